@@ -1,0 +1,50 @@
+#pragma once
+
+// Sequential text files under file numbers, in the game's text format.
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "console/text.h"
+#include "platform/machine.h"
+
+namespace console {
+
+enum class FileMode { Input, Output };
+
+class Files {
+public:
+    explicit Files(platform::Machine& machine);
+
+    void openFile(int fileNumber, const Text& name, FileMode mode);
+    // The next item as a number, in extended precision; the caller stores it as a Number.
+    long double readNumberItem(int fileNumber);
+    Text readTextItem(int fileNumber);
+    void writeNumberItem(int fileNumber, float value);
+    void writeTextItem(int fileNumber, const Text& text);
+    void writeItemSeparator(int fileNumber);
+    void endFileLine(int fileNumber);
+    // Closes every open file; a file written for Output takes the place of the old one now.
+    void closeAllFiles();
+    // The error stop: closes every open file, throwing away what was written for Output, so
+    // the old file stays whole.
+    void abandonAllFiles();
+
+private:
+    struct OpenFile {
+        platform::FileHandle handle = 0;
+        FileMode mode = FileMode::Input;
+        std::vector<std::uint8_t> buffer;  // Input: the current block of up to 128 bytes
+        std::size_t next = 0;              // Input: index of the next unread byte
+        std::uint64_t bufferOffset = 0;    // Input: file offset of the block's first byte
+    };
+
+    platform::Machine& machine_;
+    std::map<int, OpenFile> open_;
+};
+
+// The error number for a failure that the file system reports.
+int errorNumberFor(platform::FileFailure failure);
+
+}  // namespace console

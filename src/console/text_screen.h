@@ -1,0 +1,51 @@
+#pragma once
+
+// The display's two screen modes, the text cursor, the current colour, and printing on the
+// character grid.
+
+#include "console/keyboard.h"
+#include "console/text.h"
+#include "platform/display_memory.h"
+#include "platform/machine.h"
+
+namespace console {
+
+class TextScreen {
+public:
+    TextScreen(platform::Machine& machine, Keyboard& keyboard);
+
+    void setScreenMode(int mode);  // 7: graphics screen; 0: text screen. Refused: error 5.
+    void clearScreen();
+    void setColour(int colour);
+    void locate(int row, int column);  // outside the grid: error 5
+    void printText(const Text& text);
+    void printNumber(float value);
+    void endLine();
+    // Prompts, reads one typed line, returns its first item.
+    Text inputLine(const Text& prompt);
+
+    // --- For the other console services ---
+    platform::DisplayMemory& display() { return display_; }
+    const platform::DisplayMemory& display() const { return display_; }
+    bool inGraphicsMode() const { return display_.mode == platform::VideoMode::Graphics; }
+    int currentColour() const { return colour_; }
+    void markChanged() { ++display_.generation; }
+    // Whether the display offers the graphics screen at all (a hint at loading can take it).
+    void setGraphicsAvailable(bool available) { graphicsAvailable_ = available; }
+    // The end of the program: back to the mode captured at loading (clearing the screen
+    // when that is a switch).
+    void restoreStartupMode();
+
+private:
+    platform::Machine& machine_;
+    Keyboard& keyboard_;
+    platform::DisplayMemory display_;
+    int colour_ = 7;
+    int background_ = 0;
+    int row_ = 1;
+    int column_ = 1;
+    bool wrapPending_ = false;
+    bool graphicsAvailable_ = true;
+};
+
+}  // namespace console

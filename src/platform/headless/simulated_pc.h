@@ -1,0 +1,92 @@
+#pragma once
+
+// A simulated PC: virtual time, keys queued at virtual times, the screen kept in memory, files
+// in the real current directory, and terminal output written through and kept.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/machine.h"
+
+namespace platform::headless {
+
+using Nanoseconds = std::chrono::nanoseconds;
+
+// The file-system requests that a test can make fail.
+enum class FileRequest { OpenForReading, OpenForWriting, Read, Write, Close };
+
+class SimulatedPc : public Machine {
+public:
+    struct Options {
+        // Time of day at start; moved back to a whole tick.
+        Nanoseconds startTimeOfDay = std::chrono::hours(12);
+        // What every console operation costs in simulated time.
+        Nanoseconds operationCost = std::chrono::microseconds(1);
+        // Terminal output is also written to standard output.
+        bool echoTerminal = true;
+        // Working memory the machine can give; nullopt is plenty.
+        std::optional<std::size_t> memoryBytes;
+        std::map<std::string, std::string> environment;
+    };
+
+    explicit SimulatedPc(Options options);
+
+    // --- Driving the simulation ---
+    // Simulated time since start.
+    Nanoseconds elapsed() const { return elapsed_; }
+    // A key press that reaches the keyboard at `at` since start; same times keep their order.
+    void queueKey(Nanoseconds at, KeyEvent key);
+    // Something that happens at `at` since start, run at the first machine call at or after it
+    // (a screenshot, the end of a run). It may throw CloseRequested.
+    void scheduleAction(Nanoseconds at, std::function<void()> action);
+    // When nothing is left to happen and the program waits for a key, the run ends as if the
+    // window were closed. On by default.
+    void setEndWhenIdle(bool end) { endWhenIdle_ = end; }
+    // The next `request` fails with `failure` (DiskFull on Write takes no bytes).
+    void failNext(FileRequest request, FileFailure failure);
+    // What the program wrote to its terminal, in code page 437.
+    const std::string& terminalOutput() const { return terminal_; }
+    // The screen memory the console attached, or null before it did; whether a screen mode
+    // was ever switched on (before that there is no picture).
+    const DisplayMemory* display() const { return display_; }
+    bool hasPicture() const;
+    std::optional<int> finishedWith() const { return finishedWith_; }
+
+    // --- Machine ---
+    void attachDisplay(const DisplayMemory& display) override;
+    void present() override;
+    std::optional<KeyEvent> pollKey() override;
+    void consoleOperation() override;
+    std::uint32_t tickCount() override;
+    void sleepUntilTickAfter(std::uint32_t tick) override;
+    void waitForKey(std::chrono::microseconds limit) override;
+    FileResult<FileHandle> openForReading(std::string_view name) override;
+    FileResult<FileHandle> openForWriting(std::string_view name) override;
+    FileResult<std::size_t> read(FileHandle file, std::uint64_t offset,
+                                 std::span<std::uint8_t> buffer) override;
+    FileResult<std::size_t> write(FileHandle file, std::span<const std::uint8_t> bytes) override;
+    FileFailure close(FileHandle file, bool commit) override;
+    void writeTerminal(std::string_view cp437) override;
+    std::optional<std::string> environment(std::string_view name) override;
+    bool reserveWorkingMemory(std::size_t bytes) override;
+    void finish(int exitStatus) override;
+
+private:
+    void advanceTo(Nanoseconds when);  // runs the actions that fall due
+    // (implementation details are free)
+
+    Options options_;
+    Nanoseconds startOfDay_{};  // start time of day, on a whole tick
+    Nanoseconds elapsed_{};
+    bool endWhenIdle_ = true;
+    const DisplayMemory* display_ = nullptr;
+    std::string terminal_;
+    std::optional<int> finishedWith_;
+};
+
+}  // namespace platform::headless
