@@ -1,0 +1,25 @@
+#pragma once
+
+// Code page 437, the character set of the game's texts, and its Unicode counterparts.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The character a code shows as on the screen (codes below 32 and 127 are symbols there).
+char32_t cp437ToUnicode(std::uint8_t code);
+
+// The code for a character, when code page 437 has it.
+std::optional<std::uint8_t> unicodeToCp437(char32_t character);
+
+// Terminal text: codes from 128 up become their characters in UTF-8; the control codes below
+// 32 and 127 stay as they are, so a line end stays a line end.
+std::string cp437ToUtf8(std::string_view text);
+
+// UTF-8 text in code page 437; nothing when it is not valid UTF-8 or a character is missing.
+std::optional<std::string> utf8ToCp437(std::string_view text);
+
+}  // namespace platform
