@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -213,6 +214,20 @@ TEST(SimulatedPcProcess, EnvironmentMemoryAndPictureComeFromTheOptions) {
     pc.attachDisplay(display);
     EXPECT_FALSE(pc.hasPicture());
     display.mode = platform::VideoMode::Graphics;
+    EXPECT_TRUE(pc.hasPicture());
+}
+
+TEST(SimulatedPcProcess, KeepsTheLastPictureWhenTheConsoleGoes) {
+    SimulatedPc pc(at(0s));
+    {
+        auto display = std::make_unique<platform::DisplayMemory>();
+        display->mode = platform::VideoMode::Graphics;
+        display->pixel(3, 4) = 12;
+        pc.attachDisplay(*display);
+        pc.finish(0);
+    }
+    ASSERT_NE(pc.display(), nullptr);
+    EXPECT_EQ(pc.display()->pixel(3, 4), 12);
     EXPECT_TRUE(pc.hasPicture());
 }
 

@@ -238,6 +238,10 @@ void SimulatedPc::finish(int exitStatus) {
     if (!terminal_.empty() && terminal_.back() != '\n') {
         writeTerminal("\n");
     }
+    if (display_ != nullptr && (!finalDisplay_ || display_ != &*finalDisplay_)) {
+        finalDisplay_ = *display_;  // the console's display memory ends with the program
+        display_ = &*finalDisplay_;
+    }
     finishedWith_ = exitStatus;
     std::fflush(stdout);
 }

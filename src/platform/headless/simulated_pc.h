@@ -53,8 +53,9 @@ class SimulatedPc : public Machine {
     void failNext(FileRequest request, FileFailure failure);
     // What the program wrote to its terminal, in code page 437.
     const std::string& terminalOutput() const { return terminal_; }
-    // The screen memory the console attached, or null before it did; whether a screen mode
-    // was ever switched on (before that there is no picture).
+    // The screen memory the console attached, or null before it did (from finish on, a copy
+    // of it as it was then); whether a screen mode was ever switched on (before that there is
+    // no picture).
     const DisplayMemory* display() const { return display_; }
     bool hasPicture() const;
     std::optional<int> finishedWith() const { return finishedWith_; }
@@ -91,6 +92,7 @@ class SimulatedPc : public Machine {
     Nanoseconds elapsed_{};
     bool endWhenIdle_ = true;
     const DisplayMemory* display_ = nullptr;
+    std::optional<DisplayMemory> finalDisplay_;  // kept at finish: the console's one goes
     std::string terminal_;
     std::optional<int> finishedWith_;
     std::uint32_t startTick_ = 0;
