@@ -21,6 +21,8 @@ using namespace std::chrono_literals;
 // A gap between two machine calls this long is time the program was kept from running: the
 // game's own work between two calls takes microseconds.
 constexpr auto kStall = 10ms;
+// Events are fetched from the desktop at most this often by key polls in a row.
+constexpr auto kPumpInterval = 1ms;
 // Keys typed ahead beyond this many are lost, as on a PC whose buffer is full.
 constexpr std::size_t kKeyQueueLimit = 4096;
 
@@ -80,7 +82,6 @@ void SdlMachine::present() {
     if (trace_) {
         trace_->event("present");
     }
-    takeEvents();
     showIfDue(now);
 }
 
@@ -187,9 +188,13 @@ void SdlMachine::takeScreenshot() {
 
 // --- Keyboard and window events ---
 
-void SdlMachine::takeEvents() {
+void SdlMachine::takeEvents(Clock::time_point now, bool pump) {
+    if (pump) {
+        SDL_PumpEvents();
+        lastPump_ = now;
+    }
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
         handle(event);
     }
 }
@@ -266,7 +271,8 @@ void SdlMachine::throwIfClosed() {
 std::optional<KeyEvent> SdlMachine::pollKey() {
     const auto now = Clock::now();
     active(now);
-    takeEvents();
+    // Right after a wait the desktop's events are already in.
+    takeEvents(now, now - lastPump_ > kPumpInterval);
     throwIfClosed();
     showIfDue(now);
     if (keys_.empty()) {
@@ -307,7 +313,6 @@ void SdlMachine::sleepUntilTickAfter(std::uint32_t tick) {
     if (recorder_) {
         recorder_->tickWait();
     }
-    takeEvents();
     throwIfClosed();
     while (clock_.tickAt(now) == tick) {
         const auto next = clock_.nextTickAfter(now);
@@ -328,7 +333,7 @@ void SdlMachine::waitForKey(std::chrono::microseconds limit) {
     const auto deadline = now + limit;
     std::optional<std::chrono::nanoseconds> keyAfter;
     while (true) {
-        takeEvents();
+        takeEvents(now, false);
         throwIfClosed();
         now = Clock::now();
         if (!keys_.empty()) {
@@ -346,6 +351,8 @@ void SdlMachine::waitForKey(std::chrono::microseconds limit) {
         }
         const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(wake - now).count();
         SDL_WaitEventTimeout(nullptr, static_cast<int>(std::max<long>(milliseconds, 1)));
+        now = Clock::now();
+        lastPump_ = now;
     }
     if (recorder_) {
         recorder_->keyWait(limit, keyAfter);

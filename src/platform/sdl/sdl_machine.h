@@ -57,8 +57,9 @@ class SdlMachine : public Machine {
 
     // Counts a gap since the last call longer than a stall as time the program did not get.
     void active(Clock::time_point now);
-    // Takes the desktop's events: keys into the queue, window changes, the close button.
-    void takeEvents();
+    // Takes the desktop's events (fetching new ones first when `pump`): keys into the queue,
+    // window changes, the close button.
+    void takeEvents(Clock::time_point now, bool pump);
     void handle(const SDL_Event& event);
     void throwIfClosed();
     // Shows the screen memory when it changed and a display refresh has passed since the last
@@ -73,6 +74,7 @@ class SdlMachine : public Machine {
     Options options_;
     TickClock clock_;
     Clock::time_point lastActive_;
+    Clock::time_point lastPump_{};
     PosixFileSystem files_;
     std::unique_ptr<Trace> trace_;
     std::unique_ptr<KeyRecorder> recorder_;
