@@ -8,7 +8,7 @@
 namespace console {
 
 class Drawing {
-public:
+  public:
     Drawing(platform::Machine& machine, TextScreen& screen);
 
     void drawLine(double x1, double y1, double x2, double y2);
@@ -17,7 +17,9 @@ public:
     void fillBox(double x1, double y1, double x2, double y2, int colour);
     void drawCircle(double x, double y, double r, int colour);
 
-private:
+  private:
+    void requireGraphics() const;  // error 5 on the text screen
+
     platform::Machine& machine_;
     TextScreen& screen_;
 };

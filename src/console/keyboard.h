@@ -12,7 +12,7 @@
 namespace console {
 
 class Keyboard {
-public:
+  public:
     // Enough for a whole typed line of 255 characters and more.
     static constexpr std::size_t kCapacity = 1024;
 
@@ -29,8 +29,11 @@ public:
     // The clock was read: the caller paces itself on it, so the next empty poll must not sleep.
     void noteClockRead() { clockReadSincePoll_ = true; }
 
-private:
+  private:
+    friend class TextScreen;  // inputLine waits for its keys as part of one operation
+
     void takeTypedKeys();
+    platform::KeyEvent nextKey();  // waitKey without charging an operation
 
     platform::Machine& machine_;
     std::deque<platform::KeyEvent> buffer_;

@@ -13,7 +13,7 @@ namespace console {
 inline constexpr double kClockTick = 0.05492549321979919;
 
 class Program {
-public:
+  public:
     Program(platform::Machine& machine, TextScreen& screen, Keyboard& keyboard, Files& files);
 
     // Loading: refuses to run without the working memory ("Program too big", exit status 1),
@@ -45,7 +45,10 @@ public:
     int pendingNumericError() const { return pendingNumericError_; }
     void checkNumericFault();
 
-private:
+  private:
+    // Files closed, display back to the starting mode, then the end with this status.
+    [[noreturn]] void finishInOrder(int exitStatus);
+
     platform::Machine& machine_;
     TextScreen& screen_;
     Keyboard& keyboard_;

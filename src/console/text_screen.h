@@ -3,6 +3,8 @@
 // The display's two screen modes, the text cursor, the current colour, and printing on the
 // character grid.
 
+#include <cstdint>
+
 #include "console/keyboard.h"
 #include "console/text.h"
 #include "platform/display_memory.h"
@@ -11,7 +13,7 @@
 namespace console {
 
 class TextScreen {
-public:
+  public:
     TextScreen(platform::Machine& machine, Keyboard& keyboard);
 
     void setScreenMode(int mode);  // 7: graphics screen; 0: text screen. Refused: error 5.
@@ -36,7 +38,29 @@ public:
     // when that is a switch).
     void restoreStartupMode();
 
-private:
+  private:
+    int width() const;
+    bool onTerminal() const { return display_.mode == platform::VideoMode::Startup; }
+    void switchTo(platform::VideoMode mode, int columns);
+    void blankScreen();
+    // An item: the placement rule, then its characters.
+    void printItem(const Text& text);
+    // Characters at the cursor; the move after the last one of the run may be deferred.
+    void writeCharacters(const Text& text);
+    void writeCharacter(std::uint8_t character, bool lastOfItem);
+    void paintCell(int row, int column, std::uint8_t character);
+    void invertCell(int row, int column);
+    void makeDeferredWrap();
+    // To column 1 of the next row, scrolling rows 1 to 24 from rows 24 and 25.
+    void nextRow();
+    void scrollUp();
+    void lineEnd();
+    // inputLine's parts.
+    Text terminalInputLine(const Text& shownPrompt);
+    void showInputCursor();
+    void hideInputCursor();
+    void eraseBack();  // the cursor back one cell, that cell blanked
+
     platform::Machine& machine_;
     Keyboard& keyboard_;
     platform::DisplayMemory display_;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,7 +15,7 @@
 namespace platform {
 
 class PosixFileSystem {
-public:
+  public:
     PosixFileSystem() = default;
     PosixFileSystem(const PosixFileSystem&) = delete;
     PosixFileSystem& operator=(const PosixFileSystem&) = delete;
@@ -27,12 +28,13 @@ public:
     FileResult<std::size_t> write(FileHandle file, std::span<const std::uint8_t> bytes);
     FileFailure close(FileHandle file, bool commit);
 
-private:
+  private:
     struct Replacement {
         std::string target;     // the name the file takes on commit
         std::string temporary;  // the new file beside it
     };
     std::map<FileHandle, Replacement> writing_;
+    std::set<FileHandle> reading_;
 };
 
 // The kind of failure for a POSIX error number.

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/machine.h"
+#include "platform/posix_file_system.h"
 
 namespace platform::headless {
 
@@ -21,7 +23,7 @@ using Nanoseconds = std::chrono::nanoseconds;
 enum class FileRequest { OpenForReading, OpenForWriting, Read, Write, Close };
 
 class SimulatedPc : public Machine {
-public:
+  public:
     struct Options {
         // Time of day at start; moved back to a whole tick.
         Nanoseconds startTimeOfDay = std::chrono::hours(12);
@@ -51,8 +53,9 @@ public:
     void failNext(FileRequest request, FileFailure failure);
     // What the program wrote to its terminal, in code page 437.
     const std::string& terminalOutput() const { return terminal_; }
-    // The screen memory the console attached, or null before it did; whether a screen mode
-    // was ever switched on (before that there is no picture).
+    // The screen memory the console attached, or null before it did (from finish on, a copy
+    // of it as it was then); whether a screen mode was ever switched on (before that there is
+    // no picture).
     const DisplayMemory* display() const { return display_; }
     bool hasPicture() const;
     std::optional<int> finishedWith() const { return finishedWith_; }
@@ -76,17 +79,29 @@ public:
     bool reserveWorkingMemory(std::size_t bytes) override;
     void finish(int exitStatus) override;
 
-private:
+  private:
     void advanceTo(Nanoseconds when);  // runs the actions that fall due
-    // (implementation details are free)
+    void runDueActions();
+    void throwIfClosed() const;
+    std::optional<FileFailure> takeFailure(FileRequest request);
+    std::uint64_t ticksElapsed() const;
+    Nanoseconds startOfTickAfterNow() const;
 
     Options options_;
     Nanoseconds startOfDay_{};  // start time of day, on a whole tick
     Nanoseconds elapsed_{};
     bool endWhenIdle_ = true;
     const DisplayMemory* display_ = nullptr;
+    std::optional<DisplayMemory> finalDisplay_;  // kept at finish: the console's one goes
     std::string terminal_;
     std::optional<int> finishedWith_;
+    std::uint32_t startTick_ = 0;
+    std::multimap<Nanoseconds, KeyEvent> keys_;  // equal times stay in the order queued
+    std::multimap<Nanoseconds, std::function<void()>> actions_;
+    bool closed_ = false;  // the run has ended (an action or the idle end); sticky
+    bool runningActions_ = false;
+    std::map<FileRequest, std::deque<FileFailure>> failures_;
+    PosixFileSystem files_;
 };
 
 }  // namespace platform::headless

@@ -1,0 +1,149 @@
+// The prompted input of one line, on the text screen and the graphics screen alike.
+
+#include "console/line_input.h"
+
+#include <cstdint>
+
+#include "console/text_screen.h"
+
+namespace console {
+
+namespace {
+
+constexpr std::size_t kMaxLineLength = 255;
+constexpr std::uint8_t kEnter = 13;
+constexpr std::uint8_t kBackspace = 8;
+constexpr std::uint8_t kEscape = 27;
+constexpr std::uint8_t kLeftArrowScan = 75;
+
+enum class Edit { Finish, EraseOne, EraseAll, Add };
+
+Edit editFor(platform::KeyEvent key) {
+    if (key.code == kEnter) {
+        return Edit::Finish;
+    }
+    if (key.code == kBackspace || (key.code == 0 && key.scan == kLeftArrowScan)) {
+        return Edit::EraseOne;
+    }
+    if (key.code == kEscape) {
+        return Edit::EraseAll;
+    }
+    return Edit::Add;
+}
+
+}  // namespace
+
+Text firstInputItem(const Text& line) {
+    std::size_t start = line.find_first_not_of(" \t\n");
+    if (start == Text::npos) {
+        return {};
+    }
+    if (line[start] == '"') {
+        ++start;
+        const std::size_t end = line.find('"', start);
+        return line.substr(start, end == Text::npos ? Text::npos : end - start);
+    }
+    const std::size_t end = line.find(',', start);
+    return line.substr(start, end == Text::npos ? Text::npos : end - start);
+}
+
+Text TextScreen::inputLine(const Text& prompt) {
+    machine_.consoleOperation();
+    const Text shownPrompt = prompt + "? ";
+    if (onTerminal()) {
+        return terminalInputLine(shownPrompt);
+    }
+    writeCharacters(shownPrompt);
+    // The cursor shows where the next character goes, so a deferred wrap is made now.
+    makeDeferredWrap();
+    const bool textCursorWasShown = display_.textCursorShown;
+    Text line;
+    for (;;) {
+        showInputCursor();
+        const platform::KeyEvent key = keyboard_.nextKey();
+        hideInputCursor();
+        const Edit edit = editFor(key);
+        if (edit == Edit::Finish) {
+            break;
+        }
+        if (edit == Edit::Add) {
+            if (line.size() < kMaxLineLength) {
+                line.push_back(static_cast<char>(key.code));
+                writeCharacter(key.code, false);
+            }
+            continue;
+        }
+        do {
+            if (line.empty()) {
+                break;
+            }
+            line.pop_back();
+            eraseBack();
+        } while (edit == Edit::EraseAll);
+    }
+    if (display_.mode == platform::VideoMode::Text) {
+        display_.textCursorShown = textCursorWasShown;
+        markChanged();
+    }
+    lineEnd();
+    return firstInputItem(line);
+}
+
+Text TextScreen::terminalInputLine(const Text& shownPrompt) {
+    machine_.writeTerminal(shownPrompt);
+    Text line;
+    for (;;) {
+        const platform::KeyEvent key = keyboard_.nextKey();
+        const Edit edit = editFor(key);
+        if (edit == Edit::Finish) {
+            break;
+        }
+        if (edit == Edit::Add) {
+            if (line.size() < kMaxLineLength) {
+                line.push_back(static_cast<char>(key.code));
+                // Code 0 shows as a blank.
+                machine_.writeTerminal(key.code == 0 ? Text(" ") : Text(1, line.back()));
+            }
+            continue;
+        }
+        do {
+            if (line.empty()) {
+                break;
+            }
+            line.pop_back();
+            machine_.writeTerminal("\b \b");
+        } while (edit == Edit::EraseAll);
+    }
+    lineEnd();
+    return firstInputItem(line);
+}
+
+void TextScreen::showInputCursor() {
+    if (display_.mode == platform::VideoMode::Graphics) {
+        invertCell(row_, column_);
+    } else {
+        display_.textCursorShown = true;
+        display_.textCursorRow = row_ - 1;
+        display_.textCursorColumn = column_ - 1;
+        markChanged();
+    }
+}
+
+void TextScreen::hideInputCursor() {
+    // Inverting the cell again restores it; the text cursor just moves with the next show.
+    if (display_.mode == platform::VideoMode::Graphics) {
+        invertCell(row_, column_);
+    }
+}
+
+void TextScreen::eraseBack() {
+    if (column_ > 1) {
+        --column_;
+    } else if (row_ > 1) {
+        --row_;
+        column_ = width();
+    }
+    paintCell(row_, column_, ' ');
+}
+
+}  // namespace console

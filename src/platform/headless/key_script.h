@@ -1,0 +1,59 @@
+#pragma once
+
+// Key scripts: what happens to the simulated PC when, one line an event.
+//
+//   clock 23:59:58.5        optional first line: the time of day at start
+//   0.5 key j               a key press 0.5 s after start
+//   +0.1 key space          that long after the previous line
+//   2 type Matti            one key press per character of the rest of the line
+//   3.5 screenshot a.png    the screen as a PNG file
+//   4 end                   the end of the run
+//
+// Lines starting with "#" and blank lines are skipped.
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/machine.h"
+
+namespace platform::headless {
+
+struct Screenshot {
+    std::string path;
+    friend bool operator==(const Screenshot&, const Screenshot&) = default;
+};
+struct EndOfRun {
+    friend bool operator==(const EndOfRun&, const EndOfRun&) = default;
+};
+using ScriptAction = std::variant<KeyEvent, Screenshot, EndOfRun>;
+
+struct ScriptEvent {
+    std::chrono::nanoseconds at;  // simulated time since start
+    ScriptAction action;
+    int line = 0;  // where the script says it
+};
+
+struct KeyScript {
+    std::optional<std::chrono::nanoseconds> startTimeOfDay;  // from the clock line
+    std::vector<ScriptEvent> events;                         // in time order
+};
+
+struct ScriptError {
+    int line = 0;
+    std::string message;  // what is wrong with it
+};
+
+std::variant<KeyScript, ScriptError> parseKeyScript(std::string_view text);
+
+// How a script writes a key ("j", "ä", "space", "f1", "alt+x", "ctrl+c"), or nothing for a key
+// it has no word for. Parsing "TIME key " and the spelling gives the key back.
+std::optional<std::string> keySpelling(KeyEvent key);
+
+// The script's first line for a time of day: "clock HH:MM:SS" and the fraction, if any.
+std::string clockLine(std::chrono::nanoseconds timeOfDay);
+
+}  // namespace platform::headless

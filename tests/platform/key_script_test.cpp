@@ -1,0 +1,243 @@
+#include "platform/headless/key_script.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using platform::KeyEvent;
+using platform::headless::EndOfRun;
+using platform::headless::KeyScript;
+using platform::headless::parseKeyScript;
+using platform::headless::Screenshot;
+using platform::headless::ScriptAction;
+using platform::headless::ScriptError;
+using std::chrono::nanoseconds;
+
+struct Expected {
+    nanoseconds at;
+    ScriptAction action;
+    int line;
+};
+
+KeyEvent character(char code) {
+    return {static_cast<std::uint8_t>(code), 0};
+}
+KeyEvent extended(std::uint8_t scan) {
+    return {0, scan};
+}
+
+KeyScript parsed(const std::string& text) {
+    auto result = parseKeyScript(text);
+    if (const auto* error = std::get_if<ScriptError>(&result)) {
+        ADD_FAILURE() << "line " << error->line << ": " << error->message;
+        return {};
+    }
+    return std::get<KeyScript>(result);
+}
+
+void expectEvents(const KeyScript& script, const std::vector<Expected>& expected) {
+    ASSERT_EQ(script.events.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(script.events[i].at, expected[i].at);
+        EXPECT_EQ(script.events[i].action, expected[i].action);
+        EXPECT_EQ(script.events[i].line, expected[i].line);
+    }
+}
+
+TEST(KeyScript, ReadsEveryKindOfLine) {
+    const KeyScript script = parsed(
+        "clock 23:59:58.5\n"
+        "0.5 key j\n"
+        "+0.1 key space\n"
+        "2 type Matti M\xc3\xa4ki\n"  // "Mäki"
+        "3.5 screenshot shot.png\n"
+        "4 end\n");
+    ASSERT_TRUE(script.startTimeOfDay.has_value());
+    EXPECT_EQ(*script.startTimeOfDay, 23h + 59min + 58s + 500ms);
+    std::vector<Expected> expected = {
+        {500ms, character('j'), 2},
+        {600ms, character(' '), 3},
+    };
+    for (const char code : std::string("Matti M\x84ki")) {
+        expected.push_back({2s, character(code), 4});
+    }
+    expected.push_back({3500ms, Screenshot{"shot.png"}, 5});
+    expected.push_back({4s, EndOfRun{}, 6});
+    expectEvents(script, expected);
+}
+
+TEST(KeyScript, SkipsCommentsAndBlankLinesAndCountsThem) {
+    const KeyScript script = parsed(
+        "# a session\r\n"
+        "\r\n"
+        "   \t\n"
+        "  # indented comment\n"
+        "  1 key q\r\n"
+        "1\tkey\tq\n"
+        "+0 key  \n"  // the key after the one space is a space
+        "+.25 type  a#b \n"
+        "1.25 key j  \n"
+        "1.250000001 screenshot  dir/a b.png  \n"
+        "+0 end \n");
+    EXPECT_FALSE(script.startTimeOfDay.has_value());
+    expectEvents(script, {
+                             {1s, character('q'), 5},
+                             {1s, character('q'), 6},
+                             {1s, character(' '), 7},
+                             {1250ms, character(' '), 8},
+                             {1250ms, character('a'), 8},
+                             {1250ms, character('#'), 8},
+                             {1250ms, character('b'), 8},
+                             {1250ms, character(' '), 8},
+                             {1250ms, character('j'), 9},
+                             {1250000001ns, Screenshot{"dir/a b.png"}, 10},
+                             {1250000001ns, EndOfRun{}, 11},
+                         });
+}
+
+TEST(KeyScript, AnEmptyScriptHasNoEvents) {
+    EXPECT_TRUE(parsed("").events.empty());
+    EXPECT_TRUE(parsed("# nothing\n\n").events.empty());
+}
+
+TEST(KeyScript, NamesKeysAsTheKeyboardServiceGivesThem) {
+    const struct {
+        const char* name;
+        KeyEvent key;
+    } cases[] = {
+        {"space", character(' ')},
+        {"enter", character(13)},
+        {"esc", character(27)},
+        {"backspace", character(8)},
+        {"tab", character(9)},
+        {"left", extended(75)},
+        {"right", extended(77)},
+        {"up", extended(72)},
+        {"down", extended(80)},
+        {"home", extended(71)},
+        {"end", extended(79)},
+        {"pgup", extended(73)},
+        {"pgdn", extended(81)},
+        {"ins", extended(82)},
+        {"del", extended(83)},
+        {"f1", extended(59)},
+        {"f10", extended(68)},
+        {"f11", extended(133)},
+        {"f12", extended(134)},
+        {"alt+q", extended(16)},
+        {"alt+a", extended(30)},
+        {"alt+m", extended(50)},
+        {"alt+z", extended(44)},
+        {"ctrl+a", character(1)},
+        {"ctrl+z", character(26)},
+        {"+", character('+')},
+        {"Q", character('Q')},
+        {"\xc3\xa4", character('\x84')},      // ä
+        {"\xc3\x84", character('\x8e')},      // Ä
+        {"\xe2\x98\xba", character(1)},       // the glyph of code 1
+        {"\xe2\x8c\x82", character('\x7f')},  // the glyph of code 127
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectEvents(parsed(std::string("0 key ") + c.name), {{0s, c.key, 1}});
+    }
+}
+
+TEST(KeyScript, EveryKeyItSpellsReadsBack) {
+    std::vector<KeyEvent> keys;
+    for (int code = 1; code < 256; ++code) {
+        keys.push_back(character(static_cast<char>(code)));
+    }
+    for (int scan = 1; scan < 256; ++scan) {
+        keys.push_back(extended(static_cast<std::uint8_t>(scan)));
+    }
+    int spelled = 0;
+    for (const KeyEvent key : keys) {
+        SCOPED_TRACE(testing::Message() << int{key.code} << "/" << int{key.scan});
+        const auto spelling = platform::headless::keySpelling(key);
+        if (key.code != 0) {
+            ASSERT_TRUE(spelling.has_value());  // every character has a spelling
+        }
+        if (spelling) {
+            ++spelled;
+            expectEvents(parsed("7 key " + *spelling), {{7s, key, 1}});
+        }
+    }
+    EXPECT_EQ(spelled, 255 + 22 + 26);  // characters, named extended keys, Alt letters
+    EXPECT_EQ(platform::headless::keySpelling({'j', 36}), "j");  // the scan code doesn't count
+}
+
+TEST(KeyScript, ClockLineReadsBack) {
+    for (const nanoseconds time :
+         {nanoseconds(0), nanoseconds(12h), nanoseconds(23h + 59min + 59s + 999999999ns),
+          nanoseconds(9h + 5min + 7s + 250ms)}) {
+        SCOPED_TRACE(platform::headless::clockLine(time));
+        EXPECT_EQ(parsed(platform::headless::clockLine(time)).startTimeOfDay, time);
+    }
+    EXPECT_EQ(platform::headless::clockLine(9h + 5min + 7s + 250ms), "clock 09:05:07.25");
+    EXPECT_EQ(platform::headless::clockLine(12h), "clock 12:00:00");
+}
+
+TEST(KeyScript, ReportsEachMalformedLineWithWhatIsWrong) {
+    const struct {
+        const char* script;
+        int line;
+        const char* message;
+    } cases[] = {
+        {"x key j", 1, "bad time 'x'"},
+        {"-1 key j", 1, "bad time '-1'"},
+        {"+ key j", 1, "bad time '+'"},
+        {"1e3 key j", 1, "bad time '1e3'"},
+        {"1.2.3 key j", 1, "bad time '1.2.3'"},
+        {"1000000000 key j", 1, "bad time"},
+        {"0.5key j", 1, "bad time '0.5key'"},
+        {"1", 1, "nothing to do after the time"},
+        {"1 jump", 1, "unknown action 'jump'"},
+        {"1 Key j", 1, "unknown action 'Key'"},
+        {"1 key", 1, "key needs a key"},
+        {"1 key foo", 1, "unknown key 'foo'"},
+        {"1 key Enter", 1, "unknown key 'Enter'"},
+        {"1 key f13", 1, "unknown key 'f13'"},
+        {"1 key alt+1", 1, "unknown key 'alt+1'"},
+        {"1 key jk", 1, "unknown key 'jk'"},
+        {"1 key \xe2\x82\xac", 1, "not in code page 437"},  // €
+        {"1 key \xff", 1, "not valid UTF-8"},
+        {"1 key \xc3", 1, "not valid UTF-8"},
+        {"1 type", 1, "type needs text"},
+        {"1 type ", 1, "type needs text"},
+        {"1 type ok\xe2\x82\xac", 1, "not in code page 437"},
+        {"1 type ok\xc3(", 1, "not valid UTF-8"},
+        {"1 screenshot", 1, "screenshot needs a file name"},
+        {"1 screenshot   ", 1, "screenshot needs a file name"},
+        {"1 end now", 1, "end takes nothing"},
+        {"# first\n\n2 key j\n1 key k", 4, "goes back"},
+        {"2 key j\n+0 key k\n1.999 end", 3, "goes back"},
+        {"1 key j\nclock 12:00:00", 2, "clock line must come first"},
+        {"clock 1:00:00\nclock 2:00:00", 2, "clock line must come first"},
+        {"clock 24:00:00", 1, "bad time of day '24:00:00'"},
+        {"clock 12:60:00", 1, "bad time of day"},
+        {"clock 12:00:60", 1, "bad time of day"},
+        {"clock 12:00", 1, "bad time of day"},
+        {"clock 12:0:00", 1, "bad time of day"},
+        {"clock 123:00:00", 1, "bad time of day"},
+        {"clock 12:00:00.", 1, "bad time of day"},
+        {"clock 12:00:00.5x", 1, "bad time of day"},
+        {"clock noon", 1, "bad time of day 'noon'"},
+        {"clock", 1, "bad time of day"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        const auto result = parseKeyScript(c.script);
+        const auto* error = std::get_if<ScriptError>(&result);
+        ASSERT_NE(error, nullptr);
+        EXPECT_EQ(error->line, c.line);
+        EXPECT_NE(error->message.find(c.message), std::string::npos) << error->message;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,194 @@
+#include "platform/posix_file_system.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "scratch_directory.h"
+
+namespace {
+
+using platform::FileFailure;
+using platform::FileHandle;
+using platform::PosixFileSystem;
+using testing_support::ScratchDirectory;
+
+class PosixFiles : public ::testing::Test {
+  protected:
+    std::string readAll(std::string_view name) {
+        const auto opened = files.openForReading(name);
+        EXPECT_TRUE(opened.ok()) << "opening " << name;
+        std::string content;
+        std::vector<std::uint8_t> block(5);
+        for (std::uint64_t offset = 0;;) {
+            const auto got = files.read(opened.value, offset, block);
+            EXPECT_TRUE(got.ok());
+            if (got.value == 0) {
+                break;
+            }
+            content.append(block.begin(), block.begin() + static_cast<long>(got.value));
+            offset += got.value;
+        }
+        EXPECT_EQ(files.close(opened.value, false), FileFailure::None);
+        return content;
+    }
+
+    FileHandle startWriting(std::string_view name, std::string_view bytes) {
+        const auto opened = files.openForWriting(name);
+        EXPECT_TRUE(opened.ok()) << "opening " << name << " for writing";
+        const std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
+        const auto put = files.write(opened.value, data);
+        EXPECT_TRUE(put.ok());
+        EXPECT_EQ(put.value, bytes.size());
+        return opened.value;
+    }
+
+    ScratchDirectory directory;
+    PosixFileSystem files;
+};
+
+TEST_F(PosixFiles, FindsAnExistingFileWhateverTheCaseExactSpellingFirst) {
+    ScratchDirectory::write("Paino.ENK", "record");
+    ScratchDirectory::write("a.txt", "lower");
+    ScratchDirectory::write("A.TXT", "upper");
+    const struct {
+        const char* name;
+        const char* content;
+    } cases[] = {
+        {"paino.enk", "record"}, {"PAINO.ENK", "record"},
+        {"Paino.ENK", "record"}, {"a.txt", "lower"},
+        {"A.TXT", "upper"},      {"a.TXT", "upper"},  // first in byte order
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(readAll(c.name), c.content);
+    }
+}
+
+TEST_F(PosixFiles, ReadsAtAnOffsetAndEndsWithZeroBytes) {
+    ScratchDirectory::write("f", "0123456789");
+    const auto opened = files.openForReading("f");
+    ASSERT_TRUE(opened.ok());
+    std::vector<std::uint8_t> block(4);
+    auto got = files.read(opened.value, 8, block);
+    ASSERT_TRUE(got.ok());
+    EXPECT_EQ(std::string(block.begin(), block.begin() + static_cast<long>(got.value)), "89");
+    EXPECT_EQ(files.read(opened.value, 10, block).value, 0u);
+    EXPECT_EQ(files.read(opened.value, UINT64_MAX, block).value, 0u);
+    EXPECT_EQ(files.close(opened.value, false), FileFailure::None);
+}
+
+TEST_F(PosixFiles, NewFileTakesTheGivenSpellingAnOldOneKeepsItsOwn) {
+    EXPECT_EQ(files.close(startWriting("NeW.Txt", "a"), true), FileFailure::None);
+    ScratchDirectory::write("Old.Txt", "old");
+    EXPECT_EQ(files.close(startWriting("OLD.TXT", "new"), true), FileFailure::None);
+    EXPECT_EQ(directory.names(), (std::vector<std::string>{"NeW.Txt", "Old.Txt"}));
+    EXPECT_EQ(ScratchDirectory::read("Old.Txt"), "new");
+}
+
+TEST_F(PosixFiles, ReplacesTheOldFileOnlyOnCommit) {
+    ScratchDirectory::write("paino.enk", "old");
+    ::chmod("paino.enk", 0640);
+    const FileHandle kept = startWriting("paino.enk", "new");
+    EXPECT_EQ(ScratchDirectory::read("paino.enk"), "old");
+    EXPECT_EQ(files.close(kept, true), FileFailure::None);
+    EXPECT_EQ(ScratchDirectory::read("paino.enk"), "new");
+    EXPECT_EQ(std::filesystem::status("paino.enk").permissions(), std::filesystem::perms(0640));
+
+    const FileHandle dropped = startWriting("paino.enk", "newer");
+    EXPECT_EQ(files.close(dropped, false), FileFailure::None);
+    EXPECT_EQ(ScratchDirectory::read("paino.enk"), "new");
+    EXPECT_EQ(directory.names(), std::vector<std::string>{"paino.enk"});
+}
+
+TEST_F(PosixFiles, ThrowsAwayUnfinishedFilesWhenItGoes) {
+    ScratchDirectory::write("paino.enk", "old");
+    {
+        PosixFileSystem other;
+        const auto opened = other.openForWriting("paino.enk");
+        ASSERT_TRUE(opened.ok());
+        const std::vector<std::uint8_t> data{'x'};
+        EXPECT_EQ(other.write(opened.value, data).value, 1u);
+    }
+    EXPECT_EQ(directory.names(), std::vector<std::string>{"paino.enk"});
+    EXPECT_EQ(ScratchDirectory::read("paino.enk"), "old");
+}
+
+TEST_F(PosixFiles, ReplacesASymbolicLinkInsteadOfWritingThroughIt) {
+    ScratchDirectory::write("victim", "precious");
+    std::filesystem::create_symlink("victim", "paino.enk");
+    EXPECT_EQ(files.close(startWriting("PAINO.ENK", "record"), true), FileFailure::None);
+    EXPECT_EQ(ScratchDirectory::read("victim"), "precious");
+    EXPECT_FALSE(std::filesystem::is_symlink("paino.enk"));
+    EXPECT_EQ(ScratchDirectory::read("paino.enk"), "record");
+}
+
+TEST_F(PosixFiles, RefusesWhatCannotBeOpenedWithItsKind) {
+    ScratchDirectory::write("readonly", "keep");
+    ::chmod("readonly", 0444);
+    std::filesystem::create_directory("folder");
+    ScratchDirectory::write("plain", "");
+    const struct {
+        const char* name;
+        FileFailure reading;
+        FileFailure writing;
+    } cases[] = {
+        {"missing", FileFailure::FileNotFound, FileFailure::None},
+        {"readonly", FileFailure::None, FileFailure::AccessDenied},
+        {"folder", FileFailure::AccessDenied, FileFailure::AccessDenied},
+        {"FOLDER", FileFailure::AccessDenied, FileFailure::AccessDenied},
+        {"nowhere/file", FileFailure::PathNotFound, FileFailure::PathNotFound},
+        {"plain/file", FileFailure::PathNotFound, FileFailure::PathNotFound},
+        {"", FileFailure::PathNotFound, FileFailure::PathNotFound},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto reading = files.openForReading(c.name);
+        EXPECT_EQ(reading.failure, c.reading);
+        if (reading.ok()) {
+            files.close(reading.value, false);
+        }
+        const auto writing = files.openForWriting(c.name);
+        EXPECT_EQ(writing.failure, c.writing);
+        if (writing.ok()) {
+            files.close(writing.value, false);
+        }
+    }
+    EXPECT_EQ(ScratchDirectory::read("readonly"), "keep");
+    EXPECT_EQ(directory.names(), (std::vector<std::string>{"folder", "plain", "readonly"}));
+}
+
+TEST_F(PosixFiles, RefusesANameWithANulByte) {
+    ScratchDirectory::write("plain", "");
+    const std::string_view name("plain\0x", 7);
+    EXPECT_EQ(files.openForReading(name).failure, FileFailure::Other);
+    EXPECT_EQ(files.openForWriting(name).failure, FileFailure::Other);
+}
+
+TEST_F(PosixFiles, RejectsHandlesItDidNotGive) {
+    ScratchDirectory::write("f", "x");
+    const auto reading = files.openForReading("f");
+    const auto writing = files.openForWriting("g");
+    ASSERT_TRUE(reading.ok() && writing.ok());
+    std::vector<std::uint8_t> block(1);
+    EXPECT_EQ(files.write(reading.value, block).failure, FileFailure::InvalidHandle);
+    EXPECT_EQ(files.read(writing.value, 0, block).failure, FileFailure::InvalidHandle);
+    EXPECT_EQ(files.close(reading.value, false), FileFailure::None);
+    EXPECT_EQ(files.close(reading.value, false), FileFailure::InvalidHandle);
+    EXPECT_EQ(files.close(STDOUT_FILENO, true), FileFailure::InvalidHandle);
+    EXPECT_EQ(files.close(writing.value, true), FileFailure::None);
+}
+
+TEST(FailureForErrno, NamesTheKindOrOther) {
+    EXPECT_EQ(platform::failureForErrno(ENOENT), FileFailure::FileNotFound);
+    EXPECT_EQ(platform::failureForErrno(ENOSPC), FileFailure::DiskFull);
+    EXPECT_EQ(platform::failureForErrno(EROFS), FileFailure::WriteProtected);
+    EXPECT_EQ(platform::failureForErrno(0), FileFailure::Other);
+    EXPECT_EQ(platform::failureForErrno(ENAMETOOLONG), FileFailure::Other);
+}
+
+}  // namespace

@@ -1,0 +1,234 @@
+#include "platform/headless/simulated_pc.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "scratch_directory.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using platform::CloseRequested;
+using platform::FileFailure;
+using platform::KeyEvent;
+using platform::kTicksPerDay;
+using platform::headless::FileRequest;
+using platform::headless::Nanoseconds;
+using platform::headless::SimulatedPc;
+
+// The first nanosecond of the first tick after the start: one tick is 54925493.2198 ns.
+constexpr Nanoseconds kFirstTick{54925494};
+
+SimulatedPc::Options at(Nanoseconds timeOfDay, Nanoseconds operationCost = 1us) {
+    SimulatedPc::Options options;
+    options.startTimeOfDay = timeOfDay;
+    options.operationCost = operationCost;
+    options.echoTerminal = false;
+    return options;
+}
+
+TEST(SimulatedPcClock, StartsOnTheWholeTickBeforeTheStartTime) {
+    // 12:00:00 lies 0.98 ticks into tick 786520; 30 ms later is still that tick.
+    for (const Nanoseconds start : {Nanoseconds(12h), Nanoseconds(12h + 30ms)}) {
+        SCOPED_TRACE(start.count());
+        SimulatedPc pc(at(start));
+        EXPECT_EQ(pc.tickCount(), 786520u);
+        pc.sleepUntilTickAfter(786520);
+        EXPECT_EQ(pc.elapsed(), kFirstTick);
+        EXPECT_EQ(pc.tickCount(), 786521u);
+    }
+}
+
+TEST(SimulatedPcClock, ReadingsChangeExactlyAtTickBoundaries) {
+    // 1193180 ticks take exactly 65536 s; a nanosecond less is one tick less.
+    const struct {
+        Nanoseconds cost;
+        std::uint32_t ticks;
+    } cases[] = {
+        {54925493ns, 0},
+        {54925494ns, 1},
+        {109850986ns, 1},
+        {109850987ns, 2},
+        {65536s, 1193180},
+        {65536s - 1ns, 1193179},
+        {2 * 65536s, 2 * 1193180 - kTicksPerDay},  // past midnight
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cost.count());
+        SimulatedPc pc(at(0s, c.cost));
+        EXPECT_EQ(pc.tickCount(), 0u);
+        EXPECT_EQ(pc.tickCount(), 0u);
+        pc.consoleOperation();
+        EXPECT_EQ(pc.elapsed(), c.cost);
+        EXPECT_EQ(pc.tickCount(), c.ticks);
+    }
+}
+
+TEST(SimulatedPcClock, CountRestartsAtMidnight) {
+    SimulatedPc pc(at(23h + 59min + 59s + 900ms));
+    EXPECT_EQ(pc.tickCount(), kTicksPerDay - 2);
+    pc.sleepUntilTickAfter(kTicksPerDay - 2);
+    EXPECT_EQ(pc.tickCount(), kTicksPerDay - 1);
+    pc.sleepUntilTickAfter(kTicksPerDay - 1);
+    EXPECT_EQ(pc.tickCount(), 0u);
+    EXPECT_EQ(pc.elapsed(), 2 * kFirstTick - 1ns);
+    // The count restarts 2.1 ms before the day ends; a start in those is the last tick.
+    EXPECT_EQ(SimulatedPc(at(24h - 1ms)).tickCount(), kTicksPerDay - 1);
+    EXPECT_EQ(SimulatedPc(at(24h)).tickCount(), 0u);
+}
+
+TEST(SimulatedPcClock, SleepReturnsAtOnceWhenTheTickHasMovedOn) {
+    SimulatedPc pc(at(0s));
+    pc.sleepUntilTickAfter(5);
+    EXPECT_EQ(pc.elapsed(), 0ns);
+    pc.sleepUntilTickAfter(0);
+    pc.sleepUntilTickAfter(1);
+    EXPECT_EQ(pc.tickCount(), 2u);
+    EXPECT_EQ(pc.elapsed(), 109850987ns);
+}
+
+TEST(SimulatedPcKeys, ArriveInTimeOrderAndInQueueOrderAtEqualTimes) {
+    SimulatedPc pc(at(0s));
+    pc.queueKey(10ms, KeyEvent{'a', 0});
+    pc.queueKey(5ms, KeyEvent{'b', 0});
+    pc.queueKey(10ms, KeyEvent{0, 75});
+    pc.queueKey(10ms, KeyEvent{'c', 0});
+    EXPECT_EQ(pc.pollKey(), std::nullopt);
+    pc.waitForKey(1s);
+    EXPECT_EQ(pc.elapsed(), 5ms);
+    EXPECT_EQ(pc.pollKey(), (KeyEvent{'b', 0}));
+    EXPECT_EQ(pc.pollKey(), std::nullopt);
+    pc.waitForKey(2ms);
+    EXPECT_EQ(pc.elapsed(), 7ms);
+    pc.waitForKey(1s);
+    pc.waitForKey(1s);  // a key is waiting: no time passes
+    EXPECT_EQ(pc.elapsed(), 10ms);
+    EXPECT_EQ(pc.pollKey(), (KeyEvent{'a', 0}));
+    EXPECT_EQ(pc.pollKey(), (KeyEvent{0, 75}));
+    EXPECT_EQ(pc.pollKey(), (KeyEvent{'c', 0}));
+    EXPECT_EQ(pc.pollKey(), std::nullopt);
+}
+
+TEST(SimulatedPcKeys, WaitingWithNothingAheadEndsTheRun) {
+    SimulatedPc pc(at(0s));
+    pc.queueKey(0ms, KeyEvent{'q', 0});
+    pc.waitForKey(5ms);
+    EXPECT_EQ(pc.pollKey(), (KeyEvent{'q', 0}));
+    EXPECT_THROW(pc.waitForKey(5ms), CloseRequested);
+    EXPECT_THROW(pc.pollKey(), CloseRequested);  // the window stays closed
+    EXPECT_THROW(pc.sleepUntilTickAfter(0), CloseRequested);
+    pc.consoleOperation();  // never throws
+    EXPECT_EQ(pc.elapsed(), 1us);
+}
+
+TEST(SimulatedPcKeys, WaitingWithoutTheIdleEndJustSleeps) {
+    SimulatedPc pc(at(0s));
+    pc.setEndWhenIdle(false);
+    pc.waitForKey(5ms);
+    pc.waitForKey(5ms);
+    EXPECT_EQ(pc.elapsed(), 10ms);
+}
+
+TEST(SimulatedPcActions, RunInTimeOrderAtTheFirstCallAtOrAfterTheirTime) {
+    SimulatedPc pc(at(0s, 1ms));
+    std::vector<std::string> log;
+    pc.scheduleAction(2ms, [&] { log.push_back("second"); });
+    pc.scheduleAction(1ms, [&] { log.push_back("first"); });
+    pc.scheduleAction(2ms, [&] { log.push_back("third"); });
+    pc.scheduleAction(30ms, [&] { log.push_back("late " + std::to_string(pc.elapsed().count())); });
+    pc.consoleOperation();
+    EXPECT_EQ(log, std::vector<std::string>{"first"});
+    pc.consoleOperation();
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "second", "third"}));
+    pc.waitForKey(1s);  // wakes for the action
+    EXPECT_EQ(pc.elapsed(), 30ms);
+    EXPECT_EQ(log.back(), "late 30000000");
+}
+
+TEST(SimulatedPcActions, CloseFromAnActionLeavesOnlyFromAKeyPollOrWait) {
+    SimulatedPc pc(at(0s, 1ms));
+    bool laterRan = false;
+    pc.scheduleAction(1ms, [] { throw CloseRequested{}; });
+    pc.scheduleAction(1ms, [&] { laterRan = true; });
+    EXPECT_NO_THROW(pc.consoleOperation());
+    EXPECT_NO_THROW(pc.tickCount());
+    EXPECT_NO_THROW(pc.present());
+    EXPECT_THROW(pc.pollKey(), CloseRequested);
+    EXPECT_FALSE(laterRan);
+}
+
+TEST(SimulatedPcFiles, FailNextFailsOnlyTheNextSuchRequest) {
+    testing_support::ScratchDirectory directory;
+    SimulatedPc pc(at(0s));
+    pc.failNext(FileRequest::OpenForReading, FileFailure::DriveNotReady);
+    pc.failNext(FileRequest::Write, FileFailure::DiskFull);
+    EXPECT_EQ(pc.openForReading("f").failure, FileFailure::DriveNotReady);
+    EXPECT_EQ(pc.openForReading("f").failure, FileFailure::FileNotFound);
+
+    const auto out = pc.openForWriting("f");
+    ASSERT_TRUE(out.ok());
+    const std::vector<std::uint8_t> bytes{'1', '2'};
+    const auto full = pc.write(out.value, bytes);
+    EXPECT_EQ(full.value, 0u);
+    EXPECT_EQ(full.failure, FileFailure::DiskFull);
+    EXPECT_EQ(pc.write(out.value, bytes).value, 2u);
+    EXPECT_EQ(pc.close(out.value, true), FileFailure::None);
+    EXPECT_EQ(testing_support::ScratchDirectory::read("f"), "12");
+
+    pc.failNext(FileRequest::Close, FileFailure::WriteFault);
+    const auto again = pc.openForWriting("F");
+    ASSERT_TRUE(again.ok());
+    EXPECT_EQ(pc.write(again.value, bytes).value, 2u);
+    EXPECT_EQ(pc.close(again.value, true), FileFailure::WriteFault);
+    EXPECT_EQ(testing_support::ScratchDirectory::read("f"), "12");  // the old file stays
+    EXPECT_EQ(directory.names(), std::vector<std::string>{"f"});
+}
+
+TEST(SimulatedPcProcess, KeepsTheTerminalAndEndsItsLastLine) {
+    for (const std::string text : {"Error 53", "Error 53\n", ""}) {
+        SCOPED_TRACE(text);
+        SimulatedPc pc(at(0s));
+        pc.writeTerminal(text);
+        pc.finish(1);
+        EXPECT_EQ(pc.terminalOutput(), text.empty() || text.back() == '\n' ? text : text + "\n");
+        EXPECT_EQ(pc.finishedWith(), 1);
+    }
+}
+
+TEST(SimulatedPcProcess, EnvironmentMemoryAndPictureComeFromTheOptions) {
+    auto options = at(0s);
+    options.environment = {{"CGASNOWCHK", "Y"}};
+    options.memoryBytes = 99616;
+    SimulatedPc pc(options);
+    EXPECT_EQ(pc.environment("CGASNOWCHK"), "Y");
+    EXPECT_EQ(pc.environment("cgasnowchk"), std::nullopt);
+    EXPECT_TRUE(pc.reserveWorkingMemory(99616));
+    EXPECT_FALSE(pc.reserveWorkingMemory(99617));
+    EXPECT_TRUE(SimulatedPc(at(0s)).reserveWorkingMemory(std::size_t(1) << 40));
+
+    platform::DisplayMemory display;
+    EXPECT_FALSE(pc.hasPicture());
+    pc.attachDisplay(display);
+    EXPECT_FALSE(pc.hasPicture());
+    display.mode = platform::VideoMode::Graphics;
+    EXPECT_TRUE(pc.hasPicture());
+}
+
+TEST(SimulatedPcProcess, KeepsTheLastPictureWhenTheConsoleGoes) {
+    SimulatedPc pc(at(0s));
+    {
+        auto display = std::make_unique<platform::DisplayMemory>();
+        display->mode = platform::VideoMode::Graphics;
+        display->pixel(3, 4) = 12;
+        pc.attachDisplay(*display);
+        pc.finish(0);
+    }
+    ASSERT_NE(pc.display(), nullptr);
+    EXPECT_EQ(pc.display()->pixel(3, 4), 12);
+    EXPECT_TRUE(pc.hasPicture());
+}
+
+}  // namespace
