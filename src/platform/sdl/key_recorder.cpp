@@ -5,28 +5,32 @@
 #include <cinttypes>
 #include <cstring>
 #include <stdexcept>
-#include <utility>
 
-#include "platform/cp437.h"
+#include "platform/headless/key_script.h"
 
 namespace platform::sdl {
 namespace {
 
 using std::chrono::nanoseconds;
 
-constexpr std::int64_t kNanosecondsPerDay = 86'400'000'000'000;
-constexpr std::int64_t kTickNumerator = 19'663;  // ticks per nanosecond, as a fraction
-constexpr std::int64_t kTickDenominator = 1'080'000'000'000;
 // What a console operation costs on the simulated PC when the replay sets nothing else.
 constexpr nanoseconds kOperationCost = std::chrono::microseconds(1);
+// One tick is 65536 / 1193180 s: kTickNanoseconds / kTickScale nanoseconds.
+constexpr std::int64_t kTickNanoseconds = 3'276'800'000'000;
+constexpr std::int64_t kTickScale = 59'659;
 
-std::int64_t tickOf(std::int64_t dayNs) {
-    return dayNs * kTickNumerator / kTickDenominator;
-}
-std::int64_t tickStart(std::int64_t tick) {
-    return (tick * kTickDenominator + kTickNumerator - 1) / kTickNumerator;
+// The first nanosecond since the start at which the tick after the one at `t` begins, with
+// the start on a whole tick (as the simulated PC puts it).
+nanoseconds startOfNextTick(nanoseconds t) {
+    const std::int64_t ns = t.count();
+    const std::int64_t ticks =
+        ns / kTickNanoseconds * kTickScale + ns % kTickNanoseconds * kTickScale / kTickNanoseconds;
+    const std::int64_t next = ticks + 1;
+    return nanoseconds(next / kTickScale * kTickNanoseconds +
+                       (next % kTickScale * kTickNanoseconds + kTickScale - 1) / kTickScale);
 }
 
+// Seconds with microseconds, moved back to a whole microsecond.
 std::string timeText(nanoseconds t) {
     const std::int64_t us = t.count() / 1000;
     char text[40];
@@ -37,44 +41,28 @@ std::string timeText(nanoseconds t) {
 }  // namespace
 
 KeyRecorder::KeyRecorder(const std::string& path, Nanoseconds timeOfDayAtStart)
-    : file_(std::fopen(path.c_str(), "w")),
-      path_(path),
-      startOfDay_(tickStart(tickOf(timeOfDayAtStart.count()))) {
+    : file_(std::fopen(path.c_str(), "w")), path_(path) {
     if (file_ == nullptr) {
         throw std::runtime_error("cannot write the key script " + path + ": " +
                                  std::strerror(errno));
     }
-    const std::int64_t us = timeOfDayAtStart.count() / 1000;
-    const std::int64_t s = us / 1'000'000;
-    std::fprintf(file_,
-                 "# A session recorded on the desktop; replay with varstapunto --headless\n");
-    std::fprintf(file_, "clock %02" PRId64 ":%02" PRId64 ":%02" PRId64 ".%06" PRId64 "\n", s / 3600,
-                 s / 60 % 60, s % 60, us % 1'000'000);
-    std::fflush(file_);
+    line("# A session on the desktop; replay it with: varstapunto --headless " + path);
+    line(headless::clockLine(std::chrono::floor<std::chrono::microseconds>(timeOfDayAtStart)));
 }
 
 KeyRecorder::~KeyRecorder() {
-    std::fclose(file_);
-}
-
-std::uint32_t KeyRecorder::tick() const {
-    return static_cast<std::uint32_t>(tickOf((startOfDay_ + now_).count() % kNanosecondsPerDay));
+    if (std::fclose(file_) != 0 && !failed_) {
+        std::fprintf(stderr, "varstapunto: cannot write the key script %s: %s\n", path_.c_str(),
+                     std::strerror(errno));
+    }
 }
 
 void KeyRecorder::consoleOperation() {
     now_ += kOperationCost;
 }
 
-void KeyRecorder::tickRead() {
-    lastTickRead_ = tick();
-}
-
 void KeyRecorder::tickWait() {
-    if (tick() != lastTickRead_) {
-        return;
-    }
-    const std::int64_t day = (startOfDay_ + now_).count() % kNanosecondsPerDay;
-    now_ += nanoseconds(tickStart(tickOf(day) + 1) - day);
+    now_ = startOfNextTick(now_);
 }
 
 void KeyRecorder::keyWait(std::chrono::microseconds limit, std::optional<Nanoseconds> keyAfter) {
@@ -82,21 +70,21 @@ void KeyRecorder::keyWait(std::chrono::microseconds limit, std::optional<Nanosec
         now_ += limit;
         return;
     }
-    // The key arrives at a whole microsecond, as the script can say, and after this moment.
-    const std::int64_t arrival = (now_ + std::max(*keyAfter, nanoseconds(1000))).count();
-    now_ = nanoseconds(arrival / 1000 * 1000);
+    // The key came during the wait: at a whole microsecond, as the script says it, and after
+    // the poll before the wait.
+    const auto arrival = now_ + std::max(*keyAfter, Nanoseconds(1000));
+    now_ = std::chrono::floor<std::chrono::microseconds>(arrival);
 }
 
 void KeyRecorder::keyTaken(KeyEvent key) {
+    // A key at the poll's moment, moved back to a whole microsecond, is there for this poll
+    // and not for the one before (at least one console operation earlier).
     const std::string at = timeText(now_);
-    if (const auto name = keyName(key)) {
-        line(at + " key " + *name);
+    if (const auto spelling = headless::keySpelling(key)) {
+        line(at + " key " + *spelling);
     } else {
-        char text[80];
-        std::snprintf(text, sizeof text,
-                      "# %s: a key with code %d and scan code %d has no name here", at.c_str(),
-                      key.code, key.scan);
-        line(text);
+        line("# " + at + ": a key with code " + std::to_string(key.code) + " and scan code " +
+             std::to_string(key.scan) + " has no spelling in a key script");
     }
 }
 
@@ -109,49 +97,15 @@ void KeyRecorder::closed() {
 }
 
 void KeyRecorder::line(const std::string& text) {
+    if (failed_) {
+        return;
+    }
     if (std::fprintf(file_, "%s\n", text.c_str()) < 0 || std::fflush(file_) != 0) {
-        throw std::runtime_error("cannot write the key script " + path_ + ": " +
-                                 std::strerror(errno));
+        // The game goes on; the script ends here, and the run's end says so again.
+        failed_ = true;
+        std::fprintf(stderr, "varstapunto: cannot write the key script %s: %s\n", path_.c_str(),
+                     std::strerror(errno));
     }
-}
-
-std::optional<std::string> KeyRecorder::keyName(KeyEvent key) {
-    static constexpr std::pair<std::uint8_t, const char*> kCharacters[] = {
-        {' ', "space"}, {13, "enter"}, {27, "esc"}, {8, "backspace"}, {9, "tab"},
-    };
-    static constexpr std::pair<std::uint8_t, const char*> kExtended[] = {
-        {75, "left"}, {77, "right"}, {72, "up"},   {80, "down"}, {71, "home"}, {79, "end"},
-        {73, "pgup"}, {81, "pgdn"},  {82, "ins"},  {83, "del"},  {59, "f1"},   {60, "f2"},
-        {61, "f3"},   {62, "f4"},    {63, "f5"},   {64, "f6"},   {65, "f7"},   {66, "f8"},
-        {67, "f9"},   {68, "f10"},   {133, "f11"}, {134, "f12"},
-    };
-    if (key.code == 0) {
-        for (const auto& [scan, name] : kExtended) {
-            if (scan == key.scan) {
-                return name;
-            }
-        }
-        return std::nullopt;
-    }
-    for (const auto& [code, name] : kCharacters) {
-        if (code == key.code) {
-            return name;
-        }
-    }
-    // The character the code shows as, so that control codes stay one visible character.
-    const char32_t c = cp437ToUnicode(key.code);
-    std::string utf8;
-    if (c < 0x80) {
-        utf8 += static_cast<char>(c);
-    } else if (c < 0x800) {
-        utf8 += static_cast<char>(0xC0 | (c >> 6));
-        utf8 += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        utf8 += static_cast<char>(0xE0 | (c >> 12));
-        utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        utf8 += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return utf8;
 }
 
 }  // namespace platform::sdl

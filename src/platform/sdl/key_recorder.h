@@ -2,10 +2,10 @@
 
 // Writes a desktop session as a key script that the simulated PC replays to the same result.
 //
-// Beside the real session the recorder runs the simulated PC's clock on the same machine calls
-// (each console operation, tick wait and key wait costs what it costs there), and writes each
+// Beside the real session the recorder keeps the simulated PC's clock on the same machine calls
+// (each console operation, tick wait and key wait moves it as it moves there) and writes each
 // key at the simulated moment of the poll that took it. The replay then takes every key at the
-// same poll, so each attempt step reads the same key and falls on the same tick of its own.
+// same poll, so each attempt step reads the same key on the same tick of its own.
 
 #include <chrono>
 #include <cstdint>
@@ -22,7 +22,8 @@ class KeyRecorder {
     using Nanoseconds = std::chrono::nanoseconds;
 
     // Starts the script at `path` with the time of day at the start; std::runtime_error when
-    // it can't be written.
+    // it can't be created. A later failure to write says so on standard error and ends the
+    // script there.
     KeyRecorder(const std::string& path, Nanoseconds timeOfDayAtStart);
     KeyRecorder(const KeyRecorder&) = delete;
     KeyRecorder& operator=(const KeyRecorder&) = delete;
@@ -30,7 +31,6 @@ class KeyRecorder {
 
     // --- The machine calls of the session, in their order ---
     void consoleOperation();
-    void tickRead();
     void tickWait();
     // A wait for a key of at most `limit`; `keyAfter` is how long it took when a key ended it.
     void keyWait(std::chrono::microseconds limit, std::optional<Nanoseconds> keyAfter);
@@ -41,19 +41,16 @@ class KeyRecorder {
 
     // Simulated time since the start.
     Nanoseconds now() const { return now_; }
-
-    // The script's name for a key, when it has one.
-    static std::optional<std::string> keyName(KeyEvent key);
+    // Whether a line could not be written.
+    bool failed() const { return failed_; }
 
   private:
-    std::uint32_t tick() const;
-    void line(const std::string& action);
+    void line(const std::string& text);
 
     std::FILE* file_;
     std::string path_;
-    Nanoseconds startOfDay_;  // the start's time of day moved back to a whole tick
     Nanoseconds now_{};
-    std::uint32_t lastTickRead_ = 0;
+    bool failed_ = false;
 };
 
 }  // namespace platform::sdl

@@ -98,7 +98,14 @@ void SdlMachine::showIfDue(Clock::time_point now) {
         return;
     }
     if (!window_) {
-        window_ = std::make_unique<Window>(options_.fullscreen);
+        try {
+            window_ = std::make_unique<Window>(options_.fullscreen);
+        } catch (const DisplayFailure& failure) {
+            // The program stops with an error line; this says why.
+            std::fprintf(stderr, "varstapunto: %s\n", failure.what());
+            throw;
+        }
+        nextPictureDue_ = {};
         refreshInterval_ = window_->refreshInterval();
         terminalTail_.clear();
         shown_ = {};
@@ -119,8 +126,7 @@ void SdlMachine::showIfDue(Clock::time_point now) {
     }
     // A picture at most once per display refresh, and only when it differs from the last.
     IndexedImage image = renderScreen(*display_);
-    const bool same = image.width == shown_.width && image.height == shown_.height &&
-                      image.pixels == shown_.pixels;
+    const bool same = image == shown_;
     if (!same) {
         window_->show(image);
         shown_ = std::move(image);
@@ -298,9 +304,6 @@ void SdlMachine::consoleOperation() {
 std::uint32_t SdlMachine::tickCount() {
     const auto now = Clock::now();
     active(now);
-    if (recorder_) {
-        recorder_->tickRead();
-    }
     return clock_.tickAt(now);
 }
 
@@ -415,6 +418,10 @@ void SdlMachine::finish(int exitStatus) {
     }
     if (trace_) {
         trace_->event("finish", static_cast<std::uint64_t>(exitStatus));
+    }
+    if (recorder_ && recorder_->failed()) {
+        std::fprintf(stderr, "varstapunto: the key script %s is incomplete\n",
+                     options_.recordScript->c_str());
     }
     // Started from a desktop launcher, nobody sees the terminal: show how the run ended.
     if (exitStatus != 0 && ::isatty(STDOUT_FILENO) == 0) {
