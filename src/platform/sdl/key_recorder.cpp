@@ -6,6 +6,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/headless/key_names.h"
 #include "platform/headless/key_script.h"
 
 namespace platform::sdl {
