@@ -247,7 +247,7 @@ FileResult<FileHandle> PosixFileSystem::openForWriting(std::string_view name) {
         return failed<FileHandle>(located.failure);
     }
     const std::string& target = located.value.path;
-    mode_t mode = 0666;
+    std::optional<mode_t> oldMode;  // a file that is replaced passes its mode on
     if (located.value.exists) {
         struct stat status {};
         if (::lstat(target.c_str(), &status) != 0) {
@@ -264,16 +264,16 @@ FileResult<FileHandle> PosixFileSystem::openForWriting(std::string_view name) {
             if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
                 return failedWithErrno<FileHandle>();
             }
-            mode = status.st_mode & 0777;
+            oldMode = status.st_mode & 0777;
         }
         // Anything else at the name (a symbolic link, say) is replaced on commit.
     }
-    auto temporary = createTemporary(directoryOf(target), mode);
+    auto temporary = createTemporary(directoryOf(target), oldMode.value_or(0666));
     if (!temporary.ok()) {
         return failed<FileHandle>(temporary.failure);
     }
     const auto [fd, path] = temporary.value;
-    if (located.value.exists && mode != 0666 && ::fchmod(fd, mode) != 0) {
+    if (oldMode && ::fchmod(fd, *oldMode) != 0) {
         const int error = errno;
         ::close(fd);
         ::unlink(path.c_str());

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/key_names.h"
+
 namespace {
 
 using namespace std::chrono_literals;

@@ -92,12 +92,14 @@ TEST_F(PosixFiles, NewFileTakesTheGivenSpellingAnOldOneKeepsItsOwn) {
 
 TEST_F(PosixFiles, ReplacesTheOldFileOnlyOnCommit) {
     ScratchDirectory::write("paino.enk", "old");
-    ::chmod("paino.enk", 0640);
+    ::chmod("paino.enk", 0666);
+    const mode_t umask = ::umask(022);  // would take the write bits from a new file's mode
     const FileHandle kept = startWriting("paino.enk", "new");
+    ::umask(umask);
     EXPECT_EQ(ScratchDirectory::read("paino.enk"), "old");
     EXPECT_EQ(files.close(kept, true), FileFailure::None);
     EXPECT_EQ(ScratchDirectory::read("paino.enk"), "new");
-    EXPECT_EQ(std::filesystem::status("paino.enk").permissions(), std::filesystem::perms(0640));
+    EXPECT_EQ(std::filesystem::status("paino.enk").permissions(), std::filesystem::perms(0666));
 
     const FileHandle dropped = startWriting("paino.enk", "newer");
     EXPECT_EQ(files.close(dropped, false), FileFailure::None);

@@ -49,10 +49,6 @@ struct ScriptError {
 
 std::variant<KeyScript, ScriptError> parseKeyScript(std::string_view text);
 
-// How a script writes a key ("j", "ä", "space", "f1", "alt+x", "ctrl+c"), or nothing for a key
-// it has no word for. Parsing "TIME key " and the spelling gives the key back.
-std::optional<std::string> keySpelling(KeyEvent key);
-
 // The script's first line for a time of day: "clock HH:MM:SS" and the fraction, if any.
 std::string clockLine(std::chrono::nanoseconds timeOfDay);
 

@@ -1,0 +1,112 @@
+#include "platform/sdl/key_recorder.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cinttypes>
+#include <cstring>
+#include <stdexcept>
+
+#include "platform/headless/key_names.h"
+#include "platform/headless/key_script.h"
+
+namespace platform::sdl {
+namespace {
+
+using std::chrono::nanoseconds;
+
+// What a console operation costs on the simulated PC when the replay sets nothing else.
+constexpr nanoseconds kOperationCost = std::chrono::microseconds(1);
+// One tick is 65536 / 1193180 s: kTickNanoseconds / kTickScale nanoseconds.
+constexpr std::int64_t kTickNanoseconds = 3'276'800'000'000;
+constexpr std::int64_t kTickScale = 59'659;
+
+// The first nanosecond since the start at which the tick after the one at `t` begins, with
+// the start on a whole tick (as the simulated PC puts it).
+nanoseconds startOfNextTick(nanoseconds t) {
+    const std::int64_t ns = t.count();
+    const std::int64_t ticks =
+        ns / kTickNanoseconds * kTickScale + ns % kTickNanoseconds * kTickScale / kTickNanoseconds;
+    const std::int64_t next = ticks + 1;
+    return nanoseconds(next / kTickScale * kTickNanoseconds +
+                       (next % kTickScale * kTickNanoseconds + kTickScale - 1) / kTickScale);
+}
+
+// Seconds with microseconds, moved back to a whole microsecond.
+std::string timeText(nanoseconds t) {
+    const std::int64_t us = t.count() / 1000;
+    char text[40];
+    std::snprintf(text, sizeof text, "%" PRId64 ".%06" PRId64, us / 1'000'000, us % 1'000'000);
+    return text;
+}
+
+}  // namespace
+
+KeyRecorder::KeyRecorder(const std::string& path, Nanoseconds timeOfDayAtStart)
+    : file_(std::fopen(path.c_str(), "w")), path_(path) {
+    if (file_ == nullptr) {
+        throw std::runtime_error("cannot write the key script " + path + ": " +
+                                 std::strerror(errno));
+    }
+    line("# A session on the desktop; replay it with: varstapunto --headless " + path);
+    line(headless::clockLine(std::chrono::floor<std::chrono::microseconds>(timeOfDayAtStart)));
+}
+
+KeyRecorder::~KeyRecorder() {
+    if (std::fclose(file_) != 0 && !failed_) {
+        std::fprintf(stderr, "varstapunto: cannot write the key script %s: %s\n", path_.c_str(),
+                     std::strerror(errno));
+    }
+}
+
+void KeyRecorder::consoleOperation() {
+    now_ += kOperationCost;
+}
+
+void KeyRecorder::tickWait() {
+    now_ = startOfNextTick(now_);
+}
+
+void KeyRecorder::keyWait(std::chrono::microseconds limit, std::optional<Nanoseconds> keyAfter) {
+    if (!keyAfter || *keyAfter >= limit) {
+        now_ += limit;
+        return;
+    }
+    // The key came during the wait: at a whole microsecond, as the script says it, and after
+    // the poll before the wait.
+    const auto arrival = now_ + std::max(*keyAfter, Nanoseconds(1000));
+    now_ = std::chrono::floor<std::chrono::microseconds>(arrival);
+}
+
+void KeyRecorder::keyTaken(KeyEvent key) {
+    // A key at the poll's moment, moved back to a whole microsecond, is there for this poll
+    // and not for the one before (at least one console operation earlier).
+    const std::string at = timeText(now_);
+    if (const auto spelling = headless::keySpelling(key)) {
+        line(at + " key " + *spelling);
+    } else {
+        line("# " + at + ": a key with code " + std::to_string(key.code) + " and scan code " +
+             std::to_string(key.scan) + " has no spelling in a key script");
+    }
+}
+
+void KeyRecorder::screenshot(const std::string& name) {
+    line(timeText(now_) + " screenshot " + name);
+}
+
+void KeyRecorder::closed() {
+    line(timeText(now_) + " end");
+}
+
+void KeyRecorder::line(const std::string& text) {
+    if (failed_) {
+        return;
+    }
+    if (std::fprintf(file_, "%s\n", text.c_str()) < 0 || std::fflush(file_) != 0) {
+        // The game goes on; the script ends here, and the run's end says so again.
+        failed_ = true;
+        std::fprintf(stderr, "varstapunto: cannot write the key script %s: %s\n", path_.c_str(),
+                     std::strerror(errno));
+    }
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,55 @@
+#pragma once
+
+// The desktop window that stands for the PC's monitor: it shows a picture of colour numbers at
+// 4:3 with sharp pixels, centred on black, at any size, in a window or full screen.
+
+#include <SDL.h>
+
+#include <chrono>
+#include <stdexcept>
+#include <string>
+
+#include "platform/screen_image.h"
+#include "platform/sdl/screen_fit.h"
+
+namespace platform::sdl {
+
+// The desktop could not give the program its window.
+struct DisplayFailure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class Window {
+  public:
+    explicit Window(bool fullscreen);
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+    ~Window();
+
+    // Shows the picture, at once.
+    void show(const IndexedImage& image);
+    // Shows the last picture again (the window was uncovered or resized).
+    void showAgain();
+    void toggleFullscreen();
+
+    std::uint32_t id() const { return SDL_GetWindowID(window_); }
+    // The time between two refreshes of the display the window is on.
+    std::chrono::nanoseconds refreshInterval() const;
+    // The textures are gone (the graphics device was reset): make them anew.
+    void recreateTextures();
+
+  private:
+    void upload(const IndexedImage& image);
+    void draw();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* image_ = nullptr;  // the picture at its own size
+    SDL_Texture* sharp_ = nullptr;  // scaled up by whole factors, for a smooth last step
+    Size imageSize_{};
+    Size sharpSize_{};
+    bool targetsSupported_ = false;
+    IndexedImage last_;
+};
+
+}  // namespace platform::sdl

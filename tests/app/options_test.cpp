@@ -1,0 +1,132 @@
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using app::Options;
+using app::UsageError;
+
+std::variant<Options, app::HelpRequested, UsageError> parse(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "varstapunto");
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    return app::parseOptions(static_cast<int>(arguments.size()), argv.data());
+}
+
+std::string joined(const std::vector<std::string>& arguments) {
+    std::string text;
+    for (const std::string& argument : arguments) {
+        text += "[" + argument + "]";
+    }
+    return text;
+}
+
+TEST(Options, ReadsEveryOption) {
+    const struct {
+        std::vector<std::string> arguments;
+        std::optional<std::string> script;
+        std::chrono::nanoseconds cost;
+        bool fullscreen;
+        std::optional<std::string> record;
+    } cases[] = {
+        {{}, std::nullopt, 1us, false, std::nullopt},
+        {{"--headless", "play.txt"}, "play.txt", 1us, false, std::nullopt},
+        {{"--headless", "-"}, "-", 1us, false, std::nullopt},
+        {{"--headless=a=b.txt"}, "a=b.txt", 1us, false, std::nullopt},
+        {{"--headless", "s", "--op-time", "2.5"}, "s", 2500ns, false, std::nullopt},
+        {{"--op-time=100000", "--headless", "s"}, "s", 100ms, false, std::nullopt},
+        {{"--op-time", "0.001", "--headless", "s"}, "s", 1ns, false, std::nullopt},
+        {{"--op-time", "60000000", "--headless", "s"}, "s", 60s, false, std::nullopt},
+        {{"--fullscreen"}, std::nullopt, 1us, true, std::nullopt},
+        {{"--record", "session.txt", "--fullscreen"}, std::nullopt, 1us, true, "session.txt"},
+        {{"--record=-"}, std::nullopt, 1us, false, "-"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(joined(c.arguments));
+        const auto result = parse(c.arguments);
+        const auto* options = std::get_if<Options>(&result);
+        ASSERT_NE(options, nullptr);
+        EXPECT_EQ(options->headlessScript, c.script);
+        EXPECT_EQ(options->operationCost, c.cost);
+        EXPECT_EQ(options->fullscreen, c.fullscreen);
+        EXPECT_EQ(options->recordScript, c.record);
+    }
+}
+
+TEST(Options, HelpWinsOverWhatFollows) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--help"}, {"-h"}, {"--headless", "s", "--help", "--bogus"}}) {
+        SCOPED_TRACE(joined(arguments));
+        EXPECT_TRUE(std::holds_alternative<app::HelpRequested>(parse(arguments)));
+    }
+}
+
+TEST(Options, RefusesBadArgumentsClearly) {
+    const struct {
+        std::vector<std::string> arguments;
+        const char* message;
+    } cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"-x"}, "unknown option '-x'"},
+        {{"--bogus=1"}, "unknown option '--bogus'"},
+        {{"play.txt"}, "unexpected argument 'play.txt'"},
+        {{"-"}, "unexpected argument '-'"},
+        {{"--headless"}, "--headless needs a key script"},
+        {{"--headless", "--fullscreen"}, "--headless needs a key script"},
+        {{"--headless="}, "not an empty one"},
+        {{"--headless", ""}, "not an empty one"},
+        {{"--headless", "a", "--headless", "b"}, "--headless given twice"},
+        {{"--record"}, "--record needs a file"},
+        {{"--record", "a", "--record=b"}, "--record given twice"},
+        {{"--fullscreen=yes"}, "--fullscreen takes no value"},
+        {{"--fullscreen", "--fullscreen"}, "--fullscreen given twice"},
+        {{"--help=me"}, "--help takes no value"},
+        {{"--headless", "s", "--op-time"}, "--op-time needs a number"},
+        {{"--headless", "s", "--op-time", "1", "--op-time", "2"}, "--op-time given twice"},
+        {{"--op-time", "5"}, "needs --headless"},
+        {{"--headless", "s", "--fullscreen"}, "--headless has no display"},
+        {{"--record", "r", "--headless", "s"}, "--headless replays one"},
+        {{"--headless", "s", "--op-time", "0.0001"}, "at least 0.001"},
+        {{"--headless", "s", "--op-time", "60000000.1"}, "at most 60000000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(joined(c.arguments));
+        const auto result = parse(c.arguments);
+        const auto* error = std::get_if<UsageError>(&result);
+        ASSERT_NE(error, nullptr);
+        EXPECT_NE(error->message.find(c.message), std::string::npos) << error->message;
+    }
+}
+
+TEST(Options, OperationTimeIsAPositiveNumber) {
+    for (const char* value :
+         {"0", "0.0", "-1", "+1", "abc", "1e3", "inf", "nan", "1.5x", " 1", "0x10", "1,5"}) {
+        SCOPED_TRACE(value);
+        const auto result = parse({"--headless", "s", "--op-time", value});
+        const auto* error = std::get_if<UsageError>(&result);
+        ASSERT_NE(error, nullptr);
+        EXPECT_NE(error->message.find("positive number of microseconds"), std::string::npos)
+            << error->message;
+    }
+}
+
+TEST(Options, HelpNamesEveryOptionAndTheScriptFormat) {
+    const std::string help = app::helpText();
+    for (const char* word :
+         {"--headless SCRIPT", "--op-time MICROSECONDS", "--fullscreen", "--record FILE", "--help",
+          "clock HH:MM:SS", "TIME key K", "+SECONDS", "TIME type TEXT", "TIME screenshot FILE",
+          "TIME end", "pgdn", "f12", "Example:", "0.5 key j", "Exit status"}) {
+        SCOPED_TRACE(word);
+        EXPECT_NE(help.find(word), std::string::npos);
+    }
+}
+
+}  // namespace

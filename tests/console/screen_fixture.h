@@ -1,0 +1,113 @@
+#pragma once
+
+// A console screen, keyboard and drawing on a quiet simulated PC, and ways to read the screen
+// back as text and pixels.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "console/drawing.h"
+#include "console/keyboard.h"
+#include "console/text_screen.h"
+#include "platform/display_memory.h"
+#include "platform/font8x8.h"
+#include "platform/headless/simulated_pc.h"
+
+namespace console::testing {
+
+using Point = std::pair<int, int>;  // x, y
+using Points = std::set<Point>;
+using platform::headless::Nanoseconds;
+using platform::headless::SimulatedPc;
+
+inline SimulatedPc::Options quietOptions() {
+    SimulatedPc::Options options;
+    options.echoTerminal = false;
+    return options;
+}
+
+// The pixels of the graphics screen that are not colour 0.
+inline Points litPixels(const platform::DisplayMemory& display) {
+    Points points;
+    for (int y = 0; y < platform::kGraphicsHeight; ++y) {
+        for (int x = 0; x < platform::kGraphicsWidth; ++x) {
+            if (display.pixel(x, y) != 0) {
+                points.insert({x, y});
+            }
+        }
+    }
+    return points;
+}
+
+// The character a cell shows (rows and columns from 1): on the graphics screen the code whose
+// glyph the cell's lit pixels form, '?' when they form none or mix colours.
+inline char cellCharacter(const platform::DisplayMemory& display, int row, int column) {
+    if (display.mode != platform::VideoMode::Graphics) {
+        return static_cast<char>(display.cell(row - 1, column - 1).character);
+    }
+    platform::Glyph shape{};
+    std::uint8_t ink = 0;
+    for (int y = 0; y < platform::kCellSize; ++y) {
+        for (int x = 0; x < platform::kCellSize; ++x) {
+            const std::uint8_t colour = display.pixel((column - 1) * 8 + x, (row - 1) * 8 + y);
+            if (colour == 0) {
+                continue;
+            }
+            if (ink != 0 && colour != ink) {
+                return '?';
+            }
+            ink = colour;
+            shape[y] = static_cast<std::uint8_t>(shape[y] | (0x80 >> x));
+        }
+    }
+    // Printable characters first: several codes share the blank glyph.
+    for (int code = 32; code < 256 + 32; ++code) {
+        if (platform::glyph(static_cast<std::uint8_t>(code)) == shape) {
+            return static_cast<char>(code);
+        }
+    }
+    return '?';
+}
+
+// A row's characters without the trailing blanks.
+inline std::string rowText(const platform::DisplayMemory& display, int row) {
+    const int columns = display.mode == platform::VideoMode::Graphics ? 40 : display.textColumns;
+    std::string text;
+    for (int column = 1; column <= columns; ++column) {
+        text.push_back(cellCharacter(display, row, column));
+    }
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+class ScreenTest : public ::testing::Test {
+  protected:
+    ScreenTest() {
+        pc.attachDisplay(screen.display());
+        pc.setEndWhenIdle(false);  // polls of an empty keyboard go on
+    }
+
+    const platform::DisplayMemory& display() const { return screen.display(); }
+
+    // Ordinary keys, one per character, all reaching the keyboard at `at`.
+    void type(std::string_view keys, Nanoseconds at = Nanoseconds{0}) {
+        for (char key : keys) {
+            pc.queueKey(at, platform::KeyEvent{static_cast<std::uint8_t>(key), 0});
+        }
+    }
+    void typeExtended(std::uint8_t scan, Nanoseconds at = Nanoseconds{0}) {
+        pc.queueKey(at, platform::KeyEvent{0, scan});
+    }
+
+    SimulatedPc pc{quietOptions()};
+    Keyboard keyboard{pc};
+    TextScreen screen{pc, keyboard};
+    Drawing drawing{pc, screen};
+};
+
+}  // namespace console::testing
