@@ -51,18 +51,32 @@ std::set<std::string> screenshots(const fs::path& directory) {
     return names;
 }
 
+Launch launch(std::vector<std::string> arguments, const std::string& display,
+              const fs::path& directory = {}) {
+    Launch result;
+    result.arguments = std::move(arguments);
+    if (!display.empty()) {
+        result.environment["DISPLAY"] = display;
+    }
+    if (!directory.empty()) {
+        result.directory = directory.string();
+        result.standardOutput = (directory / "out.txt").string();
+        result.standardError = (directory / "err.txt").string();
+    }
+    return result;
+}
+
 class Desktop {
   public:
     explicit Desktop(const std::string& display) : display_(display) {}
 
     void xdotool(std::vector<std::string> arguments) const {
         arguments.insert(arguments.begin(), "xdotool");
-        Launch launch{arguments, {{"DISPLAY", display_}}};
-        Process(launch).waitFor(30s);
+        Process(launch(std::move(arguments), display_)).waitFor(30s);
     }
     std::string window() const {
-        Launch launch{{"xdotool", "search", "--name", "^VARSTAPUNTO$"}, {{"DISPLAY", display_}}};
-        const std::string found = desktop_test::output(launch, 30s);
+        const std::string found = desktop_test::output(
+            launch({"xdotool", "search", "--name", "^VARSTAPUNTO$"}, display_), 30s);
         return found.substr(0, found.find('\n'));
     }
 
@@ -97,12 +111,7 @@ TEST(DesktopSmoke, TitleLiftAndQuitInARealWindowReplayToTheSameEnd) {
     desktop_test::VirtualDisplay display;
     const Desktop desktop(display.name());
     const fs::path played = scratchDirectory("desktop");
-    Launch launch{{VARSTAPUNTO_BINARY, "--record", "session.keys"},
-                  {{"DISPLAY", display.name()}},
-                  played.string(),
-                  (played / "out.txt").string(),
-                  (played / "err.txt").string()};
-    Process game(launch);
+    Process game(launch({VARSTAPUNTO_BINARY, "--record", "session.keys"}, display.name(), played));
 
     std::string window;
     for (int attempt = 0; attempt < 60 && window.empty(); ++attempt) {
@@ -159,12 +168,9 @@ TEST(DesktopSmoke, TitleLiftAndQuitInARealWindowReplayToTheSameEnd) {
     // The recorded session, replayed headless: the same output, status, pictures and record.
     const fs::path replayed = scratchDirectory("replay");
     fs::copy_file(played / "session.keys", replayed / "session.keys");
-    Launch replay{{VARSTAPUNTO_BINARY, "--headless", "session.keys"},
-                  {},
-                  replayed.string(),
-                  (replayed / "out.txt").string(),
-                  (replayed / "err.txt").string()};
-    const auto replayStatus = Process(replay).waitFor(60s);
+    const auto replayStatus =
+        Process(launch({VARSTAPUNTO_BINARY, "--headless", "session.keys"}, "", replayed))
+            .waitFor(60s);
     EXPECT_EQ(replayStatus, std::optional<int>(0)) << readFile(replayed / "err.txt");
     EXPECT_EQ(readFile(replayed / "out.txt"), terminal);
     EXPECT_EQ(readFile(replayed / "paino.enk"), readFile(played / "paino.enk"));
