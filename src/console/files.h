@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "console/text.h"
@@ -14,7 +15,7 @@ namespace console {
 enum class FileMode { Input, Output };
 
 class Files {
-public:
+  public:
     explicit Files(platform::Machine& machine);
 
     void openFile(int fileNumber, const Text& name, FileMode mode);
@@ -31,7 +32,7 @@ public:
     // the old file stays whole.
     void abandonAllFiles();
 
-private:
+  private:
     struct OpenFile {
         platform::FileHandle handle = 0;
         FileMode mode = FileMode::Input;
@@ -40,11 +41,23 @@ private:
         std::uint64_t bufferOffset = 0;    // Input: file offset of the block's first byte
     };
 
+    // The open file under the number, checked for the mode: 52 when not open, 54 otherwise.
+    OpenFile& fileFor(int fileNumber, FileMode mode);
+    // The next unread byte, reading the next block when the buffer is used up; none at the end
+    // of the file.
+    std::optional<std::uint8_t> peek(OpenFile& file);
+    void skipSpaces(OpenFile& file);
+    // Spaces, tabs and line feeds, then one comma, or a carriage return with its line feed.
+    void passItemEnd(OpenFile& file);
+    // Error 62 at the end of the data.
+    void expectItem(OpenFile& file);
+    void write(int fileNumber, const Text& bytes);
+
     platform::Machine& machine_;
     std::map<int, OpenFile> open_;
 };
 
-// The error number for a failure that the file system reports.
+// The error number for a failure that the file system reports (0 for None).
 int errorNumberFor(platform::FileFailure failure);
 
 }  // namespace console

@@ -70,6 +70,7 @@ TEST_F(ScreenTest, WaitKeyWaitsForTheNextKeyAndTakesTypedAheadOnesFirst) {
     EXPECT_EQ(keyboard.waitKey(), (platform::KeyEvent{0, 72}));
     EXPECT_GE(pc.elapsed(), 2s);
     // With nothing left to happen the run ends as if the window were closed.
+    pc.setEndWhenIdle(true);
     EXPECT_THROW(keyboard.waitKey(), platform::CloseRequested);
 }
 

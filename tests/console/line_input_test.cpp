@@ -75,7 +75,10 @@ TEST_F(LineInputTest, TheTypedLineIsEditedAndItsFirstItemReturned) {
         {"Backspace on an empty line does nothing", "\b\b\x01Ma\r", "Ma", "Ma"},
         {"Esc removes the whole line", "Pekka\x1bMatti\r", "Matti", "Matti"},
         {"Esc on an empty line does nothing", "\x1b\r", "", ""},
-        {"other extended keys add code 0", "a\x02b\r", "a b", std::string("a\0b", 3)},
+        {"other extended keys add code 0",
+         "a\x02"
+         "b\r",
+         "a b", std::string("a\0b", 3)},
         {"case and code page 437 stay", "P\x8E\x84\r", "P\x8E\x84", "P\x8E\x84"},
     };
     for (const auto& c : cases) {
@@ -84,7 +87,8 @@ TEST_F(LineInputTest, TheTypedLineIsEditedAndItsFirstItemReturned) {
         typeKeys(c.keys);
         screen.locate(20, 1);
         EXPECT_EQ(screen.inputLine("Anna uusi nimi"), c.result);
-        EXPECT_EQ(rowText(display(), 20), "Anna uusi nimi? " + c.shown);
+        const std::string row = "Anna uusi nimi? " + c.shown;
+        EXPECT_EQ(rowText(display(), 20), row.substr(0, row.find_last_not_of(' ') + 1));
         EXPECT_EQ(invertedCell(), (std::pair{0, 0}));
         screen.printText("X");  // the line was ended
         EXPECT_EQ(rowText(display(), 21), "X");
@@ -130,6 +134,18 @@ TEST_F(LineInputTest, ThePromptIsWrittenWhereTheCursorStandsAndWraps) {
     EXPECT_EQ(screen.inputLine("Anna uusi nimi"), "ok");
     EXPECT_EQ(rowText(display(), 1), std::string(34, ' ') + "Anna u");
     EXPECT_EQ(rowText(display(), 2), "usi nimi? ok");
+}
+
+TEST_F(LineInputTest, APromptEndingAtTheBottomRightScrollsBeforeTheCursorShows) {
+    screen.locate(24, 25);
+    typeKeys("ok\r", 1s);
+    std::pair<int, int> cursor;
+    pc.scheduleAction(500ms, [&] { cursor = invertedCell(); });
+    EXPECT_EQ(screen.inputLine("Anna uusi nimi"), "ok");
+    EXPECT_EQ(cursor, (std::pair{24, 1}));
+    EXPECT_EQ(rowText(display(), 22), std::string(24, ' ') + "Anna uusi nimi?");
+    EXPECT_EQ(rowText(display(), 23), "ok");
+    EXPECT_EQ(rowText(display(), 24), "");
 }
 
 TEST_F(LineInputTest, TheCursorCellShowsInvertedAndIsRestored) {

@@ -87,7 +87,10 @@ inline std::string rowText(const platform::DisplayMemory& display, int row) {
 
 class ScreenTest : public ::testing::Test {
   protected:
-    ScreenTest() { pc.attachDisplay(screen.display()); }
+    ScreenTest() {
+        pc.attachDisplay(screen.display());
+        pc.setEndWhenIdle(false);  // polls of an empty keyboard go on
+    }
 
     const platform::DisplayMemory& display() const { return screen.display(); }
 

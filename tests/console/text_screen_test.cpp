@@ -338,10 +338,10 @@ TEST_P(Scrolling, RowsOneTo24ScrollAndTheWrapAtTheirBottomWaits) {
          [&](TextScreen& s) {
              s.locate(24, 1);
              s.printText(xs);
-             s.printText("z");
+             s.printText("zz");
          },
-         {"ROW 2", "ROW 23", xs, "z", "ROW 25"},
-         {24, 2}},
+         {"ROW 2", "ROW 23", xs, "zz", "ROW 25"},
+         {24, 3}},
         {"locate drops the waiting wrap",
          [&](TextScreen& s) {
              s.locate(24, 1);

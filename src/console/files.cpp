@@ -1,0 +1,247 @@
+#include "console/files.h"
+
+#include <span>
+
+#include "console/number_text.h"
+#include "console/run_time_error.h"
+
+namespace console {
+namespace {
+
+constexpr std::size_t kBlockSize = 128;
+constexpr std::size_t kNameLimit = 255;
+constexpr std::size_t kNumberItemLimit = 255;
+
+constexpr std::uint8_t kTab = 9;
+constexpr std::uint8_t kLineFeed = 10;
+constexpr std::uint8_t kCarriageReturn = 13;
+constexpr std::uint8_t kEndOfData = 26;
+constexpr std::uint8_t kSpace = 32;
+constexpr std::uint8_t kQuote = 34;
+constexpr std::uint8_t kComma = 44;
+
+constexpr int kBadFileNumber = 52;
+constexpr int kBadFileMode = 54;
+constexpr int kFileAlreadyOpen = 55;
+constexpr int kDiskFull = 61;
+constexpr int kInputPastEnd = 62;
+constexpr int kBadFileName = 64;
+
+[[noreturn]] void fail(int errorNumber) {
+    throw RunTimeError{errorNumber};
+}
+
+[[noreturn]] void fail(platform::FileFailure failure) {
+    fail(errorNumberFor(failure));
+}
+
+}  // namespace
+
+Files::Files(platform::Machine& machine) : machine_(machine) {}
+
+void Files::openFile(int fileNumber, const Text& name, FileMode mode) {
+    machine_.consoleOperation();
+    const Text used = name.substr(0, kNameLimit);
+    if (used.empty() || used.find_first_of("*?") != Text::npos) {
+        fail(kBadFileName);
+    }
+    if (open_.contains(fileNumber)) {
+        fail(kFileAlreadyOpen);
+    }
+    OpenFile file;
+    file.mode = mode;
+    if (mode == FileMode::Output) {
+        const auto opened = machine_.openForWriting(used);
+        if (!opened.ok()) {
+            fail(opened.failure);
+        }
+        file.handle = opened.value;
+    } else {
+        const auto opened = machine_.openForReading(used);
+        if (!opened.ok()) {
+            fail(opened.failure);
+        }
+        file.handle = opened.value;
+        file.buffer.resize(kBlockSize);
+        const auto got = machine_.read(file.handle, 0, file.buffer);
+        if (!got.ok()) {
+            machine_.close(file.handle, false);
+            fail(got.failure);
+        }
+        file.buffer.resize(got.value);
+    }
+    open_.emplace(fileNumber, std::move(file));
+}
+
+Files::OpenFile& Files::fileFor(int fileNumber, FileMode mode) {
+    const auto found = open_.find(fileNumber);
+    if (found == open_.end()) {
+        fail(kBadFileNumber);
+    }
+    if (found->second.mode != mode) {
+        fail(kBadFileMode);
+    }
+    return found->second;
+}
+
+std::optional<std::uint8_t> Files::peek(OpenFile& file) {
+    if (file.next == file.buffer.size()) {
+        const std::uint64_t offset = file.bufferOffset + file.buffer.size();
+        std::vector<std::uint8_t> block(kBlockSize);
+        const auto got = machine_.read(file.handle, offset, block);
+        if (!got.ok()) {
+            fail(got.failure);
+        }
+        block.resize(got.value);
+        file.buffer = std::move(block);
+        file.bufferOffset = offset;
+        file.next = 0;
+        if (file.buffer.empty()) {
+            return std::nullopt;
+        }
+    }
+    return file.buffer[file.next];
+}
+
+void Files::skipSpaces(OpenFile& file) {
+    while (peek(file) == kSpace) {
+        ++file.next;
+    }
+}
+
+void Files::passItemEnd(OpenFile& file) {
+    for (auto byte = peek(file); byte == kSpace || byte == kTab || byte == kLineFeed;
+         byte = peek(file)) {
+        ++file.next;
+    }
+    const auto byte = peek(file);
+    if (byte == kComma) {
+        ++file.next;
+    } else if (byte == kCarriageReturn) {
+        ++file.next;
+        if (peek(file) == kLineFeed) {
+            ++file.next;
+        }
+    }
+}
+
+void Files::expectItem(OpenFile& file) {
+    const auto byte = peek(file);
+    if (!byte || *byte == kEndOfData) {
+        fail(kInputPastEnd);
+    }
+}
+
+long double Files::readNumberItem(int fileNumber) {
+    machine_.consoleOperation();
+    OpenFile& file = fileFor(fileNumber, FileMode::Input);
+    skipSpaces(file);
+    expectItem(file);
+    Text item;
+    for (;;) {
+        const auto byte = peek(file);
+        if (!byte || *byte == kEndOfData) {
+            break;  // stays for the next read, which stops there
+        }
+        if (*byte == kComma || *byte == kSpace || *byte == kCarriageReturn ||
+            item.size() == kNumberItemLimit) {
+            passItemEnd(file);
+            break;
+        }
+        ++file.next;
+        if (*byte != kTab && *byte != kLineFeed) {
+            item += static_cast<char>(*byte);
+        }
+    }
+    return parseNumberItem(item);
+}
+
+Text Files::readTextItem(int fileNumber) {
+    machine_.consoleOperation();
+    OpenFile& file = fileFor(fileNumber, FileMode::Input);
+    skipSpaces(file);
+    expectItem(file);
+    Text item;
+    if (peek(file) == kQuote) {
+        ++file.next;
+        for (auto byte = peek(file); byte; byte = peek(file)) {
+            ++file.next;
+            if (*byte == kQuote) {
+                passItemEnd(file);
+                break;
+            }
+            item += static_cast<char>(*byte);
+        }
+        return item;
+    }
+    for (auto byte = peek(file); byte && *byte != kEndOfData; byte = peek(file)) {
+        if (*byte == kComma || *byte == kCarriageReturn) {
+            passItemEnd(file);
+            break;
+        }
+        ++file.next;
+        if (*byte != kTab && *byte != kLineFeed) {
+            item += static_cast<char>(*byte);
+        }
+    }
+    return item;
+}
+
+void Files::write(int fileNumber, const Text& bytes) {
+    const OpenFile& file = fileFor(fileNumber, FileMode::Output);
+    const auto written = machine_.write(
+        file.handle, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    if (!written.ok()) {
+        fail(written.failure);
+    }
+    if (written.value < bytes.size()) {
+        fail(kDiskFull);
+    }
+}
+
+void Files::writeNumberItem(int fileNumber, float value) {
+    machine_.consoleOperation();
+    fileFor(fileNumber, FileMode::Output);
+    write(fileNumber, fileNumberText(value));
+}
+
+void Files::writeTextItem(int fileNumber, const Text& text) {
+    machine_.consoleOperation();
+    write(fileNumber, '"' + text + '"');
+}
+
+void Files::writeItemSeparator(int fileNumber) {
+    machine_.consoleOperation();
+    write(fileNumber, ",");
+}
+
+void Files::endFileLine(int fileNumber) {
+    machine_.consoleOperation();
+    write(fileNumber, "\r\n");
+}
+
+void Files::closeAllFiles() {
+    machine_.consoleOperation();
+    // Every file is closed even when one close fails; the first failure is raised after.
+    auto failure = platform::FileFailure::None;
+    for (const auto& [number, file] : open_) {
+        const auto closed = machine_.close(file.handle, file.mode == FileMode::Output);
+        if (failure == platform::FileFailure::None) {
+            failure = closed;
+        }
+    }
+    open_.clear();
+    if (failure != platform::FileFailure::None) {
+        fail(failure);
+    }
+}
+
+void Files::abandonAllFiles() {
+    machine_.consoleOperation();
+    for (const auto& [number, file] : open_) {
+        machine_.close(file.handle, false);
+    }
+    open_.clear();
+}
+
+}  // namespace console

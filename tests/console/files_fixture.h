@@ -1,0 +1,84 @@
+#pragma once
+
+// Files on a simulated PC in a fresh current directory, with the machine's writes and console
+// operations recorded.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console/files.h"
+#include "console/run_time_error.h"
+#include "platform/headless/simulated_pc.h"
+#include "platform/scratch_directory.h"
+
+namespace files_testing {
+
+struct ReadRequest {
+    std::uint64_t offset;
+    std::size_t size;
+    friend bool operator==(const ReadRequest&, const ReadRequest&) = default;
+};
+
+class RecordingPc : public platform::headless::SimulatedPc {
+  public:
+    RecordingPc() : SimulatedPc(quiet()) {}
+
+    void consoleOperation() override {
+        ++operations;
+        SimulatedPc::consoleOperation();
+    }
+    platform::FileResult<std::size_t> write(platform::FileHandle file,
+                                            std::span<const std::uint8_t> bytes) override {
+        writes.emplace_back(bytes.begin(), bytes.end());
+        return SimulatedPc::write(file, bytes);
+    }
+
+    platform::FileResult<std::size_t> read(platform::FileHandle file, std::uint64_t offset,
+                                           std::span<std::uint8_t> buffer) override {
+        reads.push_back({offset, buffer.size()});
+        return SimulatedPc::read(file, offset, buffer);
+    }
+
+    int operations = 0;
+    std::vector<ReadRequest> reads;
+    std::vector<std::string> writes;  // the bytes of every write request, in order
+
+  private:
+    static Options quiet() {
+        Options options;
+        options.echoTerminal = false;
+        return options;
+    }
+};
+
+// The error number that `action` raises, or 0 when it raises none.
+inline int errorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const console::RunTimeError& error) {
+        return error.errorNumber;
+    }
+    return 0;
+}
+
+class FilesTest : public ::testing::Test {
+  protected:
+    using Mode = console::FileMode;
+
+    static void put(const std::string& name, const std::string& bytes) {
+        testing_support::ScratchDirectory::write(name, bytes);
+    }
+    static std::string contents(const std::string& name) {
+        return testing_support::ScratchDirectory::read(name);
+    }
+    std::vector<std::string> names() const { return directory.names(); }
+
+    testing_support::ScratchDirectory directory;
+    RecordingPc pc;
+    console::Files files{pc};
+};
+
+}  // namespace files_testing
