@@ -1,0 +1,69 @@
+#include "game/flow.h"
+
+#include "game/game.h"
+#include "game/lift_attempt.h"
+#include "game/play_screen.h"
+#include "game/record_file.h"
+#include "game/title.h"
+
+namespace game {
+
+namespace {
+
+constexpr int kKgPerTonne = 1000;
+constexpr int kBodyColour = 14;
+
+}  // namespace
+
+GameState start(Game& game) {
+    GameVariables& v = game.v;
+    loadRecord(game);
+    if (!verifyRecord(game)) {
+        return GameState::TamperStop;
+    }
+    // On the starting screen, before any screen mode is set.
+    game.screen.printNumber(v.recordCheck);
+    game.screen.endLine();
+    v.playerName = v.recordHolder;
+    v.loadFactor = game.store(StartLoadFactor, Wide{v.recordKg} / kKgPerTonne);
+    v.weightKg = v.recordKg;
+    v.bodyColour = kBodyColour;
+    return GameState::Title;
+}
+
+GameState runState(Game& game, GameState state) {
+    switch (state) {
+        case GameState::Start:
+            return start(game);
+        case GameState::Title:
+            return title(game);
+        case GameState::PlayEntry:
+            playEntry(game);
+            return GameState::PlayLoop;
+        case GameState::PlayLoop:
+            return playLoopPass(game);
+        case GameState::Attempt:
+            return attempt(game);
+        case GameState::Result:
+            return result(game);
+        case GameState::WaitForSpace:
+            return waitForSpace(game);
+        case GameState::TooSlowStop:
+            tooSlowStop(game);
+        case GameState::TamperStop:
+            tamperStop(game);
+        case GameState::ProgramEnd:
+            break;
+    }
+    game.program.endProgram();
+}
+
+void run(console::Console& console) {
+    Game game(console);
+    GameState state = GameState::Start;
+    for (;;) {
+        state = runState(game, state);
+    }
+}
+
+}  // namespace game

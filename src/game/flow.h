@@ -1,0 +1,15 @@
+#pragma once
+
+// The game's flow: the start-up, then one loop of states.
+
+#include "game/game_context.h"
+
+namespace game {
+
+// The start-up: the record loaded and checked, the check number printed, the variables set
+// from the record. Title, or TamperStop when the check fails.
+GameState start(Game& game);
+// Runs one state and names the next.
+GameState runState(Game& game, GameState state);
+
+}  // namespace game

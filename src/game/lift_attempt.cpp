@@ -1,0 +1,171 @@
+#include "game/lift_attempt.h"
+
+#include "game/figure.h"
+#include "game/record_file.h"
+
+namespace game {
+
+namespace {
+
+constexpr int kStartBarY = 110;
+constexpr float kStepSeconds = 0.01F;  // less than a tick: a later reading is past it after a tick
+constexpr int kPacedPhase = 2;
+constexpr int kRisePerKey = 2;
+constexpr float kFatiguePerStep = 0.002F;
+constexpr float kFatigueLate = 0.1F;
+constexpr int kHeadBelowBar = 20;
+constexpr int kHighestHeadY = 75;
+constexpr int kSuccessLine = 57;
+constexpr int kFailureLine = 120;
+
+// The clock restarts at 0 at midnight. A reading more than half a day below a deadline was
+// taken after midnight, on the day after the deadline's: it counts a whole day on, so a wait
+// across midnight ends and a deadline set before midnight still passes.
+constexpr double kTicksPerDay = 1573040;
+constexpr double kSecondsPerDay = kTicksPerDay * console::kClockTick;
+
+Wide againstDeadline(double reading, float deadline) {
+    if (Wide{reading} < Wide{deadline} - kSecondsPerDay / 2) {
+        return Wide{reading} + kSecondsPerDay;
+    }
+    return reading;
+}
+
+// Steps 1 to 3 of a step: the tick deadline and, every second step, the wait for the next
+// tick. False when the machine fell behind the pace.
+bool keepPace(Game& game) {
+    GameVariables& v = game.v;
+    console::Program& program = game.program;
+    // The two readings of a paced step follow each other with nothing but these stores and
+    // the test between them.
+    game.at(AttemptTickDeadline);
+    v.tickDeadline = game.store(AttemptTickDeadline, Wide{program.readClock()} + kStepSeconds);
+    v.tickPhase = game.store(AttemptTickPhase, Wide{v.tickPhase} + 1);
+    if (!game.compare(AttemptPacedTest, v.tickPhase >= kPacedPhase)) {
+        return true;
+    }
+    if (game.compare(AttemptTooSlowTest,
+                     againstDeadline(program.readClock(), v.tickDeadline) > v.tickDeadline)) {
+        return false;
+    }
+    v.tickPhase = 0;
+    double reading = program.readClock();
+    while (game.compare(AttemptTickWaitTest,
+                        againstDeadline(reading, v.tickDeadline) < v.tickDeadline)) {
+        v.tickPhase = 0;
+        program.waitForNextTick();  // reads no keys: they stay for the step
+        reading = program.readClock();
+    }
+    return true;
+}
+
+void push(Game& game) {
+    GameVariables& v = game.v;
+    if (v.keyPressed == "j" && game.compare(AttemptTurnJ, v.expectJ == 1)) {
+        v.barY = game.store(AttemptRiseJ, Wide{v.barY} - kRisePerKey);
+        v.expectJ = 0;
+    } else if (v.keyPressed == "k" && game.compare(AttemptTurnK, v.expectJ == 0)) {
+        v.barY = game.store(AttemptRiseK, Wide{v.barY} - kRisePerKey);
+        v.expectJ = 1;
+    }
+}
+
+void sinkAndTire(Game& game) {
+    GameVariables& v = game.v;
+    v.barY = game.store(AttemptSink, Wide{v.loadFactor} + Wide{v.barY} + Wide{v.extraSink});
+    if (game.compare(AttemptLiftDeadlineTest,
+                     againstDeadline(game.program.readClock(), v.liftDeadline) > v.liftDeadline)) {
+        v.extraSink = game.store(AttemptFatigueLate, Wide{v.extraSink} + kFatigueLate);
+    }
+    v.extraSink = game.store(AttemptFatigue, Wide{v.extraSink} + kFatiguePerStep);
+    v.headY = game.store(AttemptHeadY, Wide{v.barY} - kHeadBelowBar);
+    if (game.compare(AttemptHeadTopTest, v.headY < kHighestHeadY)) {
+        v.headY = kHighestHeadY;
+    }
+}
+
+void printAt(Game& game, Statement locate, int row, const console::Text& text) {
+    game.at(locate);
+    game.screen.locate(row, 1);
+    game.screen.printText(text);
+    game.screen.endLine();
+}
+
+}  // namespace
+
+void startAttempt(Game& game) {
+    game.screen.setColour(0);
+    eraseRestingFigure(game);
+    game.screen.setColour(15);
+    game.v.barY = kStartBarY;
+}
+
+std::optional<GameState> attemptStep(Game& game) {
+    GameVariables& v = game.v;
+    if (!keepPace(game)) {
+        return GameState::TooSlowStop;
+    }
+    v.keyPressed = game.keyboard.readKey();
+    eraseLiftingFigure(game);
+    push(game);
+    sinkAndTire(game);
+    drawLiftingFigure(game);
+    if (game.compare(AttemptSuccessTest, v.barY < kSuccessLine)) {
+        v.liftSucceeded = 1;
+        return GameState::Result;
+    }
+    if (game.compare(AttemptFailureTest, v.barY > kFailureLine)) {
+        return GameState::Result;
+    }
+    return std::nullopt;
+}
+
+GameState attempt(Game& game) {
+    startAttempt(game);
+    for (;;) {
+        if (const std::optional<GameState> next = attemptStep(game)) {
+            return *next;
+        }
+    }
+}
+
+GameState result(Game& game) {
+    GameVariables& v = game.v;
+    if (game.compare(ResultSucceededTest, v.liftSucceeded == 1)) {
+        printAt(game, ResultSucceededLocate, 1, "ONNISTUIT!!!");
+    }
+    if (game.compare(ResultFailedTest, v.liftSucceeded == 0)) {
+        printAt(game, ResultFailedLocate, 1, "EP\x8eONNISTUIT!!!");
+    }
+    if (game.compare(ResultRecordTest, v.recordKg < v.weightKg && v.liftSucceeded == 1)) {
+        printAt(game, ResultRecordLocate, 3, "UUSI MAAILMAN ENN\x8eTYS!");
+        saveRecord(game);
+    }
+    return GameState::WaitForSpace;
+}
+
+GameState waitForSpace(Game& game) {
+    game.v.liftSucceeded = 0;
+    game.v.extraSink = 0;
+    for (;;) {
+        game.v.keyPressed = game.keyboard.readKey();
+        if (game.v.keyPressed == " ") {
+            return GameState::PlayEntry;
+        }
+    }
+}
+
+void tooSlowStop(Game& game) {
+    for (;;) {
+        game.at(TooSlowScreenMode);
+        game.screen.setScreenMode(0);
+        game.screen.printText("Koneesi on liian hidas! SORI!!!");
+        game.screen.endLine();
+        game.v.keyPressed = game.keyboard.readKey();
+        if (game.v.keyPressed == " ") {
+            game.program.endProgram();
+        }
+    }
+}
+
+}  // namespace game

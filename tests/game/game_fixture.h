@@ -1,0 +1,71 @@
+#pragma once
+
+// The game's screens on the console of a quiet simulated PC, in a scratch current directory
+// that holds a valid record file (100 kg, "Matti").
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+#include "console/screen_fixture.h"
+#include "game/game_context.h"
+#include "platform/headless/simulated_pc.h"
+#include "platform/scratch_directory.h"
+
+namespace game::testing {
+
+using platform::headless::Nanoseconds;
+using platform::headless::SimulatedPc;
+using testing_support::ScratchDirectory;
+
+// 100 kg by Matti: 100 x 5 x 31337 / 997.5 = 15707.77...
+inline const std::string kValidRecord = "100,\"Matti\",15707\r\n";
+
+inline SimulatedPc::Options quietOptions(Nanoseconds startTimeOfDay = std::chrono::hours(12),
+                                         Nanoseconds operationCost = std::chrono::microseconds(1)) {
+    SimulatedPc::Options options;
+    options.echoTerminal = false;
+    options.startTimeOfDay = startTimeOfDay;
+    options.operationCost = operationCost;
+    return options;
+}
+
+// A key as the keyboard delivers it: a character, or code 0 and a scan code.
+inline platform::KeyEvent key(char character) {
+    return {static_cast<std::uint8_t>(character), 0};
+}
+
+// The console loaded and started, the game's variables as at program start.
+class GameTest : public ::testing::Test {
+  protected:
+    explicit GameTest(SimulatedPc::Options options = quietOptions()) : pc(options) {
+        ScratchDirectory::write("paino.enk", kValidRecord);
+        pc.setEndWhenIdle(false);
+        console.program.load();
+        console.program.startProgram();
+    }
+
+    const platform::DisplayMemory& display() const { return console.screen.display(); }
+    std::uint8_t pixel(int x, int y) const { return display().pixel(x, y); }
+
+    // Keys that reach the keyboard now, in order.
+    void press(std::string_view keys) {
+        for (char character : keys) {
+            pc.queueKey(pc.elapsed(), key(character));
+        }
+    }
+    void enterGraphics() { console.screen.setScreenMode(7); }
+
+    ScratchDirectory directory;  // first: the current directory of everything below
+    SimulatedPc pc;
+    console::Console console{pc};
+    Game game{console};
+    GameVariables& v = game.v;
+};
+
+}  // namespace game::testing
