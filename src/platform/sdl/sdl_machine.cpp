@@ -61,6 +61,7 @@ SdlMachine::SdlMachine(Options options)
     if (trace_) {
         trace_->event("start");
     }
+    lastActive_ = Clock::now();  // connecting to the desktop is no stall of the program
 }
 
 SdlMachine::~SdlMachine() {
@@ -324,6 +325,7 @@ void SdlMachine::sleepUntilTickAfter(std::uint32_t tick) {
     if (recorder_) {
         recorder_->tickWait();
     }
+    takeEvents(now, now - lastPump_ > kPumpInterval);
     throwIfClosed();
     while (clock_.tickAt(now) == tick) {
         const auto next = clock_.nextTickAfter(now);

@@ -53,6 +53,9 @@ class SdlMachine : public Machine {
     bool reserveWorkingMemory(std::size_t bytes) override;
     void finish(int exitStatus) override;
 
+    // Whether the window is open.
+    bool windowOpen() const { return window_ != nullptr; }
+
   private:
     using Clock = std::chrono::steady_clock;
 

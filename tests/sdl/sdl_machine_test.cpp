@@ -1,0 +1,167 @@
+#include "platform/sdl/sdl_machine.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "platform/scratch_directory.h"
+#include "platform/screen_image.h"
+
+namespace {
+
+using platform::CloseRequested;
+using platform::KeyEvent;
+using platform::VideoMode;
+using platform::sdl::SdlMachine;
+
+// The machine on SDL's offscreen desktop: a window and a renderer without a display, and
+// events pushed by the test as the desktop would send them.
+class SdlMachineTest : public testing::Test {
+  protected:
+    SdlMachineTest() {
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        ::setenv("SDL_RENDER_DRIVER", "software", 1);
+        machine_.emplace(SdlMachine::Options{});
+        machine_->attachDisplay(display_);
+    }
+
+    SdlMachine& machine() { return *machine_; }
+
+    void showGraphics() {
+        display_.mode = VideoMode::Graphics;
+        display_.pixel(10, 20) = 14;
+        ++display_.generation;
+        machine().present();
+    }
+
+    static void pushKeyDown(SDL_Keycode sym, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.sym = sym;
+        event.key.keysym.mod = mod;
+        event.key.repeat = repeat;
+        SDL_PushEvent(&event);
+    }
+    static void pushText(const char* utf8) {
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        std::strncpy(event.text.text, utf8, sizeof event.text.text - 1);
+        SDL_PushEvent(&event);
+    }
+    static void pushQuit() {
+        SDL_Event event{};
+        event.type = SDL_QUIT;
+        SDL_PushEvent(&event);
+    }
+
+    std::vector<KeyEvent> takeKeys() {
+        std::vector<KeyEvent> keys;
+        while (const auto key = machine().pollKey()) {
+            keys.push_back(*key);
+        }
+        return keys;
+    }
+
+    testing_support::ScratchDirectory directory_;
+    platform::DisplayMemory display_;
+    std::optional<SdlMachine> machine_;
+};
+
+TEST_F(SdlMachineTest, WindowOpensForTheGameScreensAndClosesForTheStartingScreen) {
+    machine().present();
+    EXPECT_FALSE(machine().windowOpen());  // the terminal is the starting screen
+    showGraphics();
+    EXPECT_TRUE(machine().windowOpen());
+    display_.mode = VideoMode::Startup;
+    machine().present();
+    EXPECT_FALSE(machine().windowOpen());
+}
+
+TEST_F(SdlMachineTest, EachPressReachesTheProgramOnceAsThePcGivesIt) {
+    showGraphics();
+    pushKeyDown(SDLK_j);
+    pushText("j");
+    pushKeyDown(SDLK_j, KMOD_LSHIFT);
+    pushText("J");
+    pushKeyDown(SDLK_a);  // a dead key, or one the code page lacks: its text alone counts
+    pushText("\xe2\x82\xac");
+    pushText("\xc3\xa4");      // text with no key press (an input method)
+    pushKeyDown(SDLK_RETURN);  // no text follows a key of its own
+    pushKeyDown(SDLK_j, KMOD_LALT);
+    pushText("j");  // the desktop's text for Alt+J: not a second key
+    pushKeyDown(SDLK_c, KMOD_LCTRL);
+    pushKeyDown(SDLK_LEFT, KMOD_NONE, 1);  // repeats as the desktop repeats
+    pushKeyDown(SDLK_PLUS);
+    pushText("+");
+    pushKeyDown(SDLK_PLUS, KMOD_NONE, 1);
+    pushText("+");
+    const std::vector<KeyEvent> expected = {
+        {'j', 0}, {'J', 0}, {0x84, 0}, {13, 0}, {0, 36}, {3, 0}, {0, 75}, {'+', 0}, {'+', 0},
+    };
+    EXPECT_EQ(takeKeys(), expected);
+}
+
+TEST_F(SdlMachineTest, PrintScreenWritesThePictureAndNeverReachesTheProgram) {
+    showGraphics();
+    testing_support::ScratchDirectory::write("varstapunto-001.png", "taken");
+    pushKeyDown(SDLK_PRINTSCREEN);
+    pushText("");                         // nothing else happens to the key's text either
+    pushKeyDown(SDLK_RETURN, KMOD_LALT);  // Alt+Enter: full screen, not a key
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(takeKeys().empty());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Screenshot varstapunto-002.png\n");
+    const auto shot = platform::readPng("varstapunto-002.png");
+    ASSERT_TRUE(shot.has_value());
+    EXPECT_EQ(*shot, platform::renderScreen(display_));
+    EXPECT_EQ(testing_support::ScratchDirectory::read("varstapunto-001.png"), "taken");
+}
+
+TEST_F(SdlMachineTest, ClosingTheWindowEndsTheNextPollOrWait) {
+    showGraphics();
+    pushKeyDown(SDLK_j);
+    pushText("j");
+    pushQuit();
+    EXPECT_THROW(machine().pollKey(), CloseRequested);
+    pushQuit();
+    EXPECT_THROW(machine().waitForKey(std::chrono::seconds(10)), CloseRequested);
+    pushQuit();
+    EXPECT_THROW(machine().sleepUntilTickAfter(machine().tickCount()), CloseRequested);
+}
+
+TEST_F(SdlMachineTest, AWaitForAKeyEndsWithTheKey) {
+    showGraphics();
+    pushText("k");
+    machine().waitForKey(std::chrono::seconds(60));
+    EXPECT_EQ(takeKeys(), (std::vector<KeyEvent>{{'k', 0}}));
+}
+
+TEST_F(SdlMachineTest, TheTickWaitEndsOnTheNextTick) {
+    for (int i = 0; i < 3; ++i) {
+        const std::uint32_t tick = machine().tickCount();
+        machine().sleepUntilTickAfter(tick);
+        EXPECT_NE(machine().tickCount(), tick);
+    }
+}
+
+TEST_F(SdlMachineTest, TerminalTextIsUtf8AndTheEndFinishesItsLine) {
+    testing::internal::CaptureStdout();
+    machine().writeTerminal(" 12345 \n");
+    machine().writeTerminal("Ol\x84t \x8e");
+    machine().finish(0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), " 12345 \nOl\xc3\xa4t \xc3\x84\n");
+}
+
+TEST_F(SdlMachineTest, FilesAndEnvironmentAreTheSystemsOwn) {
+    ::setenv("VARSTAPUNTO_TEST_HINT", "Yes", 1);
+    EXPECT_EQ(machine().environment("VARSTAPUNTO_TEST_HINT"), "Yes");
+    EXPECT_EQ(machine().environment("VARSTAPUNTO_TEST_UNSET"), std::nullopt);
+    EXPECT_TRUE(machine().reserveWorkingMemory(99616));
+    const auto missing = machine().openForReading("paino.enk");
+    EXPECT_EQ(missing.failure, platform::FileFailure::FileNotFound);
+}
+
+}  // namespace
