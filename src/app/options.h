@@ -12,8 +12,8 @@ namespace app {
 struct Options {
     std::optional<std::string> headlessScript;  // --headless SCRIPT ("-" is standard input)
     std::chrono::nanoseconds operationCost = std::chrono::microseconds(1);  // --op-time
-    bool fullscreen = false;                    // --fullscreen
-    std::optional<std::string> recordScript;    // --record FILE
+    bool fullscreen = false;                                                // --fullscreen
+    std::optional<std::string> recordScript;                                // --record FILE
 };
 
 struct HelpRequested {};

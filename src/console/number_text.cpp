@@ -98,7 +98,7 @@ void cutDigits(Decimal& decimal, std::size_t count, bool up) {
             decimal.digits[--i] = '0';
         }
         if (i == 0) {
-            decimal.digits = "1";
+            decimal.digits.assign(1, '1');
             ++decimal.point;
         } else {
             ++decimal.digits[i - 1];
@@ -138,7 +138,8 @@ std::string placeDigits(const Decimal& decimal, int width) {
             text += '.';
             text += digits.substr(1);
         }
-        text += p - 1 >= 0 ? "E+" + std::to_string(p - 1) : "E-" + std::to_string(1 - p);
+        text += p - 1 >= 0 ? "E+" : "E-";
+        text += std::to_string(p - 1 >= 0 ? p - 1 : 1 - p);
         return text;
     };
     if (p > width) {
@@ -151,10 +152,14 @@ std::string placeDigits(const Decimal& decimal, int width) {
         return exponentForm();
     }
     if (p > 0) {
-        return digits.substr(0, static_cast<std::size_t>(p)) + "." +
-               digits.substr(static_cast<std::size_t>(p));
+        std::string text = digits;
+        text.insert(static_cast<std::size_t>(p), 1, '.');
+        return text;
     }
-    return "." + std::string(static_cast<std::size_t>(-p), '0') + digits;
+    std::string text(1, '.');
+    text.append(static_cast<std::size_t>(-p), '0');
+    text += digits;
+    return text;
 }
 
 // &H, &O, &Q, &B and &digit: a signed 16-bit integer; no digits or more than 16 bits give 0.
@@ -215,7 +220,10 @@ Text numberText(float value) {
     }
     Decimal decimal = exactDecimal(std::fabs(value));
     roundHalfAway(decimal, 7);
-    return (value < 0 ? "-" : " ") + placeDigits(decimal, 7) + " ";
+    Text text(1, value < 0 ? '-' : ' ');
+    text += placeDigits(decimal, 7);
+    text += ' ';
+    return text;
 }
 
 Text fileNumberText(float value) {
@@ -228,7 +236,9 @@ Text fileNumberText(float value) {
     Decimal decimal = exactDecimal(std::fabs(value));
     roundToNearest(decimal, 18);
     roundHalfAway(decimal, 15);
-    return (value < 0 ? "-" : "") + placeDigits(decimal, 15);
+    Text text = value < 0 ? "-" : "";
+    text += placeDigits(decimal, 15);
+    return text;
 }
 
 long double parseNumberItem(const Text& item) {

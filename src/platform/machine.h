@@ -79,7 +79,7 @@ struct FileResult {
 struct CloseRequested {};
 
 class Machine {
-public:
+  public:
     virtual ~Machine() = default;
 
     // --- Display ---
@@ -113,8 +113,7 @@ public:
     virtual FileResult<std::size_t> read(FileHandle file, std::uint64_t offset,
                                          std::span<std::uint8_t> buffer) = 0;
     // Appends the bytes; a result smaller than bytes.size() means the medium is full.
-    virtual FileResult<std::size_t> write(FileHandle file,
-                                          std::span<const std::uint8_t> bytes) = 0;
+    virtual FileResult<std::size_t> write(FileHandle file, std::span<const std::uint8_t> bytes) = 0;
     // Closes the file. For a file opened for writing, commit = true puts it in place of the
     // old one, commit = false throws it away and leaves the old one as it was.
     virtual FileFailure close(FileHandle file, bool commit) = 0;

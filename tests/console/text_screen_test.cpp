@@ -437,6 +437,10 @@ TEST_F(ScreenTest, ANumberIsOneItemForThePlacementRule) {
     EXPECT_EQ(rowText(display(), 3), "");
     EXPECT_EQ(rowText(display(), 4), " 2000");
     EXPECT_EQ(cursorOf(screen), (std::pair{4, 7}));
+    screen.locate(6, 1);
+    screen.printNumber(-3);
+    screen.printNumber(12.5F);
+    EXPECT_EQ(rowText(display(), 6), "-3  12.5");
 }
 
 TEST_F(ScreenTest, TheStartingScreenIsTheTerminal) {

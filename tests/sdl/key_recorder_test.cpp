@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -170,7 +171,7 @@ TEST_F(KeyRecorderReplay, EveryStepReadsTheSameKeyOnTheSameTick) {
         std::vector<std::pair<Nanoseconds, char>> keys = {{300ms, 'x'}, {400ms, 'j'}};
         Nanoseconds at = 400ms;
         for (int i = 0; i < 120; ++i) {
-            at += Nanoseconds(std::uniform_int_distribution<std::int64_t>(0, 30'000'000)(random));
+            at += Nanoseconds(std::uniform_int_distribution<std::int64_t>(0, 70'000'000)(random));
             keys.push_back({at, "kj"[i % 2]});
             if (i == 60) {
                 keys.push_back({at + 1ns, 'j'});  // a second paced run
@@ -182,7 +183,11 @@ TEST_F(KeyRecorderReplay, EveryStepReadsTheSameKeyOnTheSameTick) {
         recordAndReplay(cost, keys);
         EXPECT_EQ(recordedStatus_, 0);
         EXPECT_EQ(replayedStatus_, recordedStatus_);
-        EXPECT_GT(recorded_.size(), 120u);
+        // Paced runs, in which some steps found no key.
+        EXPECT_GE(std::count(recorded_.begin(), recorded_.end(), "idle key j"), 2);
+        EXPECT_GT(std::count_if(recorded_.begin(), recorded_.end(),
+                                [](const std::string& line) { return line.ends_with("key "); }),
+                  10);
         EXPECT_EQ(replayed_, recorded_);
     }
 }

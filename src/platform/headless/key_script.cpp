@@ -32,7 +32,10 @@ std::string_view trimmed(std::string_view text) {
 }
 
 std::string quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
+    std::string result(1, '\'');
+    result.append(text);
+    result += '\'';
+    return result;
 }
 
 // Whole digits as a number no larger than `limit`, or nothing.

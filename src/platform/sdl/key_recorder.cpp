@@ -42,7 +42,7 @@ std::string timeText(nanoseconds t) {
 }  // namespace
 
 KeyRecorder::KeyRecorder(const std::string& path, Nanoseconds timeOfDayAtStart)
-    : file_(std::fopen(path.c_str(), "w")), path_(path) {
+    : file_(path == "-" ? stdout : std::fopen(path.c_str(), "w")), path_(path) {
     if (file_ == nullptr) {
         throw std::runtime_error("cannot write the key script " + path + ": " +
                                  std::strerror(errno));
@@ -52,7 +52,7 @@ KeyRecorder::KeyRecorder(const std::string& path, Nanoseconds timeOfDayAtStart)
 }
 
 KeyRecorder::~KeyRecorder() {
-    if (std::fclose(file_) != 0 && !failed_) {
+    if (file_ != stdout && std::fclose(file_) != 0 && !failed_) {
         std::fprintf(stderr, "varstapunto: cannot write the key script %s: %s\n", path_.c_str(),
                      std::strerror(errno));
     }

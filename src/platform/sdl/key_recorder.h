@@ -21,7 +21,8 @@ class KeyRecorder {
   public:
     using Nanoseconds = std::chrono::nanoseconds;
 
-    // Starts the script at `path` with the time of day at the start; std::runtime_error when
+    // Starts the script at `path` ("-": standard output) with the time of day at the start;
+    // std::runtime_error when
     // it can't be created. A later failure to write says so on standard error and ends the
     // script there.
     KeyRecorder(const std::string& path, Nanoseconds timeOfDayAtStart);

@@ -31,9 +31,9 @@ bool fileExists(const std::string& name) {
     return ::stat(name.c_str(), &info) == 0;
 }
 
-void writeOut(std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
+void writeOut(std::FILE* file, std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fflush(file);
 }
 
 }  // namespace
@@ -52,6 +52,9 @@ SdlMachine::SdlMachine(Options options)
     if (options_.recordScript) {
         recorder_ =
             std::make_unique<KeyRecorder>(*options_.recordScript, clock_.timeOfDayAt(lastActive_));
+        if (*options_.recordScript == "-") {
+            terminal_ = stderr;  // standard output carries the key script
+        }
     }
     if (trace_) {
         trace_->event("start");
@@ -111,6 +114,10 @@ void SdlMachine::showIfDue(Clock::time_point now) {
         shown_ = {};
         redrawNeeded_ = true;
         now = Clock::now();
+    }
+    if (trace_ && display_->mode != tracedMode_) {
+        tracedMode_ = display_->mode;
+        trace_->event("mode", static_cast<std::uint64_t>(tracedMode_));
     }
     if (!pictureWaiting()) {
         return;
@@ -330,6 +337,9 @@ void SdlMachine::sleepUntilTickAfter(std::uint32_t tick) {
 void SdlMachine::waitForKey(std::chrono::microseconds limit) {
     auto now = Clock::now();
     active(now);
+    if (trace_) {
+        trace_->event("wait", display_ == nullptr ? 0 : display_->generation);
+    }
     // A program that waits for keys does not pace itself on the clock: it may catch up.
     clock_.catchUp();
     const auto start = now;
@@ -393,7 +403,7 @@ void SdlMachine::writeTerminal(std::string_view cp437) {
         return;
     }
     const std::string text = cp437ToUtf8(cp437);
-    writeOut(text);
+    writeOut(terminal_, text);
     terminalTail_ += text;
     terminalLineOpen_ = text.back() != '\n';
 }
@@ -413,7 +423,7 @@ bool SdlMachine::reserveWorkingMemory(std::size_t) {
 void SdlMachine::finish(int exitStatus) {
     closeWindow();
     if (terminalLineOpen_) {
-        writeOut("\n");
+        writeOut(terminal_, "\n");
         terminalLineOpen_ = false;
     }
     if (trace_) {
@@ -424,7 +434,7 @@ void SdlMachine::finish(int exitStatus) {
                      options_.recordScript->c_str());
     }
     // Started from a desktop launcher, nobody sees the terminal: show how the run ended.
-    if (exitStatus != 0 && ::isatty(STDOUT_FILENO) == 0) {
+    if (exitStatus != 0 && ::isatty(::fileno(terminal_)) == 0) {
         const auto first = terminalTail_.find_first_not_of("\r\n ");
         const auto last = terminalTail_.find_last_not_of("\r\n ");
         if (first != std::string::npos) {

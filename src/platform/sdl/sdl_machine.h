@@ -4,6 +4,7 @@
 // current directory and the terminal the program was started from.
 
 #include <chrono>
+#include <cstdio>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -77,6 +78,7 @@ class SdlMachine : public Machine {
     Clock::time_point lastPump_{};
     PosixFileSystem files_;
     std::unique_ptr<Trace> trace_;
+    VideoMode tracedMode_ = VideoMode::Startup;
     std::unique_ptr<KeyRecorder> recorder_;
 
     const DisplayMemory* display_ = nullptr;
@@ -93,6 +95,7 @@ class SdlMachine : public Machine {
     bool closeRequested_ = false;
     int screenshotNumber_ = 0;
 
+    std::FILE* terminal_ = stdout;
     std::string terminalTail_;  // what the terminal got since the window last closed
     bool terminalLineOpen_ = false;
 };

@@ -1,0 +1,180 @@
+#!/usr/bin/env bash
+# The desktop platform's figures, on a virtual X server with real key events:
+#   - start time: from the command to the title screen shown in the window;
+#   - idle CPU on the title screen and on the play screen, no key pressed;
+#   - steps per second during lift attempts, and how many steps each clock tick got, on an idle
+#     machine and on one with every core busy;
+#   - presentation latency: from the moment the platform sees a change of the screen memory to
+#     the moment the picture is on the window.
+# Usage: bench/desktop.sh [BINARY]  (default: the release build, built first)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+binary="${1:-}"
+if [ -z "$binary" ]; then
+    cmake --preset release -S "$root" >/dev/null
+    cmake --build "$root/build/release" -j"$(nproc)" --target varstapunto >/dev/null
+    binary="$root/build/release/varstapunto"
+fi
+binary="$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")"
+for tool in Xvfb xdotool; do
+    command -v "$tool" >/dev/null || { echo "bench/desktop.sh needs $tool" >&2; exit 1; }
+done
+
+work="$(mktemp -d)"
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A virtual X server on a free display; it writes the display's number to descriptor 3.
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -1 "$work/display")"
+cp "$root/paino.enk" "$work/"
+cd "$work"
+hz=$(getconf CLK_TCK)
+
+game=""
+# Starts the game (with a trace when $1 names a file) and waits for its window.
+start_game() {
+    if [ -n "${1:-}" ]; then
+        VARSTAPUNTO_TRACE="$1" bash -c 'date +%s%N >"$0.launch"; exec "$1"' "$1" "$binary" \
+            >/dev/null 2>&1 &
+    else
+        "$binary" >/dev/null 2>&1 &
+    fi
+    game=$!
+    pids+=("$game")
+    local window=""
+    for _ in $(seq 400); do
+        window=$(xdotool search --name '^VARSTAPUNTO$' 2>/dev/null | head -1) || true
+        [ -n "$window" ] && break
+        sleep 0.05
+    done
+    [ -n "$window" ] || { echo "the game's window did not appear" >&2; exit 1; }
+    xdotool windowfocus "$window"
+    xdotool mousemove --window "$window" 10 10
+}
+# Waits until the trace shows the game waiting for keys on a picture it has shown.
+wait_for_title() {
+    for _ in $(seq 400); do
+        grep -q '^wait ' "$1" 2>/dev/null && return
+        sleep 0.05
+    done
+}
+end_game() {
+    xdotool key q
+    sleep 0.5
+    if kill -0 "$game" 2>/dev/null; then xdotool key q; fi
+    wait "$game" || true
+}
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$game/stat"; }
+# CPU use of the game over $1 seconds, in percent of one core.
+cpu_percent() {
+    local before after
+    before=$(cpu_ticks)
+    sleep "$1"
+    after=$(cpu_ticks)
+    awk -v t=$((after - before)) -v hz="$hz" -v s="$1" 'BEGIN {printf "%.2f", 100 * t / hz / s}'
+}
+
+echo "VARSTAPUNTO on the desktop: $(nproc) cores, display $DISPLAY (Xvfb 1920x1080)"
+echo
+
+# --- Start time ---
+starts=()
+for run in 1 2 3 4 5; do
+    trace="$work/start$run.trace"
+    start_game "$trace"
+    wait_for_title "$trace"
+    sleep 0.3
+    end_game
+    starts+=("$(awk -v launch="$(cat "$trace.launch")" '
+        $1 == "wait" && !gen { gen = $3 + 0; if (gen == 0) gen = 1 }
+        $1 == "shown" && gen && $3 >= gen && !done { printf "%.1f", ($2 - launch) / 1e6; done = 1 }
+        ' "$trace")")
+done
+printf 'Start to the title in the window: %s ms (runs: %s; target <= 200 ms)\n' \
+    "$(printf '%s\n' "${starts[@]}" | sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}')" \
+    "${starts[*]}"
+
+# --- Idle CPU ---
+start_game ""
+sleep 2
+title_cpu=$(cpu_percent 10)
+xdotool key space
+sleep 2
+play_cpu=$(cpu_percent 10)
+end_game
+echo "Idle CPU, title screen:  ${title_cpu}% of one core over 10 s (target <= 2%)"
+echo "Idle CPU, play screen:   ${play_cpu}% of one core over 10 s (target <= 2%)"
+
+# --- Attempts: steps per second, steps per tick, presentation latency ---
+trace="$work/attempts.trace"
+start_game "$trace"
+wait_for_title "$trace"
+xdotool key space
+sleep 0.5
+# Down to 50 kg, where a lift without keys lasts 79 steps (about 2.2 s).
+xdotool key --delay 5 --repeat 200 minus
+sleep 1
+attempts() {
+    for _ in $(seq "$1"); do
+        xdotool key j
+        sleep 3.5
+        xdotool key space
+        sleep 0.5
+    done
+}
+attempts 10
+date +%s%N >"$work/busy.start"
+busy=()
+for _ in $(seq $(($(nproc) * 2))); do
+    (while :; do :; done) &
+    busy+=($!)
+    pids+=($!)
+done
+attempts 5
+kill "${busy[@]}" 2>/dev/null || true
+end_game
+
+awk -v busyStart="$(cat "$work/busy.start")" -v latencies="$work/latencies" '
+    function report(label, n, sum, sumsq, lo, hi, mean) {
+        if (n == 0) { printf "%s: no attempts\n", label; return }
+        mean = sum / n
+        printf "%s: %.3f steps/s mean over %d attempts (min %.3f, max %.3f, sd %.4f)\n",
+               label, mean, n, lo, hi, sqrt(sumsq / n - mean * mean)
+    }
+    function closeAttempt(   rate) {
+        if (waits < 10) return
+        rate = steps / ((lastWait - firstWait) / 1e9)
+        if (firstWait < busyStart) { n1++; s1 += rate; q1 += rate * rate; lo1 = (n1 == 1 || rate < lo1) ? rate : lo1; hi1 = rate > hi1 ? rate : hi1 }
+        else { n2++; s2 += rate; q2 += rate * rate; lo2 = (n2 == 1 || rate < lo2) ? rate : lo2; hi2 = rate > hi2 ? rate : hi2 }
+    }
+    $1 == "tickwait" {
+        if (!waits || $2 - lastWait > 3e8) { closeAttempt(); waits = 0; steps = 0; firstWait = $2 }
+        else { perTick[sinceWait]++; steps += sinceWait }
+        waits++; lastWait = $2; sinceWait = 0
+    }
+    $1 == "present" && waits { sinceWait++ }
+    $1 == "mode" && $3 == 2 { tooSlow++ }
+    $1 == "change" { seen = $2 }
+    $1 == "shown" && seen { print ($2 - seen) / 1e6 > latencies; seen = 0 }
+    END {
+        closeAttempt()
+        report("Steps per second, idle machine", n1, s1, q1, lo1, hi1)
+        report("Steps per second, every core busy", n2, s2, q2, lo2, hi2)
+        printf "  (two steps per tick is 36.41 steps/s); steps between tick waits:"
+        for (k in perTick) printf " %d steps x %d", k, perTick[k]
+        printf "; too-slow stops: %d\n", tooSlow
+    }' "$trace"
+sort -n "$work/latencies" | awk '
+    { latency[NR] = $1; if ($1 > 1000 / 60) over++ }
+    END {
+        printf "Presentation latency (change seen -> on the window), %d pictures: median %.2f ms, 99th percentile %.2f ms, max %.2f ms; %d over one 60 Hz refresh\n",
+               NR, latency[int((NR + 1) / 2)], latency[int(NR * 0.99 + 0.5)], latency[NR], over + 0
+    }'

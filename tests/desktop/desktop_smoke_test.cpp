@@ -1,0 +1,188 @@
+// The real program in a window on a virtual X server, played with real key events: the title
+// screen as its golden picture, a lift, the end with "q" "q"; then the session's recording
+// replayed on the simulated PC to the same pictures, output and record file.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "platform/screen_image.h"
+#include "processes.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using desktop_test::Launch;
+using desktop_test::Process;
+namespace fs = std::filesystem;
+
+const fs::path kGoldenTitle = fs::path(TEST_DATA_DIR) / "title.png";
+const fs::path kRecordFile = fs::path(TEST_DATA_DIR) / ".." / ".." / "paino.enk";
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+fs::path scratchDirectory(const std::string& name) {
+    const fs::path path =
+        fs::temp_directory_path() / ("varstapunto-desktop-" + std::to_string(::getpid())) / name;
+    fs::remove_all(path);
+    fs::create_directories(path);
+    fs::copy_file(kRecordFile, path / "paino.enk");
+    return path;
+}
+
+// The screenshots in a directory.
+std::set<std::string> screenshots(const fs::path& directory) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("varstapunto-") && name.ends_with(".png")) {
+            names.insert(name);
+        }
+    }
+    return names;
+}
+
+Launch launch(std::vector<std::string> arguments, const std::string& display,
+              const fs::path& directory = {}) {
+    Launch result;
+    result.arguments = std::move(arguments);
+    if (!display.empty()) {
+        result.environment["DISPLAY"] = display;
+    }
+    if (!directory.empty()) {
+        result.directory = directory.string();
+        result.standardOutput = (directory / "out.txt").string();
+        result.standardError = (directory / "err.txt").string();
+    }
+    return result;
+}
+
+class Desktop {
+  public:
+    explicit Desktop(const std::string& display) : display_(display) {}
+
+    void xdotool(std::vector<std::string> arguments) const {
+        arguments.insert(arguments.begin(), "xdotool");
+        Process(launch(std::move(arguments), display_)).waitFor(30s);
+    }
+    std::string window() const {
+        const std::string found = desktop_test::output(
+            launch({"xdotool", "search", "--name", "^VARSTAPUNTO$"}, display_), 30s);
+        return found.substr(0, found.find('\n'));
+    }
+
+  private:
+    std::string display_;
+};
+
+// Presses PrintScreen until the game has written a new screenshot; its picture.
+std::optional<platform::IndexedImage> screenshot(const Desktop& desktop,
+                                                 const fs::path& directory) {
+    const std::size_t before = screenshots(directory).size();
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        desktop.xdotool({"key", "Print"});
+        for (int wait = 0; wait < 100; ++wait) {
+            const auto names = screenshots(directory);
+            if (names.size() > before) {
+                std::this_thread::sleep_for(100ms);  // written whole by now
+                return platform::readPng((directory / *names.rbegin()).string());
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+    }
+    return std::nullopt;
+}
+
+TEST(DesktopSmoke, TitleLiftAndQuitInARealWindowReplayToTheSameEnd) {
+    ASSERT_TRUE(desktop_test::onPath("Xvfb") && desktop_test::onPath("xdotool"))
+        << "the desktop test needs Xvfb and xdotool (scripts/install-deps installs them)";
+    const auto golden = platform::readPng(kGoldenTitle.string());
+    ASSERT_TRUE(golden.has_value()) << kGoldenTitle;
+
+    desktop_test::VirtualDisplay display;
+    const Desktop desktop(display.name());
+    const fs::path played = scratchDirectory("desktop");
+    Process game(launch({VARSTAPUNTO_BINARY, "--record", "session.keys"}, display.name(), played));
+
+    std::string window;
+    for (int attempt = 0; attempt < 60 && window.empty(); ++attempt) {
+        if (game.waitFor(0ms)) {
+            break;
+        }
+        window = desktop.window();
+        if (window.empty()) {
+            std::this_thread::sleep_for(500ms);
+        }
+    }
+    ASSERT_FALSE(window.empty()) << "no window; the program said: " << readFile(played / "err.txt");
+    // Without a window manager the window gets the keys when it has the focus and the pointer.
+    desktop.xdotool({"windowfocus", window});
+    desktop.xdotool({"mousemove", "--window", window, "10", "10"});
+
+    // The title screen, as its golden picture.
+    std::optional<platform::IndexedImage> title;
+    for (int attempt = 0; attempt < 20 && !(title && *title == *golden); ++attempt) {
+        title = screenshot(desktop, played);
+        ASSERT_TRUE(title.has_value()) << "no screenshot; " << readFile(played / "err.txt");
+    }
+    EXPECT_TRUE(*title == *golden) << "the window's title screen differs from " << kGoldenTitle;
+
+    // "j" leaves the title; "j" starts a lift on the play screen, pushed with "k" and "j" in
+    // turn. Keys typed faster than the steps take them wait in the keyboard buffer.
+    desktop.xdotool({"key", "j"});
+    desktop.xdotool({"key", "j"});
+    std::string pushes;
+    for (int i = 0; i < 60; ++i) {
+        pushes += "kj";
+    }
+    desktop.xdotool({"type", "--delay", "5", pushes});
+
+    // The lift is over when the picture stands still.
+    std::optional<platform::IndexedImage> result = screenshot(desktop, played);
+    for (int still = 0, attempt = 0; still < 3 && attempt < 60; ++attempt) {
+        std::this_thread::sleep_for(500ms);
+        const auto next = screenshot(desktop, played);
+        ASSERT_TRUE(next.has_value());
+        still = (result && *next == *result) ? still + 1 : 0;
+        result = next;
+    }
+
+    desktop.xdotool({"key", "space"});
+    desktop.xdotool({"key", "q"});
+    desktop.xdotool({"key", "q"});
+    const auto status = game.waitFor(60s);
+    ASSERT_TRUE(status.has_value()) << "the program did not end";
+    EXPECT_EQ(*status, 0) << readFile(played / "err.txt");
+    const std::string terminal = readFile(played / "out.txt");
+    EXPECT_TRUE(std::regex_match(terminal, std::regex(" ?-?[0-9.E+-]+ \n"))) << terminal;
+
+    // The recorded session, replayed headless: the same output, status, pictures and record.
+    const fs::path replayed = scratchDirectory("replay");
+    fs::copy_file(played / "session.keys", replayed / "session.keys");
+    const auto replayStatus =
+        Process(launch({VARSTAPUNTO_BINARY, "--headless", "session.keys"}, "", replayed))
+            .waitFor(60s);
+    EXPECT_EQ(replayStatus, std::optional<int>(0)) << readFile(replayed / "err.txt");
+    EXPECT_EQ(readFile(replayed / "out.txt"), terminal);
+    EXPECT_EQ(readFile(replayed / "paino.enk"), readFile(played / "paino.enk"));
+    const auto shots = screenshots(played);
+    EXPECT_EQ(screenshots(replayed), shots) << readFile(played / "session.keys");
+    for (const std::string& name : shots) {
+        SCOPED_TRACE(name);
+        const auto seen = platform::readPng((played / name).string());
+        const auto again = platform::readPng((replayed / name).string());
+        EXPECT_TRUE(seen && again && *seen == *again);
+    }
+    fs::remove_all(played.parent_path());
+}
+
+}  // namespace

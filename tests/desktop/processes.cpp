@@ -1,0 +1,161 @@
+#include "processes.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <thread>
+
+namespace desktop_test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+[[noreturn]] void failed(const std::string& what) {
+    throw std::runtime_error(what + ": " + std::strerror(errno));
+}
+
+void redirect(const std::string& path, int descriptor, int flags) {
+    const int file = ::open(path.empty() ? "/dev/null" : path.c_str(), flags, 0644);
+    if (file >= 0) {
+        ::dup2(file, descriptor);
+        ::close(file);
+    }
+}
+
+}  // namespace
+
+Process::Process(const Launch& launch) {
+    std::vector<std::string> arguments = launch.arguments;
+    std::vector<char*> argv;
+    for (auto& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    pid_ = ::fork();
+    if (pid_ < 0) {
+        failed("fork");
+    }
+    if (pid_ == 0) {
+        for (const auto& [name, value] : launch.environment) {
+            ::setenv(name.c_str(), value.c_str(), 1);
+        }
+        if (!launch.directory.empty() && ::chdir(launch.directory.c_str()) != 0) {
+            ::_exit(126);
+        }
+        redirect("", STDIN_FILENO, O_RDONLY);
+        redirect(launch.standardOutput, STDOUT_FILENO, O_WRONLY | O_CREAT | O_TRUNC);
+        redirect(launch.standardError, STDERR_FILENO, O_WRONLY | O_CREAT | O_TRUNC);
+        for (int descriptor = 3; descriptor < 256; ++descriptor) {
+            if (descriptor != launch.keepOpen) {
+                ::close(descriptor);
+            }
+        }
+        ::execvp(argv[0], argv.data());
+        ::_exit(127);
+    }
+}
+
+Process::~Process() {
+    if (!status_) {
+        ::kill(pid_, SIGTERM);
+        if (!waitFor(std::chrono::seconds(5))) {
+            ::kill(pid_, SIGKILL);
+            waitFor(std::chrono::seconds(5));
+        }
+    }
+}
+
+std::optional<int> Process::waitFor(std::chrono::milliseconds limit) {
+    const auto deadline = Clock::now() + limit;
+    while (!status_) {
+        int status = 0;
+        const pid_t ended = ::waitpid(pid_, &status, WNOHANG);
+        if (ended == pid_) {
+            status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        } else if (Clock::now() >= deadline) {
+            break;
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    return status_;
+}
+
+std::string output(const Launch& launch, std::chrono::milliseconds limit) {
+    char path[] = "/tmp/varstapunto-output-XXXXXX";
+    const int file = ::mkstemp(path);
+    if (file < 0) {
+        failed("mkstemp");
+    }
+    ::close(file);
+    Launch captured = launch;
+    captured.standardOutput = path;
+    std::optional<int> status;
+    {
+        Process process(captured);
+        status = process.waitFor(limit);
+    }
+    std::ifstream in(path);
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ::unlink(path);
+    return status == 0 ? text : std::string();
+}
+
+bool onPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::string directories = path == nullptr ? "/usr/bin:/bin" : path;
+    std::size_t start = 0;
+    while (start <= directories.size()) {
+        const std::size_t end = std::min(directories.find(':', start), directories.size());
+        const std::string candidate = directories.substr(start, end - start) + "/" + program;
+        if (::access(candidate.c_str(), X_OK) == 0) {
+            return true;
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
+VirtualDisplay::VirtualDisplay() {
+    // The server picks a free display and writes its number to the pipe.
+    int pipe[2];
+    if (::pipe(pipe) != 0) {
+        failed("pipe");
+    }
+    Launch launch;
+    launch.arguments = {"Xvfb",      "-displayfd", std::to_string(pipe[1]),
+                        "-screen",   "0",          "1280x1024x24",
+                        "-nolisten", "tcp"};
+    launch.keepOpen = pipe[1];
+    server_.emplace(launch);
+    ::close(pipe[1]);
+    std::string number;
+    pollfd ready{pipe[0], POLLIN, 0};
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    while (Clock::now() < deadline && number.find('\n') == std::string::npos) {
+        if (::poll(&ready, 1, 1000) > 0) {
+            char buffer[16];
+            const ssize_t got = ::read(pipe[0], buffer, sizeof buffer);
+            if (got <= 0) {
+                break;
+            }
+            number.append(buffer, static_cast<std::size_t>(got));
+        }
+    }
+    ::close(pipe[0]);
+    if (number.find('\n') == std::string::npos) {
+        throw std::runtime_error("the virtual X server did not start");
+    }
+    name_ = ":" + number.substr(0, number.find('\n'));
+}
+
+}  // namespace desktop_test

@@ -1,0 +1,58 @@
+#pragma once
+
+// Child processes for the desktop smoke test: a virtual X server, the game, the key sender.
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace desktop_test {
+
+struct Launch {
+    std::vector<std::string> arguments;              // the program first, found on the PATH
+    std::map<std::string, std::string> environment;  // added to this process's
+    std::string directory;                           // empty: this process's
+    std::string standardOutput;                      // a file; empty: /dev/null
+    std::string standardError;                       // a file; empty: /dev/null
+    int keepOpen = -1;  // a descriptor the child keeps (Xvfb's -displayfd)
+};
+
+class Process {
+  public:
+    explicit Process(const Launch& launch);
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+    ~Process();  // ends the process if it still runs
+
+    // The exit status once it has ended within `limit`; nothing when it still runs.
+    std::optional<int> waitFor(std::chrono::milliseconds limit);
+    pid_t id() const { return pid_; }
+
+  private:
+    pid_t pid_ = -1;
+    std::optional<int> status_;
+};
+
+// Runs a program to its end and returns what it wrote on its standard output ("" when it
+// failed or took longer than `limit`).
+std::string output(const Launch& launch, std::chrono::milliseconds limit);
+
+// Whether a program of this name is on the PATH.
+bool onPath(const std::string& program);
+
+// A virtual X server on a free display, for as long as it lives.
+class VirtualDisplay {
+  public:
+    VirtualDisplay();
+    const std::string& name() const { return name_; }  // such as ":3"
+
+  private:
+    std::optional<Process> server_;
+    std::string name_;
+};
+
+}  // namespace desktop_test
