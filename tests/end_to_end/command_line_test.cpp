@@ -6,10 +6,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "game/record_file.h"
 #include "platform/scratch_directory.h"
+#include "platform/screen_image.h"
 
 namespace {
 
@@ -21,8 +27,10 @@ struct Outcome {
     std::string err;
 };
 
-// Runs the program in the current directory with `input` on its standard input.
-Outcome runProgram(const std::vector<std::string>& arguments, const std::string& input = "") {
+// Runs the program in the current directory with `input` on its standard input and the
+// environment variables `set`.
+Outcome runProgram(const std::vector<std::string>& arguments, const std::string& input = "",
+                   const std::vector<std::pair<std::string, std::string>>& set = {}) {
     ScratchDirectory::write(".stdin", input);
     std::vector<std::string> words = {VARSTAPUNTO_BINARY};
     words.insert(words.end(), arguments.begin(), arguments.end());
@@ -41,6 +49,12 @@ Outcome runProgram(const std::vector<std::string>& arguments, const std::string&
             ::dup2(err, 2) < 0) {
             ::_exit(127);
         }
+        for (const char* hint : {"87", "CGASNOWCHK", "HERC", "VGA"}) {
+            ::unsetenv(hint);  // only what the test sets
+        }
+        for (const auto& [name, value] : set) {
+            ::setenv(name.c_str(), value.c_str(), 1);
+        }
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
@@ -56,6 +70,12 @@ Outcome runProgram(const std::vector<std::string>& arguments, const std::string&
 
 class CommandLine : public testing::Test {
   protected:
+    // A valid record file, so that the game gets to its title screen.
+    static void writeRecord() {
+        const long check = std::lround(game::recordCheckValue(100, "Matti"));
+        ScratchDirectory::write("paino.enk", "100,\"Matti\"," + std::to_string(check) + "\r\n");
+    }
+
     ScratchDirectory scratch_;  // holds no record file: a game that started would stop at once
 };
 
@@ -105,6 +125,44 @@ TEST_F(CommandLine, MalformedScriptStopsBeforeTheGameStarts) {
               "varstapunto: -:2: time '0.25' goes back before the previous line's\n");
     EXPECT_EQ(scratch_.names(),
               (std::vector<std::string>{".stderr", ".stdin", ".stdout", "play.txt"}));
+}
+
+TEST_F(CommandLine, ScreenshotsAreTakenWhenThereIsAPicture) {
+    writeRecord();
+    const std::string script =
+        "0 screenshot early.png\n"
+        "1 screenshot title.png\n"
+        "1 screenshot missing/title.png\n"
+        "2 key q\n"
+        "30 screenshot late.png\n";
+    const Outcome run = runProgram({"--headless", "-"}, script);
+    // The game ends well, but a screenshot that could not be written fails the run.
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err,
+              "varstapunto: -:1: no picture yet at 0 s (the game has not switched a screen mode "
+              "on); early.png not written\n"
+              "varstapunto: -:3: cannot write the screenshot missing/title.png\n"
+              "varstapunto: -:5: the run ended before 30 s; late.png not written\n");
+    const auto title = platform::readPng("title.png");
+    ASSERT_TRUE(title.has_value());
+    EXPECT_EQ(title->width, 320);
+    EXPECT_EQ(title->height, 200);
+    EXPECT_NE(std::count(title->pixels.begin(), title->pixels.end(), 0), 320 * 200);
+    EXPECT_FALSE(std::filesystem::exists("early.png"));
+    EXPECT_FALSE(std::filesystem::exists("late.png"));
+
+    const Outcome clean = runProgram({"--headless", "-"}, "1 screenshot again.png\n2 key q\n");
+    EXPECT_EQ(clean.status, 0);
+    EXPECT_EQ(clean.err, "");
+    EXPECT_EQ(platform::readPng("again.png"), title);
+}
+
+TEST_F(CommandLine, HardwareHintsComeFromTheEnvironment) {
+    writeRecord();
+    // A display taken as one without the graphics mode: the title's mode switch fails.
+    const Outcome run = runProgram({"--headless", "-"}, "1 key q\n", {{"CGASNOWCHK", "yes"}});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("Error 5 at pgm-ctr:"), std::string::npos) << run.out;
 }
 
 }  // namespace
