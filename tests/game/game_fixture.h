@@ -7,12 +7,14 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "console/console.h"
 #include "console/screen_fixture.h"
+#include "game/game.h"
 #include "game/game_context.h"
 #include "platform/headless/simulated_pc.h"
 #include "platform/scratch_directory.h"
@@ -66,6 +68,27 @@ class GameTest : public ::testing::Test {
     console::Console console{pc};
     Game game{console};
     GameVariables& v = game.v;
+};
+
+// A whole program run on a simulated PC that ends when nothing is left to happen.
+class ProgramRunTest : public ::testing::Test {
+  protected:
+    explicit ProgramRunTest(SimulatedPc::Options options = quietOptions()) : pc(options) {
+        ScratchDirectory::write("paino.enk", kValidRecord);
+    }
+
+    void typeAt(Nanoseconds at, std::string_view keys) {
+        for (char character : keys) {
+            pc.queueKey(at, key(character));
+        }
+    }
+    int runGame() { return console::runProgram(pc, game::run); }
+    int runOnConsole(const std::function<void(console::Console&)>& body) {
+        return console::runProgram(pc, body);
+    }
+
+    ScratchDirectory directory;  // first: the current directory of everything below
+    SimulatedPc pc;
 };
 
 }  // namespace game::testing
