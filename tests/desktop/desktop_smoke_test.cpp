@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/font8x8.h"
 #include "platform/screen_image.h"
 #include "processes.h"
 
@@ -84,6 +85,26 @@ class Desktop {
     std::string display_;
 };
 
+// Whether row 1 of a graphics screen starts with the text in the colour, as the font draws it.
+bool showsText(const platform::IndexedImage& image, const std::string& text, int colour) {
+    if (image.width != platform::kGraphicsWidth) {
+        return false;
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const platform::Glyph& glyph = platform::glyph(static_cast<std::uint8_t>(text[i]));
+        for (int y = 0; y < platform::kCellSize; ++y) {
+            for (int x = 0; x < platform::kCellSize; ++x) {
+                const bool set = (glyph[y] & (0x80 >> x)) != 0;
+                const int pixel = image.pixels[y * image.width + static_cast<int>(i) * 8 + x];
+                if (pixel != (set ? colour : 0)) {
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
 // Presses PrintScreen until the game has written a new screenshot; its picture.
 std::optional<platform::IndexedImage> screenshot(const Desktop& desktop,
                                                  const fs::path& directory) {
@@ -155,6 +176,10 @@ TEST(DesktopSmoke, TitleLiftAndQuitInARealWindowReplayToTheSameEnd) {
         still = (result && *next == *result) ? still + 1 : 0;
         result = next;
     }
+
+    // Won: "ONNISTUIT!!!" in white at the top left.
+    ASSERT_TRUE(result.has_value());
+    EXPECT_TRUE(showsText(*result, "ONNISTUIT!!!", 15)) << readFile(played / "session.keys");
 
     desktop.xdotool({"key", "space"});
     desktop.xdotool({"key", "q"});
