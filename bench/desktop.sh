@@ -13,7 +13,7 @@ binary="${1:-}"
 if [ -z "$binary" ]; then
     cmake --preset release -S "$root" >/dev/null
     cmake --build "$root/build/release" -j"$(nproc)" --target varstapunto >/dev/null
-    binary="$root/build/release/varstapunto"
+    binary="$root/build/release/src/varstapunto"
 fi
 binary="$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")"
 for tool in Xvfb xdotool; do
@@ -93,9 +93,12 @@ for run in 1 2 3 4 5; do
     wait_for_title "$trace"
     sleep 0.3
     end_game
+    # The title is on the window with the first picture of the screen memory as it was when
+    # the game first waited for a key.
     starts+=("$(awk -v launch="$(cat "$trace.launch")" '
-        $1 == "wait" && !gen { gen = $3 + 0; if (gen == 0) gen = 1 }
-        $1 == "shown" && gen && $3 >= gen && !done { printf "%.1f", ($2 - launch) / 1e6; done = 1 }
+        $1 == "shown" { shown[++n] = $2; gen[n] = $3 }
+        $1 == "wait" && !waited { waited = $3 + 0 }
+        END { for (i = 1; i <= n; i++) if (gen[i] >= waited) { printf "%.1f", (shown[i] - launch) / 1e6; exit } }
         ' "$trace")")
 done
 printf 'Start to the title in the window: %s ms (runs: %s; target <= 200 ms)\n' \
@@ -142,13 +145,15 @@ attempts 5
 kill "${busy[@]}" 2>/dev/null || true
 end_game
 
-awk -v busyStart="$(cat "$work/busy.start")" -v latencies="$work/latencies" '
+awk -v busyStart="$(cat "$work/busy.start")" -v latencies="$work/latencies" \
+    -v busyLatencies="$work/busy.latencies" '
     function report(label, n, sum, sumsq, lo, hi, mean) {
         if (n == 0) { printf "%s: no attempts\n", label; return }
         mean = sum / n
         printf "%s: %.3f steps/s mean over %d attempts (min %.3f, max %.3f, sd %.4f)\n",
                label, mean, n, lo, hi, sqrt(sumsq / n - mean * mean)
     }
+    # Steps counted from the second tick wait of an attempt, the first that follows a tick.
     function closeAttempt(   rate) {
         if (waits < 10) return
         rate = steps / ((lastWait - firstWait) / 1e9)
@@ -156,14 +161,15 @@ awk -v busyStart="$(cat "$work/busy.start")" -v latencies="$work/latencies" '
         else { n2++; s2 += rate; q2 += rate * rate; lo2 = (n2 == 1 || rate < lo2) ? rate : lo2; hi2 = rate > hi2 ? rate : hi2 }
     }
     $1 == "tickwait" {
-        if (!waits || $2 - lastWait > 3e8) { closeAttempt(); waits = 0; steps = 0; firstWait = $2 }
-        else { perTick[sinceWait]++; steps += sinceWait }
+        if (!waits || $2 - lastWait > 3e8) { closeAttempt(); waits = 0; steps = 0 }
+        else { perTick[sinceWait]++; if (waits >= 2) steps += sinceWait }
+        if (waits == 1) firstWait = $2
         waits++; lastWait = $2; sinceWait = 0
     }
     $1 == "present" && waits { sinceWait++ }
     $1 == "mode" && $3 == 2 { tooSlow++ }
     $1 == "change" { seen = $2 }
-    $1 == "shown" && seen { print ($2 - seen) / 1e6 > latencies; seen = 0 }
+    $1 == "shown" && seen { print ($2 - seen) / 1e6 > (seen < busyStart ? latencies : busyLatencies); seen = 0 }
     END {
         closeAttempt()
         report("Steps per second, idle machine", n1, s1, q1, lo1, hi1)
@@ -172,9 +178,15 @@ awk -v busyStart="$(cat "$work/busy.start")" -v latencies="$work/latencies" '
         for (k in perTick) printf " %d steps x %d", k, perTick[k]
         printf "; too-slow stops: %d\n", tooSlow
     }' "$trace"
-sort -n "$work/latencies" | awk '
-    { latency[NR] = $1; if ($1 > 1000 / 60) over++ }
-    END {
-        printf "Presentation latency (change seen -> on the window), %d pictures: median %.2f ms, 99th percentile %.2f ms, max %.2f ms; %d over one 60 Hz refresh\n",
-               NR, latency[int((NR + 1) / 2)], latency[int(NR * 0.99 + 0.5)], latency[NR], over + 0
-    }'
+latency() {
+    sort -n "$2" | awk -v label="$1" '
+        { latency[NR] = $1; if ($1 > 1000 / 60) over++ }
+        END {
+            printf "Presentation latency, %s: %d pictures, median %.2f ms, 99th percentile %.2f ms, max %.2f ms; %d over one 60 Hz refresh\n",
+                   label, NR, latency[int((NR + 1) / 2)], latency[int(NR * 0.99 + 0.5)], latency[NR], over + 0
+        }'
+}
+echo "  (presentation latency: from the platform seeing a change of the screen memory to the"
+echo "   picture on the window, first picture included)"
+latency "idle machine" "$work/latencies"
+latency "every core busy" "$work/busy.latencies"

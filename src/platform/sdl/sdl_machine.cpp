@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -18,15 +19,29 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A gap between two machine calls this long is time the program was kept from running: the
-// game's own work between two calls takes microseconds.
-constexpr auto kStall = 10ms;
 // Events are fetched from the desktop at most this often by key polls in a row.
 constexpr auto kPumpInterval = 1ms;
 // The terminal text kept for the message at the end.
 constexpr std::size_t kTerminalTail = 4096;
 // Keys typed ahead beyond this many are lost, as on a PC whose buffer is full.
 constexpr std::size_t kKeyQueueLimit = 4096;
+
+// Whether two screen memories show the same picture.
+bool samePicture(const DisplayMemory& a, const DisplayMemory& b) {
+    if (a.mode != b.mode) {
+        return false;
+    }
+    if (a.mode == VideoMode::Text) {
+        const auto cells = static_cast<std::size_t>(kTextRows * a.textColumns);
+        return a.textColumns == b.textColumns &&
+               std::equal(a.cells.begin(), a.cells.begin() + cells, b.cells.begin(),
+                          [](const TextCell& x, const TextCell& y) {
+                              return x.character == y.character && x.foreground == y.foreground &&
+                                     x.background == y.background;
+                          });
+    }
+    return a.pixels == b.pixels;
+}
 
 bool fileExists(const std::string& name) {
     struct stat info {};
@@ -43,7 +58,6 @@ void writeOut(std::FILE* file, std::string_view text) {
 SdlMachine::SdlMachine(Options options)
     : options_(std::move(options)),
       clock_(TickClock::anchoredNow()),
-      lastActive_(Clock::now()),
       trace_(Trace::fromEnvironment()) {
     // The break key in the terminal does what the system does by default.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -53,7 +67,7 @@ SdlMachine::SdlMachine(Options options)
     }
     if (options_.recordScript) {
         recorder_ =
-            std::make_unique<KeyRecorder>(*options_.recordScript, clock_.timeOfDayAt(lastActive_));
+            std::make_unique<KeyRecorder>(*options_.recordScript, clock_.timeOfDayAt(Clock::now()));
         if (*options_.recordScript == "-") {
             terminal_ = stderr;  // standard output carries the key script
         }
@@ -61,7 +75,7 @@ SdlMachine::SdlMachine(Options options)
     if (trace_) {
         trace_->event("start");
     }
-    lastActive_ = Clock::now();  // connecting to the desktop is no stall of the program
+    lastRunDelay_ = runDelay_.read().value_or(std::chrono::nanoseconds::zero());
 }
 
 SdlMachine::~SdlMachine() {
@@ -69,11 +83,11 @@ SdlMachine::~SdlMachine() {
     SDL_Quit();
 }
 
-void SdlMachine::active(Clock::time_point now) {
-    if (now - lastActive_ > kStall) {
-        clock_.holdBack(now - lastActive_);
+void SdlMachine::followRunDelay() {
+    if (const auto delay = runDelay_.read()) {
+        clock_.holdBack(*delay - lastRunDelay_);
+        lastRunDelay_ = *delay;
     }
-    lastActive_ = now;
 }
 
 // --- Display ---
@@ -84,7 +98,6 @@ void SdlMachine::attachDisplay(const DisplayMemory& display) {
 
 void SdlMachine::present() {
     const auto now = Clock::now();
-    active(now);
     if (trace_) {
         trace_->event("present");
     }
@@ -111,11 +124,13 @@ void SdlMachine::showIfDue(Clock::time_point now) {
             std::fprintf(stderr, "varstapunto: %s\n", failure.what());
             throw;
         }
-        nextPictureDue_ = {};
         refreshInterval_ = window_->refreshInterval();
-        shown_ = {};
+        // The first picture waits for the next poll: a screen just switched is still blank,
+        // and the program draws it at once.
+        nextPictureDue_ = {};
+        hasShown_ = false;
         redrawNeeded_ = true;
-        now = Clock::now();
+        return;
     }
     if (trace_ && display_->mode != tracedMode_) {
         tracedMode_ = display_->mode;
@@ -134,11 +149,11 @@ void SdlMachine::showIfDue(Clock::time_point now) {
         return;
     }
     // A picture at most once per display refresh, and only when it differs from the last.
-    IndexedImage image = renderScreen(*display_);
-    const bool same = image == shown_;
+    const bool same = hasShown_ && samePicture(*display_, *shown_);
     if (!same) {
-        window_->show(image);
-        shown_ = std::move(image);
+        window_->show(renderScreen(*display_));
+        *shown_ = *display_;
+        hasShown_ = true;
     } else if (redrawNeeded_) {
         window_->showAgain();
     }
@@ -285,7 +300,6 @@ void SdlMachine::throwIfClosed() {
 
 std::optional<KeyEvent> SdlMachine::pollKey() {
     const auto now = Clock::now();
-    active(now);
     // Right after a wait the desktop's events are already in.
     takeEvents(now, now - lastPump_ > kPumpInterval);
     throwIfClosed();
@@ -304,21 +318,19 @@ std::optional<KeyEvent> SdlMachine::pollKey() {
 // --- Time ---
 
 void SdlMachine::consoleOperation() {
-    active(Clock::now());
     if (recorder_) {
         recorder_->consoleOperation();
     }
 }
 
 std::uint32_t SdlMachine::tickCount() {
-    const auto now = Clock::now();
-    active(now);
-    return clock_.tickAt(now);
+    followRunDelay();
+    return clock_.tickAt(Clock::now());
 }
 
 void SdlMachine::sleepUntilTickAfter(std::uint32_t tick) {
+    followRunDelay();
     auto now = Clock::now();
-    active(now);
     if (trace_) {
         trace_->event("tickwait", tick);
     }
@@ -330,20 +342,18 @@ void SdlMachine::sleepUntilTickAfter(std::uint32_t tick) {
     while (clock_.tickAt(now) == tick) {
         const auto next = clock_.nextTickAfter(now);
         sleepShowing(next);
-        // Waking late is time the program did not get: the clock resumes at the tick.
-        lastActive_ = next;
+        followRunDelay();
         now = Clock::now();
-        active(now);
     }
 }
 
 void SdlMachine::waitForKey(std::chrono::microseconds limit) {
     auto now = Clock::now();
-    active(now);
     if (trace_) {
         trace_->event("wait", display_ == nullptr ? 0 : display_->generation);
     }
     // A program that waits for keys does not pace itself on the clock: it may catch up.
+    followRunDelay();
     clock_.catchUp();
     const auto start = now;
     const auto deadline = now + limit;
@@ -373,7 +383,6 @@ void SdlMachine::waitForKey(std::chrono::microseconds limit) {
     if (recorder_) {
         recorder_->keyWait(limit, keyAfter);
     }
-    lastActive_ = Clock::now();
 }
 
 // --- Files ---

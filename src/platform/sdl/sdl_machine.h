@@ -13,6 +13,7 @@
 #include "platform/machine.h"
 #include "platform/posix_file_system.h"
 #include "platform/sdl/key_recorder.h"
+#include "platform/sdl/run_delay.h"
 #include "platform/sdl/tick_clock.h"
 #include "platform/sdl/trace.h"
 #include "platform/sdl/window.h"
@@ -59,8 +60,10 @@ class SdlMachine : public Machine {
   private:
     using Clock = std::chrono::steady_clock;
 
-    // Counts a gap since the last call longer than a stall as time the program did not get.
-    void active(Clock::time_point now);
+    // Holds the clock back by the time a busy machine kept the program waiting for a
+    // processor since the last look: that time does not pass for the program, so that a
+    // paced attempt step never finds the clock moved on by it.
+    void followRunDelay();
     // Takes the desktop's events (fetching new ones first when `pump`): keys into the queue,
     // window changes, the close button.
     void takeEvents(Clock::time_point now, bool pump);
@@ -77,7 +80,8 @@ class SdlMachine : public Machine {
 
     Options options_;
     TickClock clock_;
-    Clock::time_point lastActive_;
+    RunDelay runDelay_;
+    std::chrono::nanoseconds lastRunDelay_{};
     Clock::time_point lastPump_{};
     PosixFileSystem files_;
     std::unique_ptr<Trace> trace_;
@@ -91,7 +95,8 @@ class SdlMachine : public Machine {
     bool changeSeen_ = false;
     Clock::time_point nextPictureDue_{};
     std::chrono::nanoseconds refreshInterval_ = std::chrono::nanoseconds(16'666'667);
-    IndexedImage shown_;
+    std::unique_ptr<DisplayMemory> shown_ = std::make_unique<DisplayMemory>();  // on the window
+    bool hasShown_ = false;
 
     std::deque<KeyEvent> keys_;
     bool skipNextText_ = false;
