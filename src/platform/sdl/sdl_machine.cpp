@@ -23,6 +23,8 @@ using namespace std::chrono_literals;
 constexpr auto kStall = 10ms;
 // Events are fetched from the desktop at most this often by key polls in a row.
 constexpr auto kPumpInterval = 1ms;
+// The terminal text kept for the message at the end.
+constexpr std::size_t kTerminalTail = 4096;
 // Keys typed ahead beyond this many are lost, as on a PC whose buffer is full.
 constexpr std::size_t kKeyQueueLimit = 4096;
 
@@ -110,7 +112,6 @@ void SdlMachine::showIfDue(Clock::time_point now) {
         }
         nextPictureDue_ = {};
         refreshInterval_ = window_->refreshInterval();
-        terminalTail_.clear();
         shown_ = {};
         redrawNeeded_ = true;
         now = Clock::now();
@@ -405,6 +406,9 @@ void SdlMachine::writeTerminal(std::string_view cp437) {
     const std::string text = cp437ToUtf8(cp437);
     writeOut(terminal_, text);
     terminalTail_ += text;
+    if (terminalTail_.size() > kTerminalTail) {
+        terminalTail_.erase(0, terminalTail_.size() - kTerminalTail);
+    }
     terminalLineOpen_ = text.back() != '\n';
 }
 
@@ -435,9 +439,11 @@ void SdlMachine::finish(int exitStatus) {
     }
     // Started from a desktop launcher, nobody sees the terminal: show how the run ended.
     if (exitStatus != 0 && ::isatty(::fileno(terminal_)) == 0) {
-        const auto first = terminalTail_.find_first_not_of("\r\n ");
+        // The run's last words: the error line, the tamper message, the refusal.
         const auto last = terminalTail_.find_last_not_of("\r\n ");
-        if (first != std::string::npos) {
+        if (last != std::string::npos) {
+            const auto lineStart = terminalTail_.find_last_of('\n', last);
+            const auto first = lineStart == std::string::npos ? 0 : lineStart + 1;
             const std::string message = terminalTail_.substr(first, last - first + 1);
             SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "VARSTAPUNTO", message.c_str(), nullptr);
         }

@@ -96,7 +96,7 @@ class SdlMachine : public Machine {
     int screenshotNumber_ = 0;
 
     std::FILE* terminal_ = stdout;
-    std::string terminalTail_;  // what the terminal got since the window last closed
+    std::string terminalTail_;  // the end of what the terminal got
     bool terminalLineOpen_ = false;
 };
 

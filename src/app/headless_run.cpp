@@ -1,0 +1,141 @@
+// The game on the simulated PC, played from a key script.
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "app/options.h"
+#include "console/console.h"
+#include "game/game.h"
+#include "platform/headless/key_script.h"
+#include "platform/headless/simulated_pc.h"
+#include "platform/screen_image.h"
+
+namespace app {
+namespace {
+
+namespace headless = platform::headless;
+using namespace std::chrono_literals;
+
+struct Script {
+    std::string text;
+    std::string error;  // why it could not be read, when it could not
+};
+
+Script readAll(std::FILE* file) {
+    Script script;
+    char buffer[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        script.text.append(buffer, got);
+    }
+    if (std::ferror(file)) {
+        script.error = std::strerror(errno);
+    }
+    return script;
+}
+
+Script readScript(const std::string& name) {
+    if (name == "-") {
+        return readAll(stdin);
+    }
+    struct Closer {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+    const std::unique_ptr<std::FILE, Closer> file(std::fopen(name.c_str(), "rb"));
+    if (!file) {
+        return {{}, std::strerror(errno)};
+    }
+    return readAll(file.get());
+}
+
+// The hardware hints as the program would find them on this machine.
+std::map<std::string, std::string> hardwareHints() {
+    std::map<std::string, std::string> hints;
+    for (const char* name : {"87", "CGASNOWCHK", "HERC", "VGA"}) {
+        if (const char* value = std::getenv(name)) {
+            hints[name] = value;
+        }
+    }
+    return hints;
+}
+
+// "varstapunto: SCRIPT:LINE: ", the start of a message about a line.
+std::string where(const std::string& script, const headless::ScriptEvent& event) {
+    return "varstapunto: " + script + ":" + std::to_string(event.line) + ": ";
+}
+
+std::string secondsText(std::chrono::nanoseconds at) {
+    std::ostringstream text;
+    text << std::chrono::duration<double>(at).count() << " s";
+    return text.str();
+}
+
+}  // namespace
+
+int runHeadless(const Options& options) {
+    const std::string& name = *options.headlessScript;
+    const Script script = readScript(name);
+    if (!script.error.empty()) {
+        std::cerr << "varstapunto: " << name << ": cannot read the key script: " << script.error
+                  << "\n";
+        return 2;
+    }
+    auto parsed = headless::parseKeyScript(script.text);
+    if (const auto* error = std::get_if<headless::ScriptError>(&parsed)) {
+        std::cerr << "varstapunto: " << name << ":" << error->line << ": " << error->message
+                  << "\n";
+        return 2;
+    }
+    const headless::KeyScript& keys = std::get<headless::KeyScript>(parsed);
+
+    headless::SimulatedPc::Options machine;
+    machine.startTimeOfDay = keys.startTimeOfDay.value_or(12h);
+    machine.operationCost = options.operationCost;
+    machine.echoTerminal = true;
+    machine.environment = hardwareHints();
+    headless::SimulatedPc pc(machine);
+
+    bool screenshotFailed = false;
+    std::vector<const headless::ScriptEvent*> untaken;  // screenshots not yet due
+    for (const headless::ScriptEvent& event : keys.events) {
+        if (const auto* key = std::get_if<platform::KeyEvent>(&event.action)) {
+            pc.queueKey(event.at, *key);
+        } else if (const auto* shot = std::get_if<headless::Screenshot>(&event.action)) {
+            untaken.push_back(&event);
+            pc.scheduleAction(event.at, [&, event = &event, path = shot->path] {
+                std::erase(untaken, event);
+                std::fflush(stdout);  // the terminal's text so far comes first
+                if (!pc.hasPicture() || pc.display() == nullptr) {
+                    std::cerr << where(name, *event) << "no picture yet at "
+                              << secondsText(event->at)
+                              << " (the game has not switched a screen mode on); " << path
+                              << " not written\n";
+                } else if (!platform::writePng(path, platform::renderScreen(*pc.display()))) {
+                    std::cerr << where(name, *event) << "cannot write the screenshot " << path
+                              << "\n";
+                    screenshotFailed = true;
+                }
+            });
+        } else {
+            pc.scheduleAction(event.at, [] { throw platform::CloseRequested{}; });
+        }
+    }
+
+    const int status = console::runProgram(pc, game::run);
+    std::fflush(stdout);
+    for (const headless::ScriptEvent* event : untaken) {
+        std::cerr << where(name, *event) << "the run ended before " << secondsText(event->at)
+                  << "; " << std::get<headless::Screenshot>(event->action).path << " not written\n";
+    }
+    // A screenshot that could not be written fails a run that would otherwise look fine.
+    return status == 0 && screenshotFailed ? 2 : status;
+}
+
+}  // namespace app
