@@ -35,21 +35,6 @@ constexpr std::array<std::uint8_t, 26> kLetterScans = {
     49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,
 };
 
-std::string utf8(char32_t c) {
-    std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));  // code page 437 stays below U+10000
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
-}
-
 }  // namespace
 
 std::optional<KeyEvent> namedKey(std::string_view name) {
@@ -92,7 +77,7 @@ std::optional<std::string> keySpelling(KeyEvent key) {
     if (key.code <= 26) {
         return "ctrl+" + std::string(1, static_cast<char>('a' + key.code - 1));
     }
-    return utf8(cp437ToUnicode(key.code));
+    return unicodeToUtf8(cp437ToUnicode(key.code));
 }
 
 }  // namespace platform::headless
