@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "console/text_screen.h"
+#include "platform/pc_keys.h"
 
 namespace console {
 
@@ -14,7 +15,6 @@ constexpr std::size_t kMaxLineLength = 255;
 constexpr std::uint8_t kEnter = 13;
 constexpr std::uint8_t kBackspace = 8;
 constexpr std::uint8_t kEscape = 27;
-constexpr std::uint8_t kLeftArrowScan = 75;
 
 enum class Edit { Finish, EraseOne, EraseAll, Add };
 
@@ -22,7 +22,7 @@ Edit editFor(platform::KeyEvent key) {
     if (key.code == kEnter) {
         return Edit::Finish;
     }
-    if (key.code == kBackspace || (key.code == 0 && key.scan == kLeftArrowScan)) {
+    if (key.code == kBackspace || (key.code == 0 && key.scan == platform::scan::kLeft)) {
         return Edit::EraseOne;
     }
     if (key.code == kEscape) {

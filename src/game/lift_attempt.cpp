@@ -31,8 +31,8 @@ Wide againstDeadline(double reading, float deadline) {
     return reading;
 }
 
-// Steps 1 to 3 of a step: the tick deadline and, every second step, the wait for the next
-// tick. False when the machine fell behind the pace.
+// The pacing that opens every step: the tick deadline and, every second step, the wait for
+// the next tick. False when the machine fell behind the pace.
 bool keepPace(Game& game) {
     GameVariables& v = game.v;
     console::Program& program = game.program;

@@ -15,6 +15,9 @@ char32_t cp437ToUnicode(std::uint8_t code);
 // The code for a character, when code page 437 has it.
 std::optional<std::uint8_t> unicodeToCp437(char32_t character);
 
+// One character in UTF-8.
+std::string unicodeToUtf8(char32_t character);
+
 // Terminal text: codes from 128 up become their characters in UTF-8; the control codes below
 // 32 and 127 stay as they are, so a line end stays a line end.
 std::string cp437ToUtf8(std::string_view text);

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/cp437.h"
+#include "platform/pc_keys.h"
 
 namespace platform::headless {
 namespace {
@@ -13,42 +14,38 @@ struct NamedKey {
     KeyEvent key;
 };
 
-constexpr KeyEvent extended(std::uint8_t scan) {
-    return {0, scan};
-}
+using scan::extended;
+using scan::functionKey;
 
 constexpr std::array kNamedKeys = {
-    NamedKey{"space", {' ', 0}},     NamedKey{"enter", {13, 0}},     NamedKey{"esc", {27, 0}},
-    NamedKey{"backspace", {8, 0}},   NamedKey{"tab", {9, 0}},        NamedKey{"left", extended(75)},
-    NamedKey{"right", extended(77)}, NamedKey{"up", extended(72)},   NamedKey{"down", extended(80)},
-    NamedKey{"home", extended(71)},  NamedKey{"end", extended(79)},  NamedKey{"pgup", extended(73)},
-    NamedKey{"pgdn", extended(81)},  NamedKey{"ins", extended(82)},  NamedKey{"del", extended(83)},
-    NamedKey{"f1", extended(59)},    NamedKey{"f2", extended(60)},   NamedKey{"f3", extended(61)},
-    NamedKey{"f4", extended(62)},    NamedKey{"f5", extended(63)},   NamedKey{"f6", extended(64)},
-    NamedKey{"f7", extended(65)},    NamedKey{"f8", extended(66)},   NamedKey{"f9", extended(67)},
-    NamedKey{"f10", extended(68)},   NamedKey{"f11", extended(133)}, NamedKey{"f12", extended(134)},
+    NamedKey{"space", {' ', 0}},
+    NamedKey{"enter", {13, 0}},
+    NamedKey{"esc", {27, 0}},
+    NamedKey{"backspace", {8, 0}},
+    NamedKey{"tab", {9, 0}},
+    NamedKey{"left", extended(scan::kLeft)},
+    NamedKey{"right", extended(scan::kRight)},
+    NamedKey{"up", extended(scan::kUp)},
+    NamedKey{"down", extended(scan::kDown)},
+    NamedKey{"home", extended(scan::kHome)},
+    NamedKey{"end", extended(scan::kEnd)},
+    NamedKey{"pgup", extended(scan::kPageUp)},
+    NamedKey{"pgdn", extended(scan::kPageDown)},
+    NamedKey{"ins", extended(scan::kInsert)},
+    NamedKey{"del", extended(scan::kDelete)},
+    NamedKey{"f1", extended(functionKey(1))},
+    NamedKey{"f2", extended(functionKey(2))},
+    NamedKey{"f3", extended(functionKey(3))},
+    NamedKey{"f4", extended(functionKey(4))},
+    NamedKey{"f5", extended(functionKey(5))},
+    NamedKey{"f6", extended(functionKey(6))},
+    NamedKey{"f7", extended(functionKey(7))},
+    NamedKey{"f8", extended(functionKey(8))},
+    NamedKey{"f9", extended(functionKey(9))},
+    NamedKey{"f10", extended(functionKey(10))},
+    NamedKey{"f11", extended(functionKey(11))},
+    NamedKey{"f12", extended(functionKey(12))},
 };
-
-// The scan code of each letter's key, a to z, as Alt with the letter gives it.
-constexpr std::array<std::uint8_t, 26> kLetterScans = {
-    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,
-};
-
-std::string utf8(char32_t c) {
-    std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));  // code page 437 stays below U+10000
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -62,7 +59,7 @@ std::optional<KeyEvent> namedKey(std::string_view name) {
         if (name.size() == prefix.size() + 1 && name.substr(0, prefix.size()) == prefix &&
             name.back() >= 'a' && name.back() <= 'z') {
             const int letter = name.back() - 'a';
-            return prefix == "alt+" ? extended(kLetterScans[letter])
+            return prefix == "alt+" ? extended(scan::kLetters[letter])
                                     : KeyEvent{static_cast<std::uint8_t>(letter + 1), 0};
         }
     }
@@ -76,8 +73,8 @@ std::optional<std::string> keySpelling(KeyEvent key) {
                 return std::string(named.name);
             }
         }
-        for (std::size_t letter = 0; letter < kLetterScans.size(); ++letter) {
-            if (kLetterScans[letter] == key.scan) {
+        for (std::size_t letter = 0; letter < scan::kLetters.size(); ++letter) {
+            if (scan::kLetters[letter] == key.scan) {
                 return "alt+" + std::string(1, static_cast<char>('a' + letter));
             }
         }
@@ -92,7 +89,7 @@ std::optional<std::string> keySpelling(KeyEvent key) {
     if (key.code <= 26) {
         return "ctrl+" + std::string(1, static_cast<char>('a' + key.code - 1));
     }
-    return utf8(cp437ToUnicode(key.code));
+    return unicodeToUtf8(cp437ToUnicode(key.code));
 }
 
 }  // namespace platform::headless

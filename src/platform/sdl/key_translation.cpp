@@ -4,31 +4,40 @@
 #include <utility>
 
 #include "platform/cp437.h"
+#include "platform/pc_keys.h"
 
 namespace platform::sdl {
 namespace {
 
-// The PC's scan codes of the letters a to z.
-constexpr std::array<std::uint8_t, 26> kLetterScanCodes = {
-    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,
-};
-
 constexpr KeyEvent character(std::uint8_t code) {
     return KeyEvent{code, 0};
 }
-constexpr KeyEvent extended(std::uint8_t scan) {
-    return KeyEvent{0, scan};
-}
+using scan::extended;
 
 std::optional<KeyEvent> extendedKey(SDL_Keycode sym) {
     static constexpr std::pair<SDL_Keycode, std::uint8_t> kKeys[] = {
-        {SDLK_LEFT, 75},   {SDLK_RIGHT, 77},  {SDLK_UP, 72},     {SDLK_DOWN, 80},
-        {SDLK_HOME, 71},   {SDLK_END, 79},    {SDLK_PAGEUP, 73}, {SDLK_PAGEDOWN, 81},
-        {SDLK_INSERT, 82}, {SDLK_DELETE, 83}, {SDLK_F1, 59},     {SDLK_F2, 60},
-        {SDLK_F3, 61},     {SDLK_F4, 62},     {SDLK_F5, 63},     {SDLK_F6, 64},
-        {SDLK_F7, 65},     {SDLK_F8, 66},     {SDLK_F9, 67},     {SDLK_F10, 68},
-        {SDLK_F11, 133},   {SDLK_F12, 134},
+        {SDLK_LEFT, scan::kLeft},
+        {SDLK_RIGHT, scan::kRight},
+        {SDLK_UP, scan::kUp},
+        {SDLK_DOWN, scan::kDown},
+        {SDLK_HOME, scan::kHome},
+        {SDLK_END, scan::kEnd},
+        {SDLK_PAGEUP, scan::kPageUp},
+        {SDLK_PAGEDOWN, scan::kPageDown},
+        {SDLK_INSERT, scan::kInsert},
+        {SDLK_DELETE, scan::kDelete},
+        {SDLK_F1, scan::functionKey(1)},
+        {SDLK_F2, scan::functionKey(2)},
+        {SDLK_F3, scan::functionKey(3)},
+        {SDLK_F4, scan::functionKey(4)},
+        {SDLK_F5, scan::functionKey(5)},
+        {SDLK_F6, scan::functionKey(6)},
+        {SDLK_F7, scan::functionKey(7)},
+        {SDLK_F8, scan::functionKey(8)},
+        {SDLK_F9, scan::functionKey(9)},
+        {SDLK_F10, scan::functionKey(10)},
+        {SDLK_F11, scan::functionKey(11)},
+        {SDLK_F12, scan::functionKey(12)},
     };
     for (const auto& [key, scan] : kKeys) {
         if (key == sym) {
@@ -41,10 +50,11 @@ std::optional<KeyEvent> extendedKey(SDL_Keycode sym) {
 // The keypad's second meanings, while Num Lock is off.
 std::optional<KeyEvent> keypadKey(SDL_Scancode code) {
     static constexpr std::pair<SDL_Scancode, std::uint8_t> kKeys[] = {
-        {SDL_SCANCODE_KP_4, 75},      {SDL_SCANCODE_KP_6, 77}, {SDL_SCANCODE_KP_8, 72},
-        {SDL_SCANCODE_KP_2, 80},      {SDL_SCANCODE_KP_7, 71}, {SDL_SCANCODE_KP_1, 79},
-        {SDL_SCANCODE_KP_9, 73},      {SDL_SCANCODE_KP_3, 81}, {SDL_SCANCODE_KP_0, 82},
-        {SDL_SCANCODE_KP_PERIOD, 83},
+        {SDL_SCANCODE_KP_4, scan::kLeft},   {SDL_SCANCODE_KP_6, scan::kRight},
+        {SDL_SCANCODE_KP_8, scan::kUp},     {SDL_SCANCODE_KP_2, scan::kDown},
+        {SDL_SCANCODE_KP_7, scan::kHome},   {SDL_SCANCODE_KP_1, scan::kEnd},
+        {SDL_SCANCODE_KP_9, scan::kPageUp}, {SDL_SCANCODE_KP_3, scan::kPageDown},
+        {SDL_SCANCODE_KP_0, scan::kInsert}, {SDL_SCANCODE_KP_PERIOD, scan::kDelete},
     };
     for (const auto& [key, scan] : kKeys) {
         if (key == code) {
@@ -99,7 +109,7 @@ TranslatedKey translateKeyDown(const SDL_Keysym& pressed) {
         return key(character(static_cast<std::uint8_t>(sym - SDLK_a + 1)));
     }
     if (letter && leftAlt && !ctrl) {
-        return key(extended(kLetterScanCodes[sym - SDLK_a]));
+        return key(extended(scan::kLetters[sym - SDLK_a]));
     }
     return {};
 }

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Builds the release preset, plays a whole headless session of ten attempts (each one a new
+# record, so the record file is rewritten ten times) and prints the real time it took.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+cmake --preset release >/dev/null
+cmake --build --preset release -j"$(nproc)" --target varstapunto >/dev/null
+binary="$root/build/release/src/varstapunto"
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+cp "$root/paino.enk" "$work/"
+pushes="$(printf 'kj%.0s' $(seq 30))"
+{
+    echo "1 key x"
+    for attempt in $(seq 0 9); do
+        start=$((2 + attempt * 5))
+        echo "$start key +"
+        echo "$start.1 key k"
+        echo "$start.2 type $pushes"
+        echo "$((start + 4)) key space"
+    done
+    echo "53 key q"
+    echo "53.1 key q"
+} >"$work/session.txt"
+
+cd "$work"
+begin=$(date +%s%N)
+"$binary" --headless session.txt >/dev/null
+end=$(date +%s%N)
+elapsed=$(((end - begin) / 1000))
+printf 'ten attempts, 53 s of play: %d.%06d s real time\n' $((elapsed / 1000000)) $((elapsed % 1000000))
+printf 'record file afterwards: %s\n' "$(tr -d '\r\n' <paino.enk)"

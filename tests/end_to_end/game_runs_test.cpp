@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "headless_run.h"
+
+namespace end_to_end {
+namespace {
+
+const std::string kRecord = "100,\"Matti\",15707\r\n";
+
+class GameRunTest : public ::testing::Test {
+  protected:
+    GameRunTest() { ScratchDirectory::write("paino.enk", kRecord); }
+
+    static platform::IndexedImage screenshot(const std::string& path) {
+        std::optional<platform::IndexedImage> image = platform::readPng(path);
+        EXPECT_TRUE(image) << path;
+        return image.value_or(platform::IndexedImage{});
+    }
+
+    ScratchDirectory directory;
+};
+
+// Alternating pushes, typed ahead of the steps that read them one by one.
+std::string pushes(int count) {
+    std::string keys;
+    for (int i = 0; i < count; ++i) {
+        keys += i % 2 == 0 ? 'k' : 'j';
+    }
+    return keys;
+}
+
+TEST_F(GameRunTest, TitleScreenAndQuit) {
+    const RunOutcome run = runHeadless("0.5 screenshot title.png\n1 key q\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.terminal, " 15707 \n");  // the check number, on the starting screen
+    expectGolden("title.png", "title.png");
+}
+
+struct PlayCase {
+    const char* name;
+    const char* golden;
+    std::string keys;  // from 100 kg
+    const char* weightLine;
+};
+
+void PrintTo(const PlayCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PlayScreenRunTest : public GameRunTest, public ::testing::WithParamInterface<PlayCase> {};
+
+TEST_P(PlayScreenRunTest, StatusLinesAndRestingFigure) {
+    const PlayCase& c = GetParam();
+    const RunOutcome run = runHeadless("1 key x\n1.1 type " + c.keys +
+                                       "\n3 screenshot play.png\n4 key q\n4.1 key q\n");
+    EXPECT_EQ(run.status, 0);
+    const platform::IndexedImage play = screenshot("play.png");
+    EXPECT_EQ(textRow(play, 18), c.weightLine);
+    EXPECT_EQ(textRow(play, 19), "                   Matti");
+    EXPECT_EQ(textRow(play, 20), "Matti");
+    EXPECT_EQ(textRow(play, 22), "<V>aihda nimi");
+    expectGolden("play.png", c.golden);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Weights, PlayScreenRunTest,
+    ::testing::Values(PlayCase{"kg50", "play_50.png", "-----", "PAINO: 50 KG       ME: 100 KG"},
+                      PlayCase{"kg120", "play_120.png", "++", "PAINO: 120 KG      ME: 100 KG"},
+                      PlayCase{"kg2000", "play_2000.png", std::string(190, '+'),
+                               "PAINO: 2000 KG     ME: 100 KG"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameRunTest, NewRecordIsAnnouncedSavedAndShown) {
+    const RunOutcome run = runHeadless(
+        "1 key x\n"
+        "1.1 key +\n"
+        "1.2 key v\n"
+        "1.3 type Pekka Meikäläinen\n"
+        "1.4 key enter\n"
+        "2 key k\n"
+        "2.1 type " +
+        pushes(40) +
+        "\n"
+        "5 screenshot result.png\n"
+        "6 key space\n"
+        "7 screenshot play.png\n"
+        "8 key q\n"
+        "8.1 key q\n");
+    EXPECT_EQ(run.status, 0);
+    const platform::IndexedImage result = screenshot("result.png");
+    EXPECT_EQ(textRow(result, 1), "ONNISTUIT!!!");
+    EXPECT_EQ(textRow(result, 3), "UUSI MAAILMAN ENN\x8eTYS!");
+    EXPECT_EQ(ScratchDirectory::read("paino.enk"), "110,\"Pekka Meik\x84l\x84inen\",58747\r\n");
+    const platform::IndexedImage play = screenshot("play.png");
+    EXPECT_EQ(textRow(play, 18), "PAINO: 110 KG      ME: 110 KG");
+    EXPECT_EQ(textRow(play, 19), "                   Pekka Meik\x84l\x84inen");
+}
+
+TEST_F(GameRunTest, MissingRecordFileEndsWithTheErrorLine) {
+    std::filesystem::remove("paino.enk");
+    const RunOutcome run = runHeadless("1 key x\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.terminal, "\nError 53 at pgm-ctr: 600\n");
+}
+
+TEST_F(GameRunTest, HandEditedRecordEndsInTheTamperStop) {
+    ScratchDirectory::write("paino.enk", "2000,\"Matti\",15707\r\n");
+    const RunOutcome run = runHeadless("1 screenshot tamper.png\n2 key x\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.terminal, "Olet muuttanut enn\u00e4tyksi\u00e4!!! TSOT TSOT!!!\n");
+    EXPECT_EQ(textRow(screenshot("tamper.png"), 1),
+              "Olet muuttanut enn\x84tyksi\x84!!! TSOT TSOT!!!");
+    EXPECT_EQ(ScratchDirectory::read("paino.enk"), "2000,\"Matti\",15707\r\n");
+}
+
+TEST_F(GameRunTest, SlowMachineEndsInTheTooSlowStop) {
+    // Every console operation takes longer than a clock tick.
+    const RunOutcome run = runHeadless(
+        "0.1 key x\n0.2 key k\n30 screenshot slow.png\n31 key space\n", {"--op-time", "60000"});
+    EXPECT_EQ(run.status, 0);
+    const platform::IndexedImage slow = screenshot("slow.png");
+    EXPECT_EQ(textRow(slow, 1), "Koneesi on liian hidas! SORI!!!");
+    EXPECT_EQ(textRow(slow, 23), "Koneesi on liian hidas! SORI!!!");
+}
+
+}  // namespace
+}  // namespace end_to_end
