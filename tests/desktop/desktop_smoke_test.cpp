@@ -58,6 +58,10 @@ Launch launch(std::vector<std::string> arguments, const std::string& display,
     result.arguments = std::move(arguments);
     if (!display.empty()) {
         result.environment["DISPLAY"] = display;
+        // In the sanitizer build: the desktop's graphics and D-Bus libraries leave memory behind
+        // at the end, which is none of the program's; its own code is checked for leaks by the
+        // unit tests. Every other check of the sanitizers stays on.
+        result.environment["ASAN_OPTIONS"] = "detect_leaks=0";
     }
     if (!directory.empty()) {
         result.directory = directory.string();

@@ -25,6 +25,7 @@ class SdlMachineTest : public testing::Test {
     SdlMachineTest() {
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
         ::setenv("SDL_RENDER_DRIVER", "software", 1);
+        ::setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
         machine_.emplace(SdlMachine::Options{});
         machine_->attachDisplay(display_);
     }
