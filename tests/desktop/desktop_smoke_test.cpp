@@ -89,8 +89,8 @@ class Desktop {
     std::string display_;
 };
 
-// Whether row 1 of a graphics screen starts with the text in the colour, as the font draws it.
-bool showsText(const platform::IndexedImage& image, const std::string& text, int colour) {
+// Whether a row of a graphics screen starts with the text in the colour, as the font draws it.
+bool showsText(const platform::IndexedImage& image, int row, const std::string& text, int colour) {
     if (image.width != platform::kGraphicsWidth) {
         return false;
     }
@@ -99,7 +99,8 @@ bool showsText(const platform::IndexedImage& image, const std::string& text, int
         for (int y = 0; y < platform::kCellSize; ++y) {
             for (int x = 0; x < platform::kCellSize; ++x) {
                 const bool set = (glyph[y] & (0x80 >> x)) != 0;
-                const int pixel = image.pixels[y * image.width + static_cast<int>(i) * 8 + x];
+                const int pixel =
+                    image.pixels[((row - 1) * 8 + y) * image.width + static_cast<int>(i) * 8 + x];
                 if (pixel != (set ? colour : 0)) {
                     return false;
                 }
@@ -161,10 +162,13 @@ TEST(DesktopSmoke, TitleLiftAndQuitInARealWindowReplayToTheSameEnd) {
     }
     EXPECT_TRUE(*title == *golden) << "the window's title screen differs from " << kGoldenTitle;
 
-    // "j" leaves the title; "j" starts a lift on the play screen, pushed with "k" and "j" in
+    // "j" leaves the title. On the play screen a new name, typed with a letter the US layout
+    // lacks, 10 kg more than the record, and "j" starts the lift, pushed with "k" and "j" in
     // turn. Keys typed faster than the steps take them wait in the keyboard buffer.
     desktop.xdotool({"key", "j"});
-    desktop.xdotool({"key", "j"});
+    desktop.xdotool({"key", "v"});
+    desktop.xdotool({"key", "--delay", "20", "M", "adiaeresis", "k", "i"});
+    desktop.xdotool({"key", "Return", "plus", "j"});
     std::string pushes;
     for (int i = 0; i < 60; ++i) {
         pushes += "kj";
@@ -181,9 +185,10 @@ TEST(DesktopSmoke, TitleLiftAndQuitInARealWindowReplayToTheSameEnd) {
         result = next;
     }
 
-    // Won: "ONNISTUIT!!!" in white at the top left.
+    // Won, and a new record.
     ASSERT_TRUE(result.has_value());
-    EXPECT_TRUE(showsText(*result, "ONNISTUIT!!!", 15)) << readFile(played / "session.keys");
+    EXPECT_TRUE(showsText(*result, 1, "ONNISTUIT!!!", 15)) << readFile(played / "session.keys");
+    EXPECT_TRUE(showsText(*result, 3, "UUSI MAAILMAN ENN\x8eTYS!", 15));
 
     desktop.xdotool({"key", "space"});
     desktop.xdotool({"key", "q"});
@@ -202,7 +207,9 @@ TEST(DesktopSmoke, TitleLiftAndQuitInARealWindowReplayToTheSameEnd) {
             .waitFor(60s);
     EXPECT_EQ(replayStatus, std::optional<int>(0)) << readFile(replayed / "err.txt");
     EXPECT_EQ(readFile(replayed / "out.txt"), terminal);
-    EXPECT_EQ(readFile(replayed / "paino.enk"), readFile(played / "paino.enk"));
+    const std::string record = readFile(played / "paino.enk");
+    EXPECT_TRUE(record.starts_with("110,\"M\x84ki\",")) << record;
+    EXPECT_EQ(readFile(replayed / "paino.enk"), record);
     const auto shots = screenshots(played);
     EXPECT_EQ(screenshots(replayed), shots) << readFile(played / "session.keys");
     for (const std::string& name : shots) {
