@@ -65,6 +65,13 @@ SdlMachine::SdlMachine(Options options)
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         throw DisplayFailure(std::string("no desktop to open the window on: ") + SDL_GetError());
     }
+    // Without a desktop SDL falls back to drawing where nobody sees it; only on request.
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    if ((driver == "offscreen" || driver == "dummy") && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+        SDL_Quit();
+        throw DisplayFailure(
+            "no desktop to open the window on (no X11 or Wayland display could be opened)");
+    }
     if (options_.recordScript) {
         recorder_ =
             std::make_unique<KeyRecorder>(*options_.recordScript, clock_.timeOfDayAt(Clock::now()));
