@@ -222,3 +222,18 @@ TEST(DesktopSmoke, TitleLiftAndQuitInARealWindowReplayToTheSameEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DesktopStart, WithoutADesktopTheProgramSaysSoAndFails) {
+    const fs::path directory = scratchDirectory("no-desktop");
+    Launch run = launch({VARSTAPUNTO_BINARY}, ":59999", directory);
+    run.environment["WAYLAND_DISPLAY"] = "no-such-display";
+    EXPECT_EQ(Process(run).waitFor(60s), std::optional<int>(1));
+    EXPECT_NE(readFile(directory / "err.txt").find("varstapunto: no desktop"), std::string::npos)
+        << readFile(directory / "err.txt");
+    EXPECT_EQ(readFile(directory / "out.txt"), "");  // the game never started
+    fs::remove_all(directory.parent_path());
+}
+
+}  // namespace
