@@ -81,7 +81,8 @@ class Desktop {
     }
     std::string window() const {
         const std::string found = desktop_test::output(
-            launch({"xdotool", "search", "--name", "^VARSTAPUNTO$"}, display_), 30s);
+            launch({"xdotool", "search", "--onlyvisible", "--name", "^VARSTAPUNTO$"}, display_),
+            30s);
         return found.substr(0, found.find('\n'));
     }
 

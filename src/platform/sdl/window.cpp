@@ -19,17 +19,27 @@ Window::Window(bool fullscreen) {
     if (fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
-    window_ = SDL_CreateWindow("VARSTAPUNTO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               size.width, size.height, flags);
-    if (window_ == nullptr) {
-        fail("cannot open the window");
+    // Made for OpenGL from the start when the renderer will use it (SDL's first choice), so
+    // that SDL need not make the window a second time for the renderer.
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool software = driver != nullptr && SDL_strcasecmp(driver, "software") == 0;
+    for (const Uint32 graphics : {software ? 0u : Uint32{SDL_WINDOW_OPENGL}, 0u}) {
+        window_ = SDL_CreateWindow("VARSTAPUNTO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   size.width, size.height, flags | graphics);
+        if (window_ == nullptr) {
+            fail("cannot open the window");
+        }
+        renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        if (renderer_ != nullptr) {
+            break;
+        }
+        SDL_DestroyWindow(window_);  // and once more without OpenGL
+        window_ = nullptr;
     }
-    SDL_SetWindowMinimumSize(window_, 320, 240);
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (renderer_ == nullptr) {
-        SDL_DestroyWindow(window_);
         fail("cannot draw in the window");
     }
+    SDL_SetWindowMinimumSize(window_, 320, 240);
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
     targetsSupported_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
