@@ -19,6 +19,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// A wait for a processor this long between two looks at the clock is the machine's other
+// work, not the usual latency of waking up.
+constexpr auto kNoticeableDelay = 2ms;
 // Events are fetched from the desktop at most this often by key polls in a row.
 constexpr auto kPumpInterval = 1ms;
 // The terminal text kept for the message at the end.
@@ -92,7 +95,10 @@ SdlMachine::~SdlMachine() {
 
 void SdlMachine::followRunDelay() {
     if (const auto delay = runDelay_.read()) {
-        clock_.holdBack(*delay - lastRunDelay_);
+        // Waking up takes a fraction of a millisecond on any machine: that is real time.
+        if (*delay - lastRunDelay_ >= kNoticeableDelay) {
+            clock_.holdBack(*delay - lastRunDelay_);
+        }
         lastRunDelay_ = *delay;
     }
 }
