@@ -62,6 +62,13 @@ SdlMachine::SdlMachine(Options options)
     : options_(std::move(options)),
       clock_(TickClock::anchoredNow()),
       trace_(Trace::fromEnvironment()) {
+    if (options_.recordScript) {
+        recorder_ =
+            std::make_unique<KeyRecorder>(*options_.recordScript, clock_.timeOfDayAt(Clock::now()));
+        if (*options_.recordScript == "-") {
+            terminal_ = stderr;  // standard output carries the key script
+        }
+    }
     // The break key in the terminal does what the system does by default.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
@@ -74,13 +81,6 @@ SdlMachine::SdlMachine(Options options)
         SDL_Quit();
         throw DisplayFailure(
             "no desktop to open the window on (no X11 or Wayland display could be opened)");
-    }
-    if (options_.recordScript) {
-        recorder_ =
-            std::make_unique<KeyRecorder>(*options_.recordScript, clock_.timeOfDayAt(Clock::now()));
-        if (*options_.recordScript == "-") {
-            terminal_ = stderr;  // standard output carries the key script
-        }
     }
     if (trace_) {
         trace_->event("start");
