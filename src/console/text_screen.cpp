@@ -140,11 +140,11 @@ void TextScreen::printItem(const Text& text) {
         machine_.writeTerminal(text);
         return;
     }
-    // An item that fits on a row but not in the rest of this one starts on the next row. A
-    // deferred wrap already stands for the start of the next row.
+    // An item that fits on a row but not in the rest of this one starts on the next row, moved
+    // there as a line end moves (after a deferred wrap that is a second move).
     const int length = static_cast<int>(text.size());
-    if (!wrapPending_ && length <= width() && column_ + length - 1 > width()) {
-        nextRow();
+    if (length <= width() && column_ + length - 1 > width()) {
+        lineEnd();
     }
     writeCharacters(text);
 }

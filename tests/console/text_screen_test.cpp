@@ -334,14 +334,22 @@ TEST_P(Scrolling, RowsOneTo24ScrollAndTheWrapAtTheirBottomWaits) {
          },
          {"ROW 3", xs, "", "", "ROW 25"},
          {24, 1}},
-        {"a full row 24, then an item: one scroll",
+        {"a full row 24, then an item that does not fit: the wrap and the placement both scroll",
          [&](TextScreen& s) {
              s.locate(24, 1);
              s.printText(xs);
              s.printText("zz");
          },
-         {"ROW 2", "ROW 23", xs, "zz", "ROW 25"},
+         {"ROW 3", xs, "", "zz", "ROW 25"},
          {24, 3}},
+        {"a full row 24, then one character: the wrap alone scrolls",
+         [&](TextScreen& s) {
+             s.locate(24, 1);
+             s.printText(xs);
+             s.printText("z");
+         },
+         {"ROW 2", "ROW 23", xs, "z", "ROW 25"},
+         {24, 2}},
         {"locate drops the waiting wrap",
          [&](TextScreen& s) {
              s.locate(24, 1);
