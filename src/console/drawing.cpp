@@ -32,6 +32,15 @@ int toPixel(double value) {
     return static_cast<int>(rounded);
 }
 
+// Two points of a line or corners of a box, in whole pixels.
+struct PixelPoints {
+    int x1, y1, x2, y2;
+};
+
+PixelPoints toPixels(double x1, double y1, double x2, double y2) {
+    return {toPixel(x1), toPixel(y1), toPixel(x2), toPixel(y2)};
+}
+
 std::uint8_t colourNumber(int colour) {
     return static_cast<std::uint8_t>(colour & 15);
 }
@@ -167,12 +176,9 @@ void Drawing::drawLine(double x1, double y1, double x2, double y2) {
 void Drawing::drawLine(double x1, double y1, double x2, double y2, int colour) {
     machine_.consoleOperation();
     requireGraphics();
-    const int px1 = toPixel(x1);
-    const int py1 = toPixel(y1);
-    const int px2 = toPixel(x2);
-    const int py2 = toPixel(y2);
+    const PixelPoints p = toPixels(x1, y1, x2, y2);
     Plotter plot(screen_.display(), colourNumber(colour));
-    traceLine(plot, px1, py1, px2, py2);
+    traceLine(plot, p.x1, p.y1, p.x2, p.y2);
     screen_.markChanged();
 }
 
@@ -183,14 +189,11 @@ void Drawing::fillBox(double x1, double y1, double x2, double y2) {
 void Drawing::fillBox(double x1, double y1, double x2, double y2, int colour) {
     machine_.consoleOperation();
     requireGraphics();
-    const int px1 = toPixel(x1);
-    const int py1 = toPixel(y1);
-    const int px2 = toPixel(x2);
-    const int py2 = toPixel(y2);
-    const int left = std::max(std::min(px1, px2), 0);
-    const int right = std::min(std::max(px1, px2), kGraphicsWidth - 1);
-    const int top = std::max(std::min(py1, py2), 0);
-    const int bottom = std::min(std::max(py1, py2), kGraphicsHeight - 1);
+    const PixelPoints p = toPixels(x1, y1, x2, y2);
+    const int left = std::max(std::min(p.x1, p.x2), 0);
+    const int right = std::min(std::max(p.x1, p.x2), kGraphicsWidth - 1);
+    const int top = std::max(std::min(p.y1, p.y2), 0);
+    const int bottom = std::min(std::max(p.y1, p.y2), kGraphicsHeight - 1);
     auto& display = screen_.display();
     const std::uint8_t ink = colourNumber(colour);
     for (int y = top; y <= bottom; ++y) {
