@@ -31,6 +31,31 @@ Edit editFor(platform::KeyEvent key) {
     return Edit::Add;
 }
 
+// Applies one typed key to the line, showing each added and removed character through
+// `added` and `removed`. False when the key ends the line.
+template <typename Added, typename Removed>
+bool editLine(Text& line, platform::KeyEvent key, Added added, Removed removed) {
+    const Edit edit = editFor(key);
+    if (edit == Edit::Finish) {
+        return false;
+    }
+    if (edit == Edit::Add) {
+        if (line.size() < kMaxLineLength) {
+            line.push_back(static_cast<char>(key.code));
+            added(key.code);
+        }
+        return true;
+    }
+    do {
+        if (line.empty()) {
+            break;
+        }
+        line.pop_back();
+        removed();
+    } while (edit == Edit::EraseAll);
+    return true;
+}
+
 }  // namespace
 
 Text firstInputItem(const Text& line) {
@@ -58,28 +83,13 @@ Text TextScreen::inputLine(const Text& prompt) {
     makeDeferredWrap();
     const bool textCursorWasShown = display_.textCursorShown;
     Text line;
-    for (;;) {
+    const auto added = [&](std::uint8_t code) { writeCharacter(code, false); };
+    const auto removed = [&] { eraseBack(); };
+    for (bool typing = true; typing;) {
         showInputCursor();
         const platform::KeyEvent key = keyboard_.nextKey();
         hideInputCursor();
-        const Edit edit = editFor(key);
-        if (edit == Edit::Finish) {
-            break;
-        }
-        if (edit == Edit::Add) {
-            if (line.size() < kMaxLineLength) {
-                line.push_back(static_cast<char>(key.code));
-                writeCharacter(key.code, false);
-            }
-            continue;
-        }
-        do {
-            if (line.empty()) {
-                break;
-            }
-            line.pop_back();
-            eraseBack();
-        } while (edit == Edit::EraseAll);
+        typing = editLine(line, key, added, removed);
     }
     if (display_.mode == platform::VideoMode::Text) {
         display_.textCursorShown = textCursorWasShown;
@@ -92,27 +102,12 @@ Text TextScreen::inputLine(const Text& prompt) {
 Text TextScreen::terminalInputLine(const Text& shownPrompt) {
     machine_.writeTerminal(shownPrompt);
     Text line;
-    for (;;) {
-        const platform::KeyEvent key = keyboard_.nextKey();
-        const Edit edit = editFor(key);
-        if (edit == Edit::Finish) {
-            break;
-        }
-        if (edit == Edit::Add) {
-            if (line.size() < kMaxLineLength) {
-                line.push_back(static_cast<char>(key.code));
-                // Code 0 shows as a blank.
-                machine_.writeTerminal(key.code == 0 ? Text(" ") : Text(1, line.back()));
-            }
-            continue;
-        }
-        do {
-            if (line.empty()) {
-                break;
-            }
-            line.pop_back();
-            machine_.writeTerminal("\b \b");
-        } while (edit == Edit::EraseAll);
+    const auto added = [&](std::uint8_t code) {
+        // Code 0 shows as a blank.
+        machine_.writeTerminal(code == 0 ? Text(" ") : Text(1, static_cast<char>(code)));
+    };
+    const auto removed = [&] { machine_.writeTerminal("\b \b"); };
+    while (editLine(line, keyboard_.nextKey(), added, removed)) {
     }
     lineEnd();
     return firstInputItem(line);
