@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "console/error_numbers.h"
 #include "console/number_text.h"
 #include "console/run_time_error.h"
 #include "platform/font8x8.h"
@@ -16,7 +17,6 @@ constexpr int kGraphicsColumns = 40;
 constexpr int kStartupColumns = 80;
 // Rows 1 to this one scroll; the row below them never does.
 constexpr int kScrollRows = 24;
-constexpr int kIllegalFunctionCall = 5;
 
 }  // namespace
 
@@ -37,23 +37,23 @@ int TextScreen::width() const {
 
 void TextScreen::setScreenMode(int mode) {
     machine_.consoleOperation();
-    if (mode == 7) {
+    if (mode == GraphicsScreenMode) {
         if (!graphicsAvailable_) {
-            throw RunTimeError{kIllegalFunctionCall};
+            throw RunTimeError{IllegalFunctionCall};
         }
         if (display_.mode == VideoMode::Graphics) {
             colour_ = 15;
         } else {
             switchTo(VideoMode::Graphics, kGraphicsColumns);
         }
-    } else if (mode == 0) {
+    } else if (mode == TextScreenMode) {
         // The starting screen is 80 columns wide; the graphics screen's grid is 40.
         if (display_.mode != VideoMode::Text) {
             switchTo(VideoMode::Text,
                      display_.mode == VideoMode::Graphics ? kGraphicsColumns : kStartupColumns);
         }
     } else {
-        throw RunTimeError{kIllegalFunctionCall};
+        throw RunTimeError{IllegalFunctionCall};
     }
 }
 
@@ -113,7 +113,7 @@ void TextScreen::setColour(int colour) {
 void TextScreen::locate(int row, int column) {
     machine_.consoleOperation();
     if (row < 1 || row > platform::kTextRows || column < 1 || column > width()) {
-        throw RunTimeError{kIllegalFunctionCall};
+        throw RunTimeError{IllegalFunctionCall};
     }
     row_ = row;
     column_ = column;

@@ -158,7 +158,7 @@ GameState waitForSpace(Game& game) {
 void tooSlowStop(Game& game) {
     for (;;) {
         game.at(TooSlowScreenMode);
-        game.screen.setScreenMode(0);
+        game.screen.setScreenMode(console::TextScreenMode);
         game.screen.printText("Koneesi on liian hidas! SORI!!!");
         game.screen.endLine();
         game.v.keyPressed = game.keyboard.readKey();
