@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "console/character_codes.h"
 #include "console/error_numbers.h"
 #include "console/number_text.h"
 #include "console/run_time_error.h"
@@ -12,14 +13,6 @@ namespace {
 constexpr std::size_t kBlockSize = 128;
 constexpr std::size_t kNameLimit = 255;
 constexpr std::size_t kNumberItemLimit = 255;
-
-constexpr std::uint8_t kTab = 9;
-constexpr std::uint8_t kLineFeed = 10;
-constexpr std::uint8_t kCarriageReturn = 13;
-constexpr std::uint8_t kEndOfData = 26;
-constexpr std::uint8_t kSpace = 32;
-constexpr std::uint8_t kQuote = 34;
-constexpr std::uint8_t kComma = 44;
 
 [[noreturn]] void fail(int errorNumber) {
     throw RunTimeError{errorNumber};

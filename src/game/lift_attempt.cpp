@@ -13,7 +13,6 @@ constexpr int kPacedPhase = 2;
 constexpr int kRisePerKey = 2;
 constexpr float kFatiguePerStep = 0.002F;
 constexpr float kFatigueLate = 0.1F;
-constexpr int kHeadBelowBar = 20;
 constexpr int kHighestHeadY = 75;
 constexpr int kSuccessLine = 57;
 constexpr int kFailureLine = 120;
@@ -78,7 +77,7 @@ void sinkAndTire(Game& game) {
         v.extraSink = game.store(AttemptFatigueLate, Wide{v.extraSink} + kFatigueLate);
     }
     v.extraSink = game.store(AttemptFatigue, Wide{v.extraSink} + kFatiguePerStep);
-    v.headY = game.store(AttemptHeadY, Wide{v.barY} - kHeadBelowBar);
+    v.headY = game.store(AttemptHeadY, Wide{v.barY} - kHeadAboveBar);
     if (game.compare(AttemptHeadTopTest, v.headY < kHighestHeadY)) {
         v.headY = kHighestHeadY;
     }
