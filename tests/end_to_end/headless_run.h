@@ -16,6 +16,7 @@
 #include "platform/font8x8.h"
 #include "platform/scratch_directory.h"
 #include "platform/screen_image.h"
+#include "support/golden_image.h"
 
 #ifndef VARSTAPUNTO_BINARY
 #define VARSTAPUNTO_BINARY ""  // not built yet: every run fails
@@ -23,6 +24,7 @@
 
 namespace end_to_end {
 
+using testing_support::expectGolden;
 using testing_support::ScratchDirectory;
 
 struct RunOutcome {
@@ -83,28 +85,6 @@ inline std::string textRow(const platform::IndexedImage& image, int row) {
         text.push_back(found);
     }
     return text.substr(0, text.find_last_not_of(' ') + 1);
-}
-
-// Golden screenshots live in tests/data. To make them again (after looking at the new ones),
-// run the end-to-end tests with VARSTAPUNTO_REGENERATE_GOLDEN=1: each screenshot then
-// replaces its golden file. A mismatch leaves the new picture beside the golden one as
-// NAME.png.actual.
-inline void expectGolden(const std::string& screenshot, const std::string& golden) {
-    const std::string goldenPath = std::string(TEST_DATA_DIR) + "/" + golden;
-    const std::optional<platform::IndexedImage> actual = platform::readPng(screenshot);
-    ASSERT_TRUE(actual) << "no screenshot " << screenshot;
-    if (std::getenv("VARSTAPUNTO_REGENERATE_GOLDEN") != nullptr) {
-        std::filesystem::copy_file(screenshot, goldenPath,
-                                   std::filesystem::copy_options::overwrite_existing);
-    }
-    const std::optional<platform::IndexedImage> expected = platform::readPng(goldenPath);
-    ASSERT_TRUE(expected) << "no golden picture " << goldenPath;
-    if (!(*actual == *expected)) {
-        std::filesystem::copy_file(screenshot, goldenPath + ".actual",
-                                   std::filesystem::copy_options::overwrite_existing);
-        ADD_FAILURE() << screenshot << " differs from " << goldenPath << "; see " << goldenPath
-                      << ".actual";
-    }
 }
 
 }  // namespace end_to_end
