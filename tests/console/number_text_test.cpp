@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "console/number_parsing.h"
 #include "console/run_time_error.h"
 
 namespace {
