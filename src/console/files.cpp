@@ -39,21 +39,21 @@ void Files::openFile(int fileNumber, const Text& name, FileMode mode) {
     OpenFile file;
     file.mode = mode;
     if (mode == FileMode::Output) {
-        const auto opened = machine_.openForWriting(used);
+        const auto opened = machine_.files().openForWriting(used);
         if (!opened.ok()) {
             fail(opened.failure);
         }
         file.handle = opened.value;
     } else {
-        const auto opened = machine_.openForReading(used);
+        const auto opened = machine_.files().openForReading(used);
         if (!opened.ok()) {
             fail(opened.failure);
         }
         file.handle = opened.value;
         file.buffer.resize(kBlockSize);
-        const auto got = machine_.read(file.handle, 0, file.buffer);
+        const auto got = machine_.files().read(file.handle, 0, file.buffer);
         if (!got.ok()) {
-            machine_.close(file.handle, false);
+            machine_.files().close(file.handle, false);
             fail(got.failure);
         }
         file.buffer.resize(got.value);
@@ -76,7 +76,7 @@ std::optional<std::uint8_t> Files::peek(OpenFile& file) {
     if (file.next == file.buffer.size()) {
         const std::uint64_t offset = file.bufferOffset + file.buffer.size();
         std::vector<std::uint8_t> block(kBlockSize);
-        const auto got = machine_.read(file.handle, offset, block);
+        const auto got = machine_.files().read(file.handle, offset, block);
         if (!got.ok()) {
             fail(got.failure);
         }
@@ -177,7 +177,7 @@ Text Files::readTextItem(int fileNumber) {
 
 void Files::write(int fileNumber, const Text& bytes) {
     const OpenFile& file = fileFor(fileNumber, FileMode::Output);
-    const auto written = machine_.write(
+    const auto written = machine_.files().write(
         file.handle, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
     if (!written.ok()) {
         fail(written.failure);
@@ -213,7 +213,7 @@ void Files::closeAllFiles() {
     // Every file is closed even when one close fails; the first failure is raised after.
     auto failure = platform::FileFailure::None;
     for (const auto& [number, file] : open_) {
-        const auto closed = machine_.close(file.handle, file.mode == FileMode::Output);
+        const auto closed = machine_.files().close(file.handle, file.mode == FileMode::Output);
         if (failure == platform::FileFailure::None) {
             failure = closed;
         }
@@ -227,7 +227,7 @@ void Files::closeAllFiles() {
 void Files::abandonAllFiles() {
     machine_.consoleOperation();
     for (const auto& [number, file] : open_) {
-        machine_.close(file.handle, false);
+        machine_.files().close(file.handle, false);
     }
     open_.clear();
 }

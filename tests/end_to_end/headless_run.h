@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/font8x8.h"
+#include "platform/png/png_file.h"
 #include "platform/scratch_directory.h"
 #include "platform/screen_image.h"
 #include "support/golden_image.h"

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/png/png_file.h"
 #include "platform/screen_image.h"
 
 namespace testing_support {
@@ -50,9 +51,9 @@ inline void expectGolden(const std::string& screenshot, const std::string& golde
     namespace fs = std::filesystem;
     const fs::path goldenPath = fs::path(TEST_DATA_DIR) / golden;
     const fs::path actualPath = fs::path(goldenPath) += ".actual";
-    const std::optional<platform::IndexedImage> actual = platform::readPng(screenshot);
+    const std::optional<platform::IndexedImage> actual = platform::png::readPng(screenshot);
     ASSERT_TRUE(actual) << "no screenshot " << screenshot;
-    const std::optional<platform::IndexedImage> expected = platform::readPng(goldenPath);
+    const std::optional<platform::IndexedImage> expected = platform::png::readPng(goldenPath);
     const std::optional<std::string> difference =
         expected ? imageDifference(*actual, *expected) : "there is no golden picture";
     if (!difference) {
