@@ -1,5 +1,7 @@
 // The game on the simulated PC, played from a key script.
 
+#include "app/headless_run.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -10,9 +12,8 @@
 #include <sstream>
 #include <vector>
 
-#include "app/options.h"
 #include "console/console.h"
-#include "game/game.h"
+#include "game/flow.h"
 #include "platform/headless/simulated_pc.h"
 #include "platform/png/png_file.h"
 #include "platform/screen_image.h"

@@ -2,6 +2,8 @@
 
 #include <span>
 
+#include "console/character_codes.h"
+#include "console/error_numbers.h"
 #include "console/number_text.h"
 #include "console/run_time_error.h"
 
@@ -11,21 +13,6 @@ namespace {
 constexpr std::size_t kBlockSize = 128;
 constexpr std::size_t kNameLimit = 255;
 constexpr std::size_t kNumberItemLimit = 255;
-
-constexpr std::uint8_t kTab = 9;
-constexpr std::uint8_t kLineFeed = 10;
-constexpr std::uint8_t kCarriageReturn = 13;
-constexpr std::uint8_t kEndOfData = 26;
-constexpr std::uint8_t kSpace = 32;
-constexpr std::uint8_t kQuote = 34;
-constexpr std::uint8_t kComma = 44;
-
-constexpr int kBadFileNumber = 52;
-constexpr int kBadFileMode = 54;
-constexpr int kFileAlreadyOpen = 55;
-constexpr int kDiskFull = 61;
-constexpr int kInputPastEnd = 62;
-constexpr int kBadFileName = 64;
 
 [[noreturn]] void fail(int errorNumber) {
     throw RunTimeError{errorNumber};
@@ -43,10 +30,10 @@ void Files::openFile(int fileNumber, const Text& name, FileMode mode) {
     machine_.consoleOperation();
     const Text used = name.substr(0, kNameLimit);
     if (used.empty() || used.find_first_of("*?") != Text::npos) {
-        fail(kBadFileName);
+        fail(BadFileName);
     }
     if (open_.contains(fileNumber)) {
-        fail(kFileAlreadyOpen);
+        fail(FileAlreadyOpen);
     }
     OpenFile file;
     file.mode = mode;
@@ -76,10 +63,10 @@ void Files::openFile(int fileNumber, const Text& name, FileMode mode) {
 Files::OpenFile& Files::fileFor(int fileNumber, FileMode mode) {
     const auto found = open_.find(fileNumber);
     if (found == open_.end()) {
-        fail(kBadFileNumber);
+        fail(BadFileNumber);
     }
     if (found->second.mode != mode) {
-        fail(kBadFileMode);
+        fail(BadFileMode);
     }
     return found->second;
 }
@@ -128,7 +115,7 @@ void Files::passItemEnd(OpenFile& file) {
 void Files::expectItem(OpenFile& file) {
     const auto byte = peek(file);
     if (!byte || *byte == kEndOfData) {
-        fail(kInputPastEnd);
+        fail(InputPastEnd);
     }
 }
 
@@ -195,7 +182,7 @@ void Files::write(int fileNumber, const Text& bytes) {
         fail(written.failure);
     }
     if (written.value < bytes.size()) {
-        fail(kDiskFull);
+        fail(DiskFull);
     }
 }
 

@@ -13,7 +13,6 @@ constexpr int kPacedPhase = 2;
 constexpr int kRisePerKey = 2;
 constexpr float kFatiguePerStep = 0.002F;
 constexpr float kFatigueLate = 0.1F;
-constexpr int kHeadBelowBar = 20;
 constexpr int kHighestHeadY = 75;
 constexpr int kSuccessLine = 57;
 constexpr int kFailureLine = 120;
@@ -77,7 +76,7 @@ void sinkAndTire(Game& game) {
         v.extraSink = game.store(AttemptFatigueLate, Wide{v.extraSink} + kFatigueLate);
     }
     v.extraSink = game.store(AttemptFatigue, Wide{v.extraSink} + kFatiguePerStep);
-    v.headY = game.store(AttemptHeadY, Wide{v.barY} - kHeadBelowBar);
+    v.headY = game.store(AttemptHeadY, Wide{v.barY} - kHeadAboveBar);
     if (game.compare(AttemptHeadTopTest, v.headY < kHighestHeadY)) {
         v.headY = kHighestHeadY;
     }
@@ -157,7 +156,7 @@ GameState waitForSpace(Game& game) {
 void tooSlowStop(Game& game) {
     for (;;) {
         game.at(TooSlowScreenMode);
-        game.screen.setScreenMode(0);
+        game.screen.setScreenMode(console::TextScreenMode);
         game.screen.printText("Koneesi on liian hidas! SORI!!!");
         game.screen.endLine();
         game.v.keyPressed = game.keyboard.readKey();
