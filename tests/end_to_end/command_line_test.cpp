@@ -15,8 +15,8 @@
 
 #include "game/record_file.h"
 #include "platform/png/png_file.h"
-#include "platform/scratch_directory.h"
 #include "platform/screen_image.h"
+#include "support/scratch_directory.h"
 
 namespace {
 
