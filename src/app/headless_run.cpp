@@ -93,7 +93,7 @@ int runHeadless(const Options& options) {
                   << "\n";
         return 2;
     }
-    const headless::KeyScript& keys = std::get<headless::KeyScript>(parsed);
+    headless::KeyScript& keys = std::get<headless::KeyScript>(parsed);
 
     headless::SimulatedPc::Options machine;
     machine.startTimeOfDay = keys.startTimeOfDay.value_or(12h);
@@ -104,9 +104,11 @@ int runHeadless(const Options& options) {
 
     bool screenshotFailed = false;
     std::vector<const headless::ScriptEvent*> untaken;  // screenshots not yet due
-    for (const headless::ScriptEvent& event : keys.events) {
+    for (headless::ScriptEvent& event : keys.events) {
         if (const auto* key = std::get_if<platform::KeyEvent>(&event.action)) {
             pc.queueKey(event.at, *key);
+        } else if (auto* typed = std::get_if<headless::TypedKeys>(&event.action)) {
+            pc.queueKeys(event.at, std::move(typed->keys));
         } else if (const auto* shot = std::get_if<headless::Screenshot>(&event.action)) {
             untaken.push_back(&event);
             pc.scheduleAction(event.at, [&, event = &event, path = shot->path] {
