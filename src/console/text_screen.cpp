@@ -21,7 +21,9 @@ constexpr int kIllegalFunctionCall = 5;
 }  // namespace
 
 TextScreen::TextScreen(platform::Machine& machine, Keyboard& keyboard)
-    : machine_(machine), keyboard_(keyboard) {}
+    : machine_(machine), keyboard_(keyboard) {
+    keyboard_.watchScreen(display_);
+}
 
 int TextScreen::width() const {
     switch (display_.mode) {
