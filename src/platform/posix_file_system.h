@@ -1,7 +1,8 @@
 #pragma once
 
-// Files in the current directory of a POSIX system. Names are matched without regard to case;
-// a file opened for writing is a new file beside the old one that takes its place on commit.
+// Files in the current directory of a POSIX system. Names are matched without regard to case.
+
+#include <sys/types.h>
 
 #include <cstdint>
 #include <map>
@@ -14,9 +15,21 @@
 
 namespace platform {
 
+// The system calls whose interruptions and failures matter to a save, replaceable by a test.
+struct PosixCalls {
+    int (*open)(const char* path, int flags, mode_t mode);
+    int (*fsync)(int fd);
+    int (*rename)(const char* from, const char* to);
+    static PosixCalls system();
+};
+
+// Files in the current directory of a POSIX system. A new file is written beside the old one
+// as ".varstapunto-PID-N.tmp" and takes its place on commit, made durable (the file and then
+// its directory synced); such files left by a process that is gone (killed during a save) are
+// removed at the next open.
 class PosixFileSystem {
   public:
-    PosixFileSystem() = default;
+    explicit PosixFileSystem(PosixCalls calls = PosixCalls::system()) : calls_(calls) {}
     PosixFileSystem(const PosixFileSystem&) = delete;
     PosixFileSystem& operator=(const PosixFileSystem&) = delete;
     ~PosixFileSystem();  // throws away files still open for writing
@@ -33,6 +46,7 @@ class PosixFileSystem {
         std::string target;     // the name the file takes on commit
         std::string temporary;  // the new file beside it
     };
+    PosixCalls calls_;
     std::map<FileHandle, Replacement> writing_;
     std::set<FileHandle> reading_;
 };
