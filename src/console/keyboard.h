@@ -30,6 +30,10 @@ class Keyboard {
     // Waits for the next key (the name entry is the only place that waits).
     platform::KeyEvent waitKey();
 
+    // waitKey within an operation charged already: inputLine waits for every key of its line
+    // as part of its one operation.
+    platform::KeyEvent nextKey();
+
     // The clock was read: the caller paces itself on it, so the next empty poll must not sleep.
     void noteClockRead() { clockReadSincePoll_ = true; }
 
@@ -37,10 +41,7 @@ class Keyboard {
     void watchScreen(const platform::DisplayMemory& display);
 
   private:
-    friend class TextScreen;  // inputLine waits for its keys as part of one operation
-
     void takeTypedKeys();
-    platform::KeyEvent nextKey();  // waitKey without charging an operation
     bool screenChangedSinceLastLook();
 
     platform::Machine& machine_;

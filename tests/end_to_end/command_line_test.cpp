@@ -13,12 +13,13 @@
 #include <utility>
 #include <vector>
 
-#include "game/game.h"
+#include "game/flow.h"
 #include "game/record_file.h"
-#include "platform/headless/key_script.h"
 #include "platform/headless/simulated_pc.h"
+#include "platform/png/png_file.h"
 #include "platform/scratch_directory.h"
 #include "platform/screen_image.h"
+#include "platform/script/key_script.h"
 
 namespace {
 
@@ -153,7 +154,7 @@ TEST_F(CommandLine, ScreenshotsAreTakenWhenThereIsAPicture) {
               "on); early.png not written\n"
               "varstapunto: -:3: cannot write the screenshot missing/title.png\n"
               "varstapunto: -:5: the run ended before 30 s; late.png not written\n");
-    const auto title = platform::readPng("title.png");
+    const auto title = platform::png::readPng("title.png");
     ASSERT_TRUE(title.has_value());
     EXPECT_EQ(title->width, 320);
     EXPECT_EQ(title->height, 200);
@@ -164,7 +165,7 @@ TEST_F(CommandLine, ScreenshotsAreTakenWhenThereIsAPicture) {
     const Outcome clean = runProgram({"--headless", "-"}, "1 screenshot again.png\n2 key q\n");
     EXPECT_EQ(clean.status, 0);
     EXPECT_EQ(clean.err, "");
-    EXPECT_EQ(platform::readPng("again.png"), title);
+    EXPECT_EQ(platform::png::readPng("again.png"), title);
 }
 
 TEST_F(CommandLine, HardwareHintsComeFromTheEnvironment) {
@@ -175,18 +176,36 @@ TEST_F(CommandLine, HardwareHintsComeFromTheEnvironment) {
     EXPECT_NE(run.out.find("Error 5 at pgm-ctr:"), std::string::npos) << run.out;
 }
 
-// The simulated moment of a run's first file write (the save of a new record).
-class FirstWriteWatch : public platform::headless::SimulatedPc {
+// A simulated PC that notes the simulated moment of the run's first file write (the save of a
+// new record).
+class FirstWriteWatch : public platform::headless::SimulatedPc, platform::FileSystem {
   public:
     using SimulatedPc::SimulatedPc;
+    platform::FileSystem& files() override { return *this; }
+    std::optional<platform::headless::Nanoseconds> firstWrite;
+
+  private:
+    platform::FileSystem& passOn() { return SimulatedPc::files(); }
+    platform::FileResult<platform::FileHandle> openForReading(std::string_view name) override {
+        return passOn().openForReading(name);
+    }
+    platform::FileResult<platform::FileHandle> openForWriting(std::string_view name) override {
+        return passOn().openForWriting(name);
+    }
+    platform::FileResult<std::size_t> read(platform::FileHandle file, std::uint64_t offset,
+                                           std::span<std::uint8_t> buffer) override {
+        return passOn().read(file, offset, buffer);
+    }
     platform::FileResult<std::size_t> write(platform::FileHandle file,
                                             std::span<const std::uint8_t> bytes) override {
         if (!firstWrite) {
             firstWrite = elapsed();
         }
-        return SimulatedPc::write(file, bytes);
+        return passOn().write(file, bytes);
     }
-    std::optional<platform::headless::Nanoseconds> firstWrite;
+    platform::FileFailure close(platform::FileHandle file, bool commit) override {
+        return passOn().close(file, commit);
+    }
 };
 
 TEST_F(CommandLine, ClosedStandardStreamsNeverBecomeTheRecordFile) {
@@ -201,12 +220,12 @@ TEST_F(CommandLine, ClosedStandardStreamsNeverBecomeTheRecordFile) {
     platform::headless::SimulatedPc::Options quiet;
     quiet.echoTerminal = false;
     FirstWriteWatch watch(quiet);
-    const auto script = std::get<platform::headless::KeyScript>(
-        platform::headless::parseKeyScript(lift + "5 end\n"));
+    const auto script =
+        std::get<platform::script::KeyScript>(platform::script::parseKeyScript(lift + "5 end\n"));
     for (const auto& event : script.events) {
         if (const auto* key = std::get_if<platform::KeyEvent>(&event.action)) {
             watch.queueKey(event.at, *key);
-        } else if (const auto* typed = std::get_if<platform::headless::TypedKeys>(&event.action)) {
+        } else if (const auto* typed = std::get_if<platform::script::TypedKeys>(&event.action)) {
             watch.queueKeys(event.at, typed->keys);
         }
     }

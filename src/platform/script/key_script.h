@@ -20,7 +20,7 @@
 
 #include "platform/machine.h"
 
-namespace platform::headless {
+namespace platform::script {
 
 // The keys of a "type" line, one character code each: 2 bytes a key.
 struct TypedKeys {
@@ -65,4 +65,4 @@ std::string quotedForMessage(std::string_view text);
 // The script's first line for a time of day: "clock HH:MM:SS" and the fraction, if any.
 std::string clockLine(std::chrono::nanoseconds timeOfDay);
 
-}  // namespace platform::headless
+}  // namespace platform::script

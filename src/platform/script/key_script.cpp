@@ -1,4 +1,4 @@
-#include "platform/headless/key_script.h"
+#include "platform/script/key_script.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "platform/cp437.h"
-#include "platform/headless/key_names.h"
+#include "platform/script/key_names.h"
 
-namespace platform::headless {
+namespace platform::script {
 namespace {
 
 using std::chrono::nanoseconds;
@@ -413,4 +413,4 @@ std::string clockLine(nanoseconds timeOfDay) {
     return line;
 }
 
-}  // namespace platform::headless
+}  // namespace platform::script
