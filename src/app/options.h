@@ -30,9 +30,4 @@ std::string helpText();
 // "varstapunto VERSION" and the licence, as --version prints them.
 std::string versionText();
 
-// Runs the game on the simulated PC from a key script; returns the exit status.
-int runHeadless(const Options& options);
-// Runs the game in a window on the desktop; returns the exit status.
-int runDesktop(const Options& options);
-
 }  // namespace app

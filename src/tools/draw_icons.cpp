@@ -15,8 +15,9 @@
 
 #include "console/console.h"
 #include "game/figure.h"
-#include "game/game_context.h"
+#include "game/game.h"
 #include "platform/headless/simulated_pc.h"
+#include "platform/png/png_file.h"
 #include "platform/screen_image.h"
 
 namespace {
@@ -41,7 +42,7 @@ platform::IndexedImage drawFigure() {
     console::Console console(pc);
     console.program.load();
     console.program.startProgram();
-    console.screen.setScreenMode(7);
+    console.screen.setScreenMode(console::GraphicsScreenMode);
     game::Game game(console);
     game.v.barY = kBarY;
     game.v.headY = kHeadY;
@@ -144,7 +145,7 @@ int main(int argc, char** argv) {
         std::error_code made;
         std::filesystem::create_directories(folder, made);
         const std::filesystem::path file = folder / "varstapunto.png";
-        if (made || !platform::writePng(file.string(), iconOf(screen, figure, size))) {
+        if (made || !platform::png::writePng(file.string(), iconOf(screen, figure, size))) {
             std::fprintf(stderr, "%s: cannot write %s\n", argv[0], file.c_str());
             return 1;
         }

@@ -22,7 +22,7 @@ struct ReadCase {
 
 // The case's bytes as a C string (cut short when long) and what is read from them.
 void PrintTo(const ReadCase& c, std::ostream* out) {
-    constexpr std::size_t kShownBytes = 24;
+    constexpr std::size_t kShownBytes = 16;
     static const char* const kHex = "0123456789ABCDEF";
     *out << '"';
     for (std::size_t i = 0; i < std::min(c.bytes.size(), kShownBytes); ++i) {
