@@ -214,18 +214,20 @@ void SdlMachine::takeScreenshot() {
         return;
     }
     std::string name;
+    std::string path;
     do {
         char text[32];
         std::snprintf(text, sizeof text, "varstapunto-%03d.png", ++screenshotNumber_);
         name = text;
-    } while (fileExists(name));
-    if (png::writePng(name, renderScreen(*display_))) {
-        std::fprintf(stderr, "Screenshot %s\n", name.c_str());
+        path = options_.directory.empty() ? name : options_.directory + "/" + name;
+    } while (fileExists(path));
+    if (png::writePng(path, renderScreen(*display_))) {
+        std::fprintf(stderr, "Screenshot %s\n", path.c_str());
         if (recorder_) {
             recorder_->screenshot(name);
         }
     } else {
-        std::fprintf(stderr, "varstapunto: cannot write the screenshot %s: %s\n", name.c_str(),
+        std::fprintf(stderr, "varstapunto: cannot write the screenshot %s: %s\n", path.c_str(),
                      std::strerror(errno));
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// The desktop: the game's screens in a window, the keyboard, the wall clock, files in the
-// current directory and the terminal the program was started from.
+// The desktop: the game's screens in a window, the keyboard, the wall clock, files in a
+// directory of the player's and the terminal the program was started from.
 
 #include <chrono>
 #include <cstdio>
@@ -27,6 +27,9 @@ class SdlMachine : public Machine {
     struct Options {
         bool fullscreen = false;
         std::optional<std::string> recordScript;  // the session as a key script
+        // Where the program's files are found and screenshots are written ("": the current
+        // directory).
+        std::string directory;
     };
 
     // Connects to the desktop; DisplayFailure when there is none, std::runtime_error when the
@@ -78,7 +81,7 @@ class SdlMachine : public Machine {
     RunDelay runDelay_;
     std::chrono::nanoseconds lastRunDelay_{};
     Clock::time_point lastPump_{};
-    PosixFileSystem files_;
+    PosixFileSystem files_{options_.directory};
     std::unique_ptr<Trace> trace_;
     VideoMode tracedMode_ = VideoMode::Startup;
     std::unique_ptr<script::KeyRecorder> recorder_;
