@@ -44,6 +44,10 @@ int main(int argc, char** argv) {
         std::cout << app::helpText();
         return 0;
     }
+    if (std::holds_alternative<app::VersionRequested>(parsed)) {
+        std::cout << app::versionText();
+        return 0;
+    }
     if (const auto* error = std::get_if<app::UsageError>(&parsed)) {
         std::cerr << "varstapunto: " << error->message << "\n"
                   << "Try 'varstapunto --help'.\n";

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <vector>
 
+#include "app/record_place.h"
 #include "console/console.h"
 #include "game/flow.h"
 #include "platform/headless/simulated_pc.h"
@@ -103,6 +104,10 @@ int runHeadless(const Options& options) {
     machine.operationCost = options.operationCost;
     machine.echoTerminal = true;
     machine.environment = hardwareHints();
+    const RecordPlace place = headlessRecordPlace(options);
+    if (options.recordDirectory) {
+        machine.fileDirectory = place.directory.string();
+    }
     headless::SimulatedPc pc(machine);
 
     bool screenshotFailed = false;
@@ -135,6 +140,11 @@ int runHeadless(const Options& options) {
 
     const int status = console::runProgram(pc, game::run);
     std::fflush(stdout);
+    if (status != 0) {
+        if (const auto hint = unreadableRecordHint(place)) {
+            std::cerr << *hint << "\n";
+        }
+    }
     for (const script::ScriptEvent* event : untaken) {
         std::cerr << where(name, *event) << "the run ended before " << secondsText(event->at)
                   << "; " << std::get<script::Screenshot>(event->action).path << " not written\n";

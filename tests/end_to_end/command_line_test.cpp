@@ -100,6 +100,13 @@ TEST_F(CommandLine, HelpListsTheOptionsAndTheScriptFormat) {
     }
 }
 
+TEST_F(CommandLine, VersionInTheGnuForm) {
+    const Outcome run = runProgram({"--version"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out.rfind("varstapunto " VARSTAPUNTO_VERSION "\n", 0), 0u) << run.out;
+}
+
 TEST_F(CommandLine, BadArgumentsAreRefusedWithStatusTwo) {
     const struct {
         std::vector<std::string> arguments;

@@ -1,7 +1,8 @@
 #pragma once
 
 // A simulated PC: virtual time, keys queued at virtual times, the screen kept in memory, files
-// in the real current directory, and terminal output written through and kept.
+// in a real directory (the current one unless told), and terminal output written through and
+// kept.
 
 #include <chrono>
 #include <cstdint>
@@ -31,6 +32,8 @@ class SimulatedPc : public Machine {
         // Working memory the machine can give; nullopt is plenty.
         std::optional<std::size_t> memoryBytes;
         std::map<std::string, std::string> environment;
+        // Where the program's files are found ("": the current directory).
+        std::string fileDirectory;
     };
 
     explicit SimulatedPc(Options options);
@@ -97,7 +100,7 @@ class SimulatedPc : public Machine {
     std::multimap<Nanoseconds, std::function<void()>> actions_;
     bool closed_ = false;  // the run has ended (an action or the idle end); sticky
     bool runningActions_ = false;
-    PosixFileSystem files_;
+    PosixFileSystem files_{options_.fileDirectory};
     FaultInjectingFileSystem faults_{files_};
 };
 

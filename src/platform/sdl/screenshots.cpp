@@ -24,17 +24,19 @@ std::optional<std::string> Screenshots::take(const DisplayMemory& display) {
         return std::nullopt;
     }
     std::string name;
+    std::string path;
     do {
         char text[32];
         std::snprintf(text, sizeof text, "varstapunto-%03d.png", ++number_);
         name = text;
-    } while (fileExists(name));
-    if (!png::writePng(name, renderScreen(display))) {
-        std::fprintf(stderr, "varstapunto: cannot write the screenshot %s: %s\n", name.c_str(),
+        path = directory_.empty() ? name : directory_ + "/" + name;
+    } while (fileExists(path));
+    if (!png::writePng(path, renderScreen(display))) {
+        std::fprintf(stderr, "varstapunto: cannot write the screenshot %s: %s\n", path.c_str(),
                      std::strerror(errno));
         return std::nullopt;
     }
-    std::fprintf(stderr, "Screenshot %s\n", name.c_str());
+    std::fprintf(stderr, "Screenshot %s\n", path.c_str());
     return name;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// The desktop: the game's screens in a window, the keyboard, the wall clock, files in the
-// current directory and the terminal the program was started from.
+// The desktop: the game's screens in a window, the keyboard, the wall clock, files in a
+// directory of the player's and the terminal the program was started from.
 
 #include <chrono>
 #include <optional>
@@ -24,6 +24,9 @@ class SdlMachine : public Machine {
     struct Options {
         bool fullscreen = false;
         std::optional<std::string> recordScript;  // the session as a key script
+        // Where the program's files are found and screenshots are written ("": the current
+        // directory).
+        std::string directory;
     };
 
     // Connects to the desktop; DisplayFailure when there is none, std::runtime_error when the
@@ -60,11 +63,11 @@ class SdlMachine : public Machine {
     HeldBackClock clock_;
     SessionObservers observers_;  // the trace and the key recorder, when asked for
     Terminal terminal_;
-    PosixFileSystem files_;
+    PosixFileSystem files_{options_.directory};
     SdlVideo video_;  // before the parts that use it, so it ends after them
     Presenter presenter_;
     DesktopEvents events_;
-    Screenshots screenshots_;
+    Screenshots screenshots_{options_.directory};
 };
 
 }  // namespace platform::sdl
