@@ -45,7 +45,7 @@ std::variant<std::chrono::nanoseconds, UsageError> operationCost(std::string_vie
 // What an option does once read: a flag gets an empty value.
 using Apply = std::optional<UsageError> (*)(Options& options, std::string_view value);
 
-enum class Kind { Flag, Value, Help };
+enum class Kind { Flag, Value, Help, Version };
 
 struct OptionDescription {
     std::string_view name;
@@ -90,7 +90,15 @@ constexpr OptionDescription kOptions[] = {
      },
      "write the session played in the window to FILE as a key script\n"
      "that --headless replays to the same result"},
+    {"--dir", "", Kind::Value, "DIR", "a directory",
+     [](Options& options, std::string_view directory) -> std::optional<UsageError> {
+         options.recordDirectory = std::string(directory);
+         return std::nullopt;
+     },
+     "keep the record file (and the window's screenshots) in DIR\n"
+     "instead (see Files below); \"--dir .\" is the current directory"},
     {"--help", "-h", Kind::Help, "", "", nullptr, "show this text and exit"},
+    {"--version", "", Kind::Version, "", "", nullptr, "show the version and exit"},
 };
 
 const OptionDescription* find(std::string_view name) {
@@ -133,8 +141,7 @@ std::optional<UsageError> refusedCombination(const Options& options,
 
 // The help text around the option lines.
 constexpr std::string_view kHelpBeforeOptions = R"(Usage: varstapunto [OPTION]...
-VARSTAPUNTO, a weightlifting game. With no options it runs in a window. The record file
-paino.enk is read from and written to the current directory.
+VARSTAPUNTO, a weightlifting game. With no options it runs in a window.
 
 Options:
 )";
@@ -162,6 +169,12 @@ Example:
   3.5 screenshot shot.png
   4 end
 
+Files:
+  In the window the record file paino.enk lives in $XDG_DATA_HOME/varstapunto/ (by default
+  ~/.local/share/varstapunto/); the first start puts the default record there. PrintScreen
+  saves the screen there as varstapunto-NNN.png. --headless reads and writes paino.enk in
+  the current directory. --dir DIR puts the record (and the screenshots) in DIR instead.
+
 Exit status: that of the game (0 at its normal end, 1 after an error stop, the tamper stop or
 a refusal to start); 2 for a bad command line, a malformed script, or a screenshot that could
 not be written.
@@ -169,7 +182,7 @@ not be written.
 
 }  // namespace
 
-std::variant<Options, HelpRequested, UsageError> parseOptions(int argc, char** argv) {
+ParsedOptions parseOptions(int argc, char** argv) {
     Options options;
     std::set<std::string_view> given;
     for (int i = 1; i < argc; ++i) {
@@ -187,6 +200,9 @@ std::variant<Options, HelpRequested, UsageError> parseOptions(int argc, char** a
         }
         if (option->kind == Kind::Help) {
             return HelpRequested{};
+        }
+        if (option->kind == Kind::Version) {
+            return VersionRequested{};
         }
         if (!given.insert(option->name).second) {
             return UsageError{name + " given twice"};
@@ -236,6 +252,13 @@ std::string helpText() {
         options += '\n';
     }
     return std::string(kHelpBeforeOptions) + options + std::string(kHelpAfterOptions);
+}
+
+std::string versionText() {
+    return "varstapunto " VARSTAPUNTO_VERSION
+           "\n"
+           "License MIT: the game's own code. The font comes from Debian's console fonts (public\n"
+           "domain). There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
 }  // namespace app

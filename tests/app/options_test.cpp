@@ -5,19 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "support/argument_vector.h"
+
 namespace {
 
 using namespace std::chrono_literals;
 using app::Options;
 using app::UsageError;
 
-std::variant<Options, app::HelpRequested, UsageError> parse(std::vector<std::string> arguments) {
+app::ParsedOptions parse(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), "varstapunto");
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
+    std::vector<char*> argv = testing_support::argumentVector(arguments);
     return app::parseOptions(static_cast<int>(arguments.size()), argv.data());
 }
 
@@ -36,6 +34,7 @@ TEST(Options, ReadsEveryOption) {
         std::chrono::nanoseconds cost;
         bool fullscreen;
         std::optional<std::string> record;
+        std::optional<std::string> directory = std::nullopt;
     } cases[] = {
         {{}, std::nullopt, 1us, false, std::nullopt},
         {{"--headless", "play.txt"}, "play.txt", 1us, false, std::nullopt},
@@ -48,6 +47,8 @@ TEST(Options, ReadsEveryOption) {
         {{"--fullscreen"}, std::nullopt, 1us, true, std::nullopt},
         {{"--record", "session.txt", "--fullscreen"}, std::nullopt, 1us, true, "session.txt"},
         {{"--record=-"}, std::nullopt, 1us, false, "-"},
+        {{"--dir", "/tmp/x"}, std::nullopt, 1us, false, std::nullopt, "/tmp/x"},
+        {{"--headless", "s", "--dir=."}, "s", 1us, false, std::nullopt, "."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(joined(c.arguments));
@@ -58,15 +59,27 @@ TEST(Options, ReadsEveryOption) {
         EXPECT_EQ(options->operationCost, c.cost);
         EXPECT_EQ(options->fullscreen, c.fullscreen);
         EXPECT_EQ(options->recordScript, c.record);
+        EXPECT_EQ(options->recordDirectory, c.directory);
     }
 }
 
-TEST(Options, HelpWinsOverWhatFollows) {
+TEST(Options, HelpAndVersionWinOverWhatFollows) {
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"--help"}, {"-h"}, {"--headless", "s", "--help", "--bogus"}}) {
         SCOPED_TRACE(joined(arguments));
         EXPECT_TRUE(std::holds_alternative<app::HelpRequested>(parse(arguments)));
     }
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--version"}, {"--dir", "d", "--version", "--bogus"}}) {
+        SCOPED_TRACE(joined(arguments));
+        EXPECT_TRUE(std::holds_alternative<app::VersionRequested>(parse(arguments)));
+    }
+}
+
+TEST(Options, VersionIsInTheGnuForm) {
+    const std::string version = app::versionText();
+    EXPECT_EQ(version.substr(0, version.find('\n')), "varstapunto " VARSTAPUNTO_VERSION);
+    EXPECT_NE(version.find("MIT"), std::string::npos);
 }
 
 TEST(Options, RefusesBadArgumentsClearly) {
@@ -89,6 +102,10 @@ TEST(Options, RefusesBadArgumentsClearly) {
         {{"--fullscreen=yes"}, "--fullscreen takes no value"},
         {{"--fullscreen", "--fullscreen"}, "--fullscreen given twice"},
         {{"--help=me"}, "--help takes no value"},
+        {{"--version=2"}, "--version takes no value"},
+        {{"--dir"}, "--dir needs a directory"},
+        {{"--dir="}, "not an empty one"},
+        {{"--dir", "a", "--dir", "b"}, "--dir given twice"},
         {{"--headless", "s", "--op-time"}, "--op-time needs a number"},
         {{"--headless", "s", "--op-time", "1", "--op-time", "2"}, "--op-time given twice"},
         {{"--op-time", "5"}, "needs --headless"},
@@ -120,10 +137,27 @@ TEST(Options, OperationTimeIsAPositiveNumber) {
 
 TEST(Options, HelpNamesEveryOptionAndTheScriptFormat) {
     const std::string help = app::helpText();
-    for (const char* word :
-         {"--headless SCRIPT", "--op-time MICROSECONDS", "--fullscreen", "--record FILE", "--help",
-          "clock HH:MM:SS", "TIME key K", "+SECONDS", "TIME type TEXT", "TIME screenshot FILE",
-          "TIME end", "pgdn", "f12", "Example:", "0.5 key j", "Exit status"}) {
+    for (const char* word : {"--headless SCRIPT",
+                             "--op-time MICROSECONDS",
+                             "--fullscreen",
+                             "--record FILE",
+                             "--dir DIR",
+                             "--help",
+                             "--version",
+                             "$XDG_DATA_HOME/varstapunto/",
+                             "~/.local/share/varstapunto/",
+                             "varstapunto-NNN.png",
+                             "clock HH:MM:SS",
+                             "TIME key K",
+                             "+SECONDS",
+                             "TIME type TEXT",
+                             "TIME screenshot FILE",
+                             "TIME end",
+                             "pgdn",
+                             "f12",
+                             "Example:",
+                             "0.5 key j",
+                             "Exit status"}) {
         SCOPED_TRACE(word);
         EXPECT_NE(help.find(word), std::string::npos);
     }

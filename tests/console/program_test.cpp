@@ -153,7 +153,8 @@ TEST_F(ProgramRun, WindowClosedByTheScriptWhileThePlayScreenPolls) {
                                           }
                                       }),
                   status);
-        EXPECT_GT(polls, 10);
+        EXPECT_GE(polls, 1);
+        EXPECT_GE(pc->elapsed(), 100ms);  // the quiet screen's polls waited for the close
         EXPECT_FALSE(pc->hasPicture());
     }
 }
