@@ -39,7 +39,7 @@ Script readAll(std::FILE* file) {
     while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
         script.text.append(buffer, got);
     }
-    if (std::ferror(file)) {
+    if (std::ferror(file) != 0) {
         script.error = std::strerror(errno);
     }
     return script;

@@ -43,7 +43,7 @@ class RecordingPc : public platform::headless::SimulatedPc {
   private:
     // Notes every read and write request on its way to the simulated PC's files.
     struct RecordingFiles : platform::FileSystem {
-        explicit RecordingFiles(RecordingPc& pc) : pc(pc) {}
+        explicit RecordingFiles(RecordingPc& owner) : pc(owner) {}
         platform::FileResult<platform::FileHandle> openForReading(std::string_view name) override {
             return files->openForReading(name);
         }

@@ -125,9 +125,9 @@ TEST_P(FileReading, ReadsItemsInOrder) {
     files.closeAllFiles();
 }
 
-INSTANTIATE_TEST_SUITE_P(Items, FileReading, ::testing::ValuesIn(kReadCases), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Items, FileReading, ::testing::ValuesIn(kReadCases), [](const auto& test) {
     std::string name;
-    for (const char c : std::string(info.param.what)) {
+    for (const char c : std::string(test.param.what)) {
         name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
     }
     return name;

@@ -269,7 +269,7 @@ TEST_P(Placement, AnItemThatDoesNotFitStartsOnTheNextRowUnlessItIsLongerThanARow
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, Placement, ::testing::Values(7, 0),
-                         [](const auto& info) { return info.param == 7 ? "graphics" : "text"; });
+                         [](const auto& test) { return test.param == 7 ? "graphics" : "text"; });
 
 TEST_F(ScreenTest, AnEndLineAfterAFullRowLeavesOneEmptyRow) {
     screen.setScreenMode(7);
@@ -398,7 +398,7 @@ TEST_P(Scrolling, RowsOneTo24ScrollAndTheWrapAtTheirBottomWaits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, Scrolling, ::testing::Values(7, 0),
-                         [](const auto& info) { return info.param == 7 ? "graphics" : "text"; });
+                         [](const auto& test) { return test.param == 7 ? "graphics" : "text"; });
 
 TEST_F(ScreenTest, TheGraphicsScrollMovesDrawingsOfRowsOneTo24Only) {
     screen.setScreenMode(7);

@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PlayCase{"kg120", "play_120.png", "++", "PAINO: 120 KG      ME: 100 KG"},
                       PlayCase{"kg2000", "play_2000.png", std::string(190, '+'),
                                "PAINO: 2000 KG     ME: 100 KG"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(GameRunTest, NewRecordIsAnnouncedSavedAndShown) {
     const RunOutcome run = runHeadless(

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/console.h"
 #include "console/screen_fixture.h"
@@ -38,7 +39,7 @@ inline platform::KeyEvent key(char character) {
 // The console loaded and started, the game's variables as at program start.
 class GameTest : public ::testing::Test {
   protected:
-    explicit GameTest(SimulatedPc::Options options = quietOptions()) : pc(options) {
+    explicit GameTest(SimulatedPc::Options options = quietOptions()) : pc(std::move(options)) {
         ScratchDirectory::write("paino.enk", kValidRecord);
         pc.setEndWhenIdle(false);
         console.program.load();
@@ -66,7 +67,8 @@ class GameTest : public ::testing::Test {
 // A whole program run on a simulated PC that ends when nothing is left to happen.
 class ProgramRunTest : public ::testing::Test {
   protected:
-    explicit ProgramRunTest(SimulatedPc::Options options = quietOptions()) : pc(options) {
+    explicit ProgramRunTest(SimulatedPc::Options options = quietOptions())
+        : pc(std::move(options)) {
         ScratchDirectory::write("paino.enk", kValidRecord);
     }
 

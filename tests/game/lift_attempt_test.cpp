@@ -34,7 +34,8 @@ struct Outcome {
 
 class LiftAttemptTest : public GameTest {
   protected:
-    explicit LiftAttemptTest(SimulatedPc::Options options = quietOptions()) : GameTest(options) {
+    explicit LiftAttemptTest(SimulatedPc::Options options = quietOptions())
+        : GameTest(std::move(options)) {
         enterGraphics();
         v.bodyColour = 14;
         v.recordKg = 100;
