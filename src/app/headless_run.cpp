@@ -97,7 +97,7 @@ int runHeadless(const Options& options) {
                   << "\n";
         return 2;
     }
-    const script::KeyScript& keys = std::get<script::KeyScript>(parsed);
+    script::KeyScript& keys = std::get<script::KeyScript>(parsed);
 
     headless::SimulatedPc::Options machine;
     machine.startTimeOfDay = keys.startTimeOfDay.value_or(12h);
@@ -112,9 +112,11 @@ int runHeadless(const Options& options) {
 
     bool screenshotFailed = false;
     std::vector<const script::ScriptEvent*> untaken;  // screenshots not yet due
-    for (const script::ScriptEvent& event : keys.events) {
+    for (script::ScriptEvent& event : keys.events) {
         if (const auto* key = std::get_if<platform::KeyEvent>(&event.action)) {
             pc.queueKey(event.at, *key);
+        } else if (auto* typed = std::get_if<script::TypedKeys>(&event.action)) {
+            pc.queueKeys(event.at, std::move(typed->keys));
         } else if (const auto* shot = std::get_if<script::Screenshot>(&event.action)) {
             untaken.push_back(&event);
             pc.scheduleAction(event.at, [&, event = &event, path = shot->path] {

@@ -4,22 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "console/run_time_error.h"
 #include "screen_fixture.h"
+#include "support/run_time_errors.h"
 
 namespace console::testing {
 namespace {
 
-using platform::VideoMode;
+using testing_support::errorOf;
 
-int errorOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const RunTimeError& error) {
-        return error.errorNumber;
-    }
-    return 0;
-}
+using platform::VideoMode;
 
 // Where the cursor stands: the row and column of a marker printed there.
 std::pair<int, int> cursorOf(TextScreen& screen) {

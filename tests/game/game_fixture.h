@@ -17,25 +17,18 @@
 #include "game/flow.h"
 #include "game/game.h"
 #include "platform/headless/simulated_pc.h"
-#include "platform/scratch_directory.h"
+#include "support/quiet_pc.h"
+#include "support/scratch_directory.h"
 
 namespace game::testing {
 
 using platform::headless::Nanoseconds;
 using platform::headless::SimulatedPc;
+using testing_support::quietOptions;
 using testing_support::ScratchDirectory;
 
 // 100 kg by Matti: 100 x 5 x 31337 / 997.5 = 15707.77...
 inline const std::string kValidRecord = "100,\"Matti\",15707\r\n";
-
-inline SimulatedPc::Options quietOptions(Nanoseconds startTimeOfDay = std::chrono::hours(12),
-                                         Nanoseconds operationCost = std::chrono::microseconds(1)) {
-    SimulatedPc::Options options;
-    options.echoTerminal = false;
-    options.startTimeOfDay = startTimeOfDay;
-    options.operationCost = operationCost;
-    return options;
-}
 
 // A key as the keyboard delivers it: a character, or code 0 and a scan code.
 inline platform::KeyEvent key(char character) {

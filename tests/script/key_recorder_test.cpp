@@ -13,6 +13,7 @@
 #include "console/console.h"
 #include "platform/headless/simulated_pc.h"
 #include "platform/script/key_script.h"
+#include "support/quiet_pc.h"
 
 namespace {
 
@@ -26,11 +27,7 @@ using platform::script::KeyScript;
 constexpr Nanoseconds kStart = 15h + 30min + 12s + 345678901ns;
 
 SimulatedPc::Options quiet(Nanoseconds operationCost) {
-    SimulatedPc::Options options;
-    options.startTimeOfDay = kStart;
-    options.operationCost = operationCost;
-    options.echoTerminal = false;
-    return options;
+    return testing_support::quietOptions(kStart, operationCost);
 }
 
 // A session as the desktop has it: a machine whose console operations cost other times than

@@ -43,6 +43,8 @@ class SimulatedPc : public Machine {
     Nanoseconds elapsed() const { return elapsed_; }
     // A key press that reaches the keyboard at `at` since start; same times keep their order.
     void queueKey(Nanoseconds at, KeyEvent key);
+    // Key presses that reach the keyboard at `at`, in their order, kept at 2 bytes a key.
+    void queueKeys(Nanoseconds at, std::vector<KeyEvent> keys);
     // Something that happens at `at` since start, run at the first machine call at or after it
     // (a screenshot, the end of a run). It may throw CloseRequested.
     void scheduleAction(Nanoseconds at, std::function<void()> action);
@@ -90,7 +92,11 @@ class SimulatedPc : public Machine {
     std::string terminal_;
     std::optional<int> finishedWith_;
     std::uint32_t startTick_ = 0;
-    std::multimap<Nanoseconds, KeyEvent> keys_;  // equal times stay in the order queued
+    struct QueuedKeys {
+        std::vector<KeyEvent> keys;
+        std::size_t taken = 0;
+    };
+    std::multimap<Nanoseconds, QueuedKeys> keys_;  // equal times stay in the order queued
     std::multimap<Nanoseconds, std::function<void()>> actions_;
     bool closed_ = false;  // the run has ended (an action or the idle end); sticky
     bool runningActions_ = false;
