@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "platform/scratch_directory.h"
+#include "support/scratch_directory.h"
 
 namespace {
 
