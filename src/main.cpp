@@ -3,6 +3,8 @@
 #include <iostream>
 #include <variant>
 
+#include "app/desktop_run.h"
+#include "app/headless_run.h"
 #include "app/options.h"
 
 int main(int argc, char** argv) {

@@ -1,12 +1,13 @@
 // The game in a window on the desktop.
 
+#include "app/desktop_run.h"
+
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
 
-#include "app/options.h"
 #include "console/console.h"
-#include "game/game.h"
+#include "game/flow.h"
 #include "platform/sdl/sdl_machine.h"
 
 namespace app {

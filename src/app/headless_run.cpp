@@ -1,5 +1,7 @@
 // The game on the simulated PC, played from a key script.
 
+#include "app/headless_run.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -10,17 +12,18 @@
 #include <sstream>
 #include <vector>
 
-#include "app/options.h"
 #include "console/console.h"
-#include "game/game.h"
-#include "platform/headless/key_script.h"
+#include "game/flow.h"
 #include "platform/headless/simulated_pc.h"
+#include "platform/png/png_file.h"
 #include "platform/screen_image.h"
+#include "platform/script/key_script.h"
 
 namespace app {
 namespace {
 
 namespace headless = platform::headless;
+namespace script = platform::script;
 using namespace std::chrono_literals;
 
 struct Script {
@@ -67,7 +70,7 @@ std::map<std::string, std::string> hardwareHints() {
 }
 
 // "varstapunto: SCRIPT:LINE: ", the start of a message about a line.
-std::string where(const std::string& script, const headless::ScriptEvent& event) {
+std::string where(const std::string& script, const script::ScriptEvent& event) {
     return "varstapunto: " + script + ":" + std::to_string(event.line) + ": ";
 }
 
@@ -87,13 +90,13 @@ int runHeadless(const Options& options) {
                   << "\n";
         return 2;
     }
-    auto parsed = headless::parseKeyScript(script.text);
-    if (const auto* error = std::get_if<headless::ScriptError>(&parsed)) {
+    auto parsed = script::parseKeyScript(script.text);
+    if (const auto* error = std::get_if<script::ScriptError>(&parsed)) {
         std::cerr << "varstapunto: " << name << ":" << error->line << ": " << error->message
                   << "\n";
         return 2;
     }
-    const headless::KeyScript& keys = std::get<headless::KeyScript>(parsed);
+    const script::KeyScript& keys = std::get<script::KeyScript>(parsed);
 
     headless::SimulatedPc::Options machine;
     machine.startTimeOfDay = keys.startTimeOfDay.value_or(12h);
@@ -103,11 +106,11 @@ int runHeadless(const Options& options) {
     headless::SimulatedPc pc(machine);
 
     bool screenshotFailed = false;
-    std::vector<const headless::ScriptEvent*> untaken;  // screenshots not yet due
-    for (const headless::ScriptEvent& event : keys.events) {
+    std::vector<const script::ScriptEvent*> untaken;  // screenshots not yet due
+    for (const script::ScriptEvent& event : keys.events) {
         if (const auto* key = std::get_if<platform::KeyEvent>(&event.action)) {
             pc.queueKey(event.at, *key);
-        } else if (const auto* shot = std::get_if<headless::Screenshot>(&event.action)) {
+        } else if (const auto* shot = std::get_if<script::Screenshot>(&event.action)) {
             untaken.push_back(&event);
             pc.scheduleAction(event.at, [&, event = &event, path = shot->path] {
                 std::erase(untaken, event);
@@ -117,7 +120,7 @@ int runHeadless(const Options& options) {
                               << secondsText(event->at)
                               << " (the game has not switched a screen mode on); " << path
                               << " not written\n";
-                } else if (!platform::writePng(path, platform::renderScreen(*pc.display()))) {
+                } else if (!platform::png::writePng(path, platform::renderScreen(*pc.display()))) {
                     std::cerr << where(name, *event) << "cannot write the screenshot " << path
                               << "\n";
                     screenshotFailed = true;
@@ -130,9 +133,9 @@ int runHeadless(const Options& options) {
 
     const int status = console::runProgram(pc, game::run);
     std::fflush(stdout);
-    for (const headless::ScriptEvent* event : untaken) {
+    for (const script::ScriptEvent* event : untaken) {
         std::cerr << where(name, *event) << "the run ended before " << secondsText(event->at)
-                  << "; " << std::get<headless::Screenshot>(event->action).path << " not written\n";
+                  << "; " << std::get<script::Screenshot>(event->action).path << " not written\n";
     }
     // A screenshot that could not be written fails a run that would otherwise look fine.
     return status == 0 && screenshotFailed ? 2 : status;

@@ -1,7 +1,9 @@
 #include "app/options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <set>
 #include <string_view>
 
 namespace app {
@@ -9,19 +11,6 @@ namespace {
 
 // A minute per console operation is far slower than any machine worth simulating.
 constexpr double kLongestOperationMicroseconds = 60'000'000;
-
-struct Argument {
-    std::string_view name;
-    std::optional<std::string_view> attached;  // the value of --name=VALUE
-};
-
-Argument split(std::string_view argument) {
-    const std::size_t equals = argument.find('=');
-    if (argument.starts_with("--") && equals != std::string_view::npos) {
-        return {argument.substr(0, equals), argument.substr(equals + 1)};
-    }
-    return {argument, std::nullopt};
-}
 
 std::string quoted(std::string_view text) {
     return "'" + std::string(text) + "'";
@@ -53,88 +42,80 @@ std::variant<std::chrono::nanoseconds, UsageError> operationCost(std::string_vie
     return std::chrono::nanoseconds(nanoseconds);
 }
 
-}  // namespace
+// What an option does once read: a flag gets an empty value.
+using Apply = std::optional<UsageError> (*)(Options& options, std::string_view value);
 
-std::variant<Options, HelpRequested, UsageError> parseOptions(int argc, char** argv) {
-    Options options;
-    bool operationCostGiven = false;
-    for (int i = 1; i < argc; ++i) {
-        const Argument argument = split(argv[i]);
-        const std::string name(argument.name);
+enum class Kind { Flag, Value, Help };
 
-        // The value of an option that takes one: attached with "=" or the next argument.
-        const auto value = [&](std::string_view what) -> std::variant<std::string, UsageError> {
-            std::string_view text;
-            if (argument.attached) {
-                text = *argument.attached;
-            } else if (i + 1 < argc && !std::string_view(argv[i + 1]).starts_with("--")) {
-                text = argv[++i];
-            } else {
-                return UsageError{name + " needs " + std::string(what)};
-            }
-            if (text.empty()) {
-                return UsageError{name + " needs " + std::string(what) + ", not an empty one"};
-            }
-            return std::string(text);
-        };
-        const auto flag = [&](bool& set) -> std::optional<UsageError> {
-            if (argument.attached) {
-                return UsageError{name + " takes no value"};
-            }
-            if (set) {
-                return UsageError{name + " given twice"};
-            }
-            set = true;
-            return std::nullopt;
-        };
-        const auto text = [&](std::optional<std::string>& target,
-                              std::string_view what) -> std::optional<UsageError> {
-            if (target) {
-                return UsageError{name + " given twice"};
-            }
-            auto given = value(what);
-            if (auto* error = std::get_if<UsageError>(&given)) {
-                return std::move(*error);
-            }
-            target = std::move(std::get<std::string>(given));
-            return std::nullopt;
-        };
+struct OptionDescription {
+    std::string_view name;
+    std::string_view shortName;  // "" when there is none
+    Kind kind;
+    std::string_view valueName;  // in the help text, e.g. SCRIPT
+    std::string_view valueWhat;  // in the message when it is missing, e.g. "a key script"
+    Apply apply;
+    std::string_view help;  // lines after the first start with the help's indent
+};
 
-        std::optional<UsageError> error;
-        if (name == "--help" || name == "-h") {
-            if (argument.attached) {
-                return UsageError{name + " takes no value"};
-            }
-            return HelpRequested{};
-        } else if (name == "--headless") {
-            error = text(options.headlessScript, "a key script (or - for standard input)");
-        } else if (name == "--record") {
-            error = text(options.recordScript, "a file to write the key script to");
-        } else if (name == "--fullscreen") {
-            error = flag(options.fullscreen);
-        } else if (name == "--op-time") {
-            std::optional<std::string> given;
-            if (operationCostGiven) {
-                error = UsageError{name + " given twice"};
-            } else if (!(error = text(given, "a number of microseconds"))) {
-                operationCostGiven = true;
-                auto cost = operationCost(*given);
-                if (auto* bad = std::get_if<UsageError>(&cost)) {
-                    error = std::move(*bad);
-                } else {
-                    options.operationCost = std::get<std::chrono::nanoseconds>(cost);
-                }
-            }
-        } else if (name.starts_with("-") && name != "-") {
-            error = UsageError{"unknown option " + quoted(name)};
-        } else {
-            error = UsageError{"unexpected argument " + quoted(argv[i])};
-        }
-        if (error) {
-            return std::move(*error);
-        }
+constexpr OptionDescription kOptions[] = {
+    {"--headless", "", Kind::Value, "SCRIPT", "a key script (or - for standard input)",
+     [](Options& options, std::string_view script) -> std::optional<UsageError> {
+         options.headlessScript = std::string(script);
+         return std::nullopt;
+     },
+     "run on a simulated PC with no display, playing the key script\n"
+     "SCRIPT (\"-\" reads it from standard input)"},
+    {"--op-time", "", Kind::Value, "MICROSECONDS", "a number of microseconds",
+     [](Options& options, std::string_view text) -> std::optional<UsageError> {
+         auto cost = operationCost(text);
+         if (auto* error = std::get_if<UsageError>(&cost)) {
+             return std::move(*error);
+         }
+         options.operationCost = std::get<std::chrono::nanoseconds>(cost);
+         return std::nullopt;
+     },
+     "with --headless: the simulated time that every console operation\n"
+     "takes (default 1, fractions allowed); a large value plays a\n"
+     "machine too slow for the lift"},
+    {"--fullscreen", "", Kind::Flag, "", "",
+     [](Options& options, std::string_view) -> std::optional<UsageError> {
+         options.fullscreen = true;
+         return std::nullopt;
+     },
+     "start the window in full screen (Alt+Enter toggles it)"},
+    {"--record", "", Kind::Value, "FILE", "a file to write the key script to",
+     [](Options& options, std::string_view file) -> std::optional<UsageError> {
+         options.recordScript = std::string(file);
+         return std::nullopt;
+     },
+     "write the session played in the window to FILE as a key script\n"
+     "that --headless replays to the same result"},
+    {"--help", "-h", Kind::Help, "", "", nullptr, "show this text and exit"},
+};
+
+const OptionDescription* find(std::string_view name) {
+    const auto* found = std::find_if(std::begin(kOptions), std::end(kOptions), [&](const auto& o) {
+        return o.name == name || (!o.shortName.empty() && o.shortName == name);
+    });
+    return found == std::end(kOptions) ? nullptr : found;
+}
+
+struct Argument {
+    std::string_view name;
+    std::optional<std::string_view> attached;  // the value of --name=VALUE
+};
+
+Argument split(std::string_view argument) {
+    const std::size_t equals = argument.find('=');
+    if (argument.starts_with("--") && equals != std::string_view::npos) {
+        return {argument.substr(0, equals), argument.substr(equals + 1)};
     }
+    return {argument, std::nullopt};
+}
 
+// Combinations that the options one by one cannot refuse.
+std::optional<UsageError> refusedCombination(const Options& options,
+                                             const std::set<std::string_view>& given) {
     if (options.headlessScript) {
         if (options.fullscreen) {
             return UsageError{"--fullscreen is for the window; --headless has no display"};
@@ -144,28 +125,20 @@ std::variant<Options, HelpRequested, UsageError> parseOptions(int argc, char** a
                 "--record writes a session played in the window; --headless "
                 "replays one"};
         }
-    } else if (operationCostGiven) {
+    } else if (given.contains("--op-time")) {
         return UsageError{"--op-time sets the simulated PC's time and needs --headless"};
     }
-    return options;
+    return std::nullopt;
 }
 
-std::string helpText() {
-    return R"(Usage: varstapunto [OPTION]...
+// The help text around the option lines.
+constexpr std::string_view kHelpBeforeOptions = R"(Usage: varstapunto [OPTION]...
 VARSTAPUNTO, a weightlifting game. With no options it runs in a window. The record file
 paino.enk is read from and written to the current directory.
 
 Options:
-  --headless SCRIPT       run on a simulated PC with no display, playing the key script
-                          SCRIPT ("-" reads it from standard input)
-  --op-time MICROSECONDS  with --headless: the simulated time that every console operation
-                          takes (default 1, fractions allowed); a large value plays a
-                          machine too slow for the lift
-  --fullscreen            start the window in full screen (Alt+Enter toggles it)
-  --record FILE           write the session played in the window to FILE as a key script
-                          that --headless replays to the same result
-  --help                  show this text and exit
-
+)";
+constexpr std::string_view kHelpAfterOptions = R"(
 Key scripts: one event a line, in time order.
   clock HH:MM:SS[.F]      optional first line: the time of day at start (default 12:00:00)
   TIME key K              one key press at TIME seconds of simulated time since start
@@ -193,6 +166,76 @@ Exit status: that of the game (0 at its normal end, 1 after an error stop, the t
 a refusal to start); 2 for a bad command line, a malformed script, or a screenshot that could
 not be written.
 )";
+
+}  // namespace
+
+std::variant<Options, HelpRequested, UsageError> parseOptions(int argc, char** argv) {
+    Options options;
+    std::set<std::string_view> given;
+    for (int i = 1; i < argc; ++i) {
+        const Argument argument = split(argv[i]);
+        const std::string name(argument.name);
+        const OptionDescription* option = find(argument.name);
+        if (option == nullptr) {
+            if (name.starts_with("-") && name != "-") {
+                return UsageError{"unknown option " + quoted(name)};
+            }
+            return UsageError{"unexpected argument " + quoted(argv[i])};
+        }
+        if (option->kind != Kind::Value && argument.attached) {
+            return UsageError{name + " takes no value"};
+        }
+        if (option->kind == Kind::Help) {
+            return HelpRequested{};
+        }
+        if (!given.insert(option->name).second) {
+            return UsageError{name + " given twice"};
+        }
+
+        // The value of an option that takes one: attached with "=" or the next argument.
+        std::string_view value;
+        if (option->kind == Kind::Value) {
+            if (argument.attached) {
+                value = *argument.attached;
+            } else if (i + 1 < argc && !std::string_view(argv[i + 1]).starts_with("--")) {
+                value = argv[++i];
+            } else {
+                return UsageError{name + " needs " + std::string(option->valueWhat)};
+            }
+            if (value.empty()) {
+                return UsageError{name + " needs " + std::string(option->valueWhat) +
+                                  ", not an empty one"};
+            }
+        }
+        if (auto error = option->apply(options, value)) {
+            return std::move(*error);
+        }
+    }
+    if (auto error = refusedCombination(options, given)) {
+        return std::move(*error);
+    }
+    return options;
+}
+
+std::string helpText() {
+    constexpr std::size_t kHelpColumn = 26;
+    std::string options;
+    for (const OptionDescription& option : kOptions) {
+        std::string left = "  " + std::string(option.name);
+        if (!option.valueName.empty()) {
+            left += " " + std::string(option.valueName);
+        }
+        left.resize(std::max(kHelpColumn, left.size() + 2), ' ');
+        options += left;
+        for (const char c : option.help) {
+            options += c;
+            if (c == '\n') {
+                options += std::string(kHelpColumn, ' ');
+            }
+        }
+        options += '\n';
+    }
+    return std::string(kHelpBeforeOptions) + options + std::string(kHelpAfterOptions);
 }
 
 }  // namespace app

@@ -24,9 +24,4 @@ struct UsageError {
 std::variant<Options, HelpRequested, UsageError> parseOptions(int argc, char** argv);
 std::string helpText();
 
-// Runs the game on the simulated PC from a key script; returns the exit status.
-int runHeadless(const Options& options);
-// Runs the game in a window on the desktop; returns the exit status.
-int runDesktop(const Options& options);
-
 }  // namespace app

@@ -3,15 +3,12 @@
 #include <new>
 #include <optional>
 
+#include "console/error_numbers.h"
 #include "console/run_time_error.h"
 
 namespace console {
 
 namespace {
-
-// Error numbers for failures that reach the end of the run unannounced.
-constexpr int kOutOfMemory = 7;
-constexpr int kInternalError = 51;
 
 // The error stop; when it fails itself the run still ends as failed.
 int stopWithError(Program& program, int errorNumber) {
@@ -32,7 +29,7 @@ int endOnClose(Console& console) {
     } catch (const RunTimeError& error) {
         return stopWithError(console.program, error.errorNumber);
     } catch (...) {
-        return stopWithError(console.program, kInternalError);
+        return stopWithError(console.program, InternalError);
     }
     return console.program.exitStatusOnClose();
 }
@@ -50,9 +47,9 @@ int runToEnd(Console& console, const std::function<void(Console&)>& game) {
     } catch (const platform::CloseRequested&) {
         return endOnClose(console);
     } catch (const std::bad_alloc&) {
-        return stopWithError(console.program, kOutOfMemory);
+        return stopWithError(console.program, OutOfMemory);
     } catch (...) {
-        return stopWithError(console.program, kInternalError);
+        return stopWithError(console.program, InternalError);
     }
     return 1;  // not reached: endProgram does not return
 }

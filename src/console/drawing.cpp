@@ -7,6 +7,7 @@
 #include <limits>
 #include <utility>
 
+#include "console/error_numbers.h"
 #include "console/run_time_error.h"
 
 namespace console {
@@ -16,8 +17,6 @@ namespace {
 using platform::kGraphicsHeight;
 using platform::kGraphicsWidth;
 
-constexpr int kIllegalFunctionCall = 5;
-constexpr int kOverflow = 6;
 // The graphics screen's pixels are taller than wide: a circle's vertical radius is this much
 // of its horizontal one (the single-precision number nearest to 5/6).
 constexpr double kAspect = static_cast<double>(0.8333333F);
@@ -27,7 +26,7 @@ int toPixel(double value) {
     const double rounded = std::nearbyint(value);  // the default rounding: halves to even
     if (!(rounded >= std::numeric_limits<std::int16_t>::min() &&
           rounded <= std::numeric_limits<std::int16_t>::max())) {
-        throw RunTimeError{kOverflow};
+        throw RunTimeError{Overflow};
     }
     return static_cast<int>(rounded);
 }
@@ -212,7 +211,7 @@ void Drawing::drawCircle(double x, double y, double r, int colour) {
     const int rx = toPixel(r);
     const int ry = toPixel(r * kAspect);
     if (rx < 0 || ry < 0) {
-        throw RunTimeError{kIllegalFunctionCall};
+        throw RunTimeError{IllegalFunctionCall};
     }
     Plotter plot(screen_.display(), colourNumber(colour));
     traceEllipse(plot, cx, cy, std::max(rx, 1), std::max(ry, 1));
@@ -221,7 +220,7 @@ void Drawing::drawCircle(double x, double y, double r, int colour) {
 
 void Drawing::requireGraphics() const {
     if (!screen_.inGraphicsMode()) {
-        throw RunTimeError{kIllegalFunctionCall};
+        throw RunTimeError{IllegalFunctionCall};
     }
 }
 

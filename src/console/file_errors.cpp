@@ -1,3 +1,4 @@
+#include "console/error_numbers.h"
 #include "console/files.h"
 
 namespace console {
@@ -5,61 +6,61 @@ namespace console {
 // The one table from the kinds of file-system failure to error numbers. No default: a new
 // kind of failure does not compile until it has its number here.
 int errorNumberFor(platform::FileFailure failure) {
-    using enum platform::FileFailure;
+    using Failure = platform::FileFailure;
     switch (failure) {
-        case None:
+        case Failure::None:
             return 0;
-        case FileNotFound:
-        case NoMoreFiles:
-            return 53;
-        case PathNotFound:
-            return 76;
-        case TooManyOpenFiles:
-            return 67;
-        case AccessDenied:
-        case InvalidFunction:
-        case RemoveCurrentDirectory:
-        case Other:
-            return 75;
-        case SharingViolation:
-        case LockViolation:
-        case WriteProtected:
-            return 70;
-        case NotSameDevice:
-            return 74;
-        case InvalidDrive:
-        case UnitNotRecognised:
-            return 68;
-        case DriveNotReady:
-            return 71;
-        case DataError:
-        case SeekError:
-        case MediaTypeNotRecognised:
-        case SectorNotFound:
-        case ReadFault:
-        case WriteFault:
-            return 72;
-        case GeneralFailure:
-            return 57;
-        case OutOfPaper:
-            return 27;
-        case InsufficientMemory:
-            return 7;
-        case MemoryRecordsDamaged:
-        case InvalidMemoryBlock:
-        case InvalidEnvironment:
-            return 242;
-        case InvalidHandle:
-        case InvalidFormat:
-        case InvalidAccessCode:
-        case InvalidData:
-        case CommandNotRecognised:
-        case BadRequestLength:
-            return 51;
-        case DiskFull:
-            return 61;
+        case Failure::FileNotFound:
+        case Failure::NoMoreFiles:
+            return FileNotFound;
+        case Failure::PathNotFound:
+            return PathNotFound;
+        case Failure::TooManyOpenFiles:
+            return TooManyFiles;
+        case Failure::AccessDenied:
+        case Failure::InvalidFunction:
+        case Failure::RemoveCurrentDirectory:
+        case Failure::Other:
+            return PathFileAccessError;
+        case Failure::SharingViolation:
+        case Failure::LockViolation:
+        case Failure::WriteProtected:
+            return PermissionDenied;
+        case Failure::NotSameDevice:
+            return RenameAcrossDisks;
+        case Failure::InvalidDrive:
+        case Failure::UnitNotRecognised:
+            return DeviceUnavailable;
+        case Failure::DriveNotReady:
+            return DiskNotReady;
+        case Failure::DataError:
+        case Failure::SeekError:
+        case Failure::MediaTypeNotRecognised:
+        case Failure::SectorNotFound:
+        case Failure::ReadFault:
+        case Failure::WriteFault:
+            return DiskMediaError;
+        case Failure::GeneralFailure:
+            return DeviceFailure;
+        case Failure::OutOfPaper:
+            return OutOfPaper;
+        case Failure::InsufficientMemory:
+            return OutOfMemory;
+        case Failure::MemoryRecordsDamaged:
+        case Failure::InvalidMemoryBlock:
+        case Failure::InvalidEnvironment:
+            return MemoryRecordsDamaged;
+        case Failure::InvalidHandle:
+        case Failure::InvalidFormat:
+        case Failure::InvalidAccessCode:
+        case Failure::InvalidData:
+        case Failure::CommandNotRecognised:
+        case Failure::BadRequestLength:
+            return InternalError;
+        case Failure::DiskFull:
+            return DiskFull;
     }
-    return 75;  // not a kind of failure at all: the catch-all number
+    return PathFileAccessError;  // not a kind of failure at all: the catch-all number
 }
 
 }  // namespace console

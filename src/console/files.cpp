@@ -2,6 +2,8 @@
 
 #include <span>
 
+#include "console/character_codes.h"
+#include "console/error_numbers.h"
 #include "console/number_text.h"
 #include "console/run_time_error.h"
 
@@ -11,21 +13,6 @@ namespace {
 constexpr std::size_t kBlockSize = 128;
 constexpr std::size_t kNameLimit = 255;
 constexpr std::size_t kNumberItemLimit = 255;
-
-constexpr std::uint8_t kTab = 9;
-constexpr std::uint8_t kLineFeed = 10;
-constexpr std::uint8_t kCarriageReturn = 13;
-constexpr std::uint8_t kEndOfData = 26;
-constexpr std::uint8_t kSpace = 32;
-constexpr std::uint8_t kQuote = 34;
-constexpr std::uint8_t kComma = 44;
-
-constexpr int kBadFileNumber = 52;
-constexpr int kBadFileMode = 54;
-constexpr int kFileAlreadyOpen = 55;
-constexpr int kDiskFull = 61;
-constexpr int kInputPastEnd = 62;
-constexpr int kBadFileName = 64;
 
 [[noreturn]] void fail(int errorNumber) {
     throw RunTimeError{errorNumber};
@@ -43,29 +30,29 @@ void Files::openFile(int fileNumber, const Text& name, FileMode mode) {
     machine_.consoleOperation();
     const Text used = name.substr(0, kNameLimit);
     if (used.empty() || used.find_first_of("*?") != Text::npos) {
-        fail(kBadFileName);
+        fail(BadFileName);
     }
     if (open_.contains(fileNumber)) {
-        fail(kFileAlreadyOpen);
+        fail(FileAlreadyOpen);
     }
     OpenFile file;
     file.mode = mode;
     if (mode == FileMode::Output) {
-        const auto opened = machine_.openForWriting(used);
+        const auto opened = machine_.files().openForWriting(used);
         if (!opened.ok()) {
             fail(opened.failure);
         }
         file.handle = opened.value;
     } else {
-        const auto opened = machine_.openForReading(used);
+        const auto opened = machine_.files().openForReading(used);
         if (!opened.ok()) {
             fail(opened.failure);
         }
         file.handle = opened.value;
         file.buffer.resize(kBlockSize);
-        const auto got = machine_.read(file.handle, 0, file.buffer);
+        const auto got = machine_.files().read(file.handle, 0, file.buffer);
         if (!got.ok()) {
-            machine_.close(file.handle, false);
+            machine_.files().close(file.handle, false);
             fail(got.failure);
         }
         file.buffer.resize(got.value);
@@ -76,10 +63,10 @@ void Files::openFile(int fileNumber, const Text& name, FileMode mode) {
 Files::OpenFile& Files::fileFor(int fileNumber, FileMode mode) {
     const auto found = open_.find(fileNumber);
     if (found == open_.end()) {
-        fail(kBadFileNumber);
+        fail(BadFileNumber);
     }
     if (found->second.mode != mode) {
-        fail(kBadFileMode);
+        fail(BadFileMode);
     }
     return found->second;
 }
@@ -88,7 +75,7 @@ std::optional<std::uint8_t> Files::peek(OpenFile& file) {
     if (file.next == file.buffer.size()) {
         const std::uint64_t offset = file.bufferOffset + file.buffer.size();
         std::vector<std::uint8_t> block(kBlockSize);
-        const auto got = machine_.read(file.handle, offset, block);
+        const auto got = machine_.files().read(file.handle, offset, block);
         if (!got.ok()) {
             fail(got.failure);
         }
@@ -128,7 +115,7 @@ void Files::passItemEnd(OpenFile& file) {
 void Files::expectItem(OpenFile& file) {
     const auto byte = peek(file);
     if (!byte || *byte == kEndOfData) {
-        fail(kInputPastEnd);
+        fail(InputPastEnd);
     }
 }
 
@@ -189,13 +176,13 @@ Text Files::readTextItem(int fileNumber) {
 
 void Files::write(int fileNumber, const Text& bytes) {
     const OpenFile& file = fileFor(fileNumber, FileMode::Output);
-    const auto written = machine_.write(
+    const auto written = machine_.files().write(
         file.handle, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
     if (!written.ok()) {
         fail(written.failure);
     }
     if (written.value < bytes.size()) {
-        fail(kDiskFull);
+        fail(DiskFull);
     }
 }
 
@@ -225,7 +212,7 @@ void Files::closeAllFiles() {
     // Every file is closed even when one close fails; the first failure is raised after.
     auto failure = platform::FileFailure::None;
     for (const auto& [number, file] : open_) {
-        const auto closed = machine_.close(file.handle, file.mode == FileMode::Output);
+        const auto closed = machine_.files().close(file.handle, file.mode == FileMode::Output);
         if (failure == platform::FileFailure::None) {
             failure = closed;
         }
@@ -239,7 +226,7 @@ void Files::closeAllFiles() {
 void Files::abandonAllFiles() {
     machine_.consoleOperation();
     for (const auto& [number, file] : open_) {
-        machine_.close(file.handle, false);
+        machine_.files().close(file.handle, false);
     }
     open_.clear();
 }

@@ -26,14 +26,15 @@ class Keyboard {
     // Waits for the next key (the name entry is the only place that waits).
     platform::KeyEvent waitKey();
 
+    // waitKey within an operation charged already: inputLine waits for every key of its line
+    // as part of its one operation.
+    platform::KeyEvent nextKey();
+
     // The clock was read: the caller paces itself on it, so the next empty poll must not sleep.
     void noteClockRead() { clockReadSincePoll_ = true; }
 
   private:
-    friend class TextScreen;  // inputLine waits for its keys as part of one operation
-
     void takeTypedKeys();
-    platform::KeyEvent nextKey();  // waitKey without charging an operation
 
     platform::Machine& machine_;
     std::deque<platform::KeyEvent> buffer_;

@@ -1,8 +1,35 @@
 #pragma once
 
+// The editing rule of a typed line, the same on the screen and on the terminal, and the item
+// that a typed line gives.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
 #include "console/text.h"
+#include "platform/machine.h"
 
 namespace console {
+
+// What one typed key did to the line, for the caller to show.
+struct LineEdit {
+    bool finished = false;              // Enter: the line is complete
+    std::size_t erased = 0;             // characters taken from the end, last first
+    std::optional<std::uint8_t> added;  // the character put at the end
+};
+
+// The line being typed: Enter ends it, Backspace and the left arrow take back the last
+// character, Esc every character, and any other key adds its code while the line holds fewer
+// than 255.
+class TypedLine {
+  public:
+    LineEdit apply(platform::KeyEvent key);
+    const Text& text() const { return text_; }
+
+  private:
+    Text text_;
+};
 
 // The first item of a typed line: after leading spaces, tabs and line feeds, the text between
 // double quotes (to the end when the closing one is missing), or else up to the first comma.

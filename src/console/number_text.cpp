@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "console/error_numbers.h"
 #include "console/run_time_error.h"
 
 namespace console {
@@ -213,7 +214,7 @@ bool isDigit(char c) {
 
 Text numberText(float value) {
     if (!std::isfinite(value)) {
-        throw RunTimeError{6};
+        throw RunTimeError{Overflow};
     }
     if (value == 0) {
         return " 0 ";
@@ -228,7 +229,7 @@ Text numberText(float value) {
 
 Text fileNumberText(float value) {
     if (!std::isfinite(value)) {
-        throw RunTimeError{6};
+        throw RunTimeError{Overflow};
     }
     if (value == 0) {
         return "0";

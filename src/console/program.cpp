@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "console/error_numbers.h"
 #include "console/run_time_error.h"
 
 namespace console {
@@ -121,11 +122,11 @@ void Program::errorReport(int errorNumber, int statementNumber) {
 
 float Program::toNumber(long double value) {
     if (std::isnan(value)) {
-        holdNumericFault(5);
+        holdNumericFault(IllegalFunctionCall);
         return std::numeric_limits<float>::quiet_NaN();
     }
     if (std::fabs(value) >= kFloatOverflow) {
-        holdNumericFault(6);
+        holdNumericFault(Overflow);
         const float infinity = std::numeric_limits<float>::infinity();
         return std::signbit(value) ? -infinity : infinity;
     }

@@ -11,6 +11,8 @@ namespace console {
 
 // One clock tick of the PC's system timer, in seconds.
 inline constexpr double kClockTick = 0.05492549321979919;
+// Clock ticks in one day: the clock restarts at 0 at midnight.
+inline constexpr std::uint32_t kClockTicksPerDay = platform::kTicksPerDay;
 
 class Program {
   public:

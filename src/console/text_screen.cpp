@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "console/error_numbers.h"
+#include "console/line_input.h"
 #include "console/number_text.h"
 #include "console/run_time_error.h"
 #include "platform/font8x8.h"
@@ -16,7 +18,6 @@ constexpr int kGraphicsColumns = 40;
 constexpr int kStartupColumns = 80;
 // Rows 1 to this one scroll; the row below them never does.
 constexpr int kScrollRows = 24;
-constexpr int kIllegalFunctionCall = 5;
 
 }  // namespace
 
@@ -37,23 +38,23 @@ int TextScreen::width() const {
 
 void TextScreen::setScreenMode(int mode) {
     machine_.consoleOperation();
-    if (mode == 7) {
+    if (mode == GraphicsScreenMode) {
         if (!graphicsAvailable_) {
-            throw RunTimeError{kIllegalFunctionCall};
+            throw RunTimeError{IllegalFunctionCall};
         }
         if (display_.mode == VideoMode::Graphics) {
             colour_ = 15;
         } else {
             switchTo(VideoMode::Graphics, kGraphicsColumns);
         }
-    } else if (mode == 0) {
+    } else if (mode == TextScreenMode) {
         // The starting screen is 80 columns wide; the graphics screen's grid is 40.
         if (display_.mode != VideoMode::Text) {
             switchTo(VideoMode::Text,
                      display_.mode == VideoMode::Graphics ? kGraphicsColumns : kStartupColumns);
         }
     } else {
-        throw RunTimeError{kIllegalFunctionCall};
+        throw RunTimeError{IllegalFunctionCall};
     }
 }
 
@@ -113,7 +114,7 @@ void TextScreen::setColour(int colour) {
 void TextScreen::locate(int row, int column) {
     machine_.consoleOperation();
     if (row < 1 || row > platform::kTextRows || column < 1 || column > width()) {
-        throw RunTimeError{kIllegalFunctionCall};
+        throw RunTimeError{IllegalFunctionCall};
     }
     row_ = row;
     column_ = column;
@@ -248,6 +249,85 @@ void TextScreen::invertCell(int row, int column) {
         }
     }
     markChanged();
+}
+
+Text TextScreen::inputLine(const Text& prompt) {
+    machine_.consoleOperation();
+    const Text shownPrompt = prompt + "? ";
+    if (onTerminal()) {
+        return terminalInputLine(shownPrompt);
+    }
+    writeCharacters(shownPrompt);
+    // The cursor shows where the next character goes, so a deferred wrap is made now.
+    makeDeferredWrap();
+    const bool textCursorWasShown = display_.textCursorShown;
+    TypedLine line;
+    for (;;) {
+        showInputCursor();
+        const LineEdit edit = line.apply(keyboard_.nextKey());
+        hideInputCursor();
+        if (edit.finished) {
+            break;
+        }
+        for (std::size_t i = 0; i < edit.erased; ++i) {
+            eraseBack();
+        }
+        if (edit.added) {
+            writeCharacter(*edit.added, false);
+        }
+    }
+    if (display_.mode == VideoMode::Text) {
+        display_.textCursorShown = textCursorWasShown;
+        markChanged();
+    }
+    lineEnd();
+    return firstInputItem(line.text());
+}
+
+Text TextScreen::terminalInputLine(const Text& shownPrompt) {
+    machine_.writeTerminal(shownPrompt);
+    TypedLine line;
+    for (LineEdit edit = line.apply(keyboard_.nextKey()); !edit.finished;
+         edit = line.apply(keyboard_.nextKey())) {
+        for (std::size_t i = 0; i < edit.erased; ++i) {
+            machine_.writeTerminal("\b \b");
+        }
+        if (edit.added) {
+            // Code 0 shows as a blank.
+            machine_.writeTerminal(*edit.added == 0 ? Text(" ")
+                                                    : Text(1, static_cast<char>(*edit.added)));
+        }
+    }
+    lineEnd();
+    return firstInputItem(line.text());
+}
+
+void TextScreen::showInputCursor() {
+    if (display_.mode == VideoMode::Graphics) {
+        invertCell(row_, column_);
+    } else {
+        display_.textCursorShown = true;
+        display_.textCursorRow = row_ - 1;
+        display_.textCursorColumn = column_ - 1;
+        markChanged();
+    }
+}
+
+void TextScreen::hideInputCursor() {
+    // Inverting the cell again restores it; the text cursor just moves with the next show.
+    if (display_.mode == VideoMode::Graphics) {
+        invertCell(row_, column_);
+    }
+}
+
+void TextScreen::eraseBack() {
+    if (column_ > 1) {
+        --column_;
+    } else if (row_ > 1) {
+        --row_;
+        column_ = width();
+    }
+    paintCell(row_, column_, ' ');
 }
 
 }  // namespace console

@@ -12,11 +12,17 @@
 
 namespace console {
 
+// The screen modes by the numbers the game passes to setScreenMode.
+enum ScreenMode : int {
+    TextScreenMode = 0,      // the text screen: 25 rows of 40 or 80 columns
+    GraphicsScreenMode = 7,  // 320 x 200 pixels in 16 colours, a grid of 40 x 25 cells
+};
+
 class TextScreen {
   public:
     TextScreen(platform::Machine& machine, Keyboard& keyboard);
 
-    void setScreenMode(int mode);  // 7: graphics screen; 0: text screen. Refused: error 5.
+    void setScreenMode(int mode);  // a ScreenMode; any other number is refused: error 5
     void clearScreen();
     void setColour(int colour);
     void locate(int row, int column);  // outside the grid: error 5

@@ -56,29 +56,32 @@ std::optional<int> colourOf(const Game& game, Paint paint) {
 }
 
 // A coordinate as the drawing primitives take it.
-double at(Wide value) {
+double coordinate(Wide value) {
     return static_cast<double>(value);
 }
 
 void line(Game& game, Wide x1, Wide y1, Wide x2, Wide y2, std::optional<int> colour) {
     if (colour) {
-        game.drawing.drawLine(at(x1), at(y1), at(x2), at(y2), *colour);
+        game.drawing.drawLine(coordinate(x1), coordinate(y1), coordinate(x2), coordinate(y2),
+                              *colour);
     } else {
-        game.drawing.drawLine(at(x1), at(y1), at(x2), at(y2));
+        game.drawing.drawLine(coordinate(x1), coordinate(y1), coordinate(x2), coordinate(y2));
     }
 }
 
 void box(Game& game, Wide x1, Wide y1, Wide x2, Wide y2, std::optional<int> colour) {
     if (colour) {
-        game.drawing.fillBox(at(x1), at(y1), at(x2), at(y2), *colour);
+        game.drawing.fillBox(coordinate(x1), coordinate(y1), coordinate(x2), coordinate(y2),
+                             *colour);
     } else {
-        game.drawing.fillBox(at(x1), at(y1), at(x2), at(y2));
+        game.drawing.fillBox(coordinate(x1), coordinate(y1), coordinate(x2), coordinate(y2));
     }
 }
 
 // Circles are always given their colour; without one they take the current colour.
 void circle(Game& game, Wide x, Wide y, Wide r, std::optional<int> colour) {
-    game.drawing.drawCircle(at(x), at(y), at(r), colour.value_or(game.screen.currentColour()));
+    game.drawing.drawCircle(coordinate(x), coordinate(y), coordinate(r),
+                            colour.value_or(game.screen.currentColour()));
 }
 
 void drawShape(Game& game, Shape shape, std::optional<int> colour) {

@@ -1,6 +1,5 @@
 #include "game/flow.h"
 
-#include "game/game.h"
 #include "game/lift_attempt.h"
 #include "game/play_screen.h"
 #include "game/record_file.h"

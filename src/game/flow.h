@@ -2,7 +2,7 @@
 
 // The game's flow: the start-up, then one loop of states.
 
-#include "game/game_context.h"
+#include "game/game.h"
 
 namespace game {
 
@@ -11,5 +11,8 @@ namespace game {
 GameState start(Game& game);
 // Runs one state and names the next.
 GameState runState(Game& game, GameState state);
+
+// The whole game, from the record load to the end of the program.
+void run(console::Console& console);
 
 }  // namespace game

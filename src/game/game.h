@@ -1,10 +1,34 @@
 #pragma once
 
+// What every screen of the game works on: the console services and the game variables.
+
 #include "console/console.h"
+#include "game/arithmetic.h"
+#include "game/game_variables.h"
 
 namespace game {
 
-// The whole game, from the record load to the end of the program.
-void run(console::Console& console);
+struct Game {
+    explicit Game(console::Console& console)
+        : screen(console.screen),
+          keyboard(console.keyboard),
+          drawing(console.drawing),
+          files(console.files),
+          program(console.program) {}
+
+    // The next statement to run is `statement`.
+    void at(Statement statement) { program.setStatement(statement); }
+    float store(Statement statement, Wide value) { return storeNumber(program, statement, value); }
+    bool compare(Statement statement, bool outcome) {
+        return checkedComparison(program, statement, outcome);
+    }
+
+    console::TextScreen& screen;
+    console::Keyboard& keyboard;
+    console::Drawing& drawing;
+    console::Files& files;
+    console::Program& program;
+    GameVariables v;
+};
 
 }  // namespace game

@@ -13,7 +13,6 @@ constexpr int kPacedPhase = 2;
 constexpr int kRisePerKey = 2;
 constexpr float kFatiguePerStep = 0.002F;
 constexpr float kFatigueLate = 0.1F;
-constexpr int kHeadBelowBar = 20;
 constexpr int kHighestHeadY = 75;
 constexpr int kSuccessLine = 57;
 constexpr int kFailureLine = 120;
@@ -21,8 +20,7 @@ constexpr int kFailureLine = 120;
 // The clock restarts at 0 at midnight. A reading more than half a day below a deadline was
 // taken after midnight, on the day after the deadline's: it counts a whole day on, so a wait
 // across midnight ends and a deadline set before midnight still passes.
-constexpr double kTicksPerDay = 1573040;
-constexpr double kSecondsPerDay = kTicksPerDay * console::kClockTick;
+constexpr double kSecondsPerDay = console::kClockTicksPerDay * console::kClockTick;
 
 Wide againstDeadline(double reading, float deadline) {
     if (Wide{reading} < Wide{deadline} - kSecondsPerDay / 2) {
@@ -78,7 +76,7 @@ void sinkAndTire(Game& game) {
         v.extraSink = game.store(AttemptFatigueLate, Wide{v.extraSink} + kFatigueLate);
     }
     v.extraSink = game.store(AttemptFatigue, Wide{v.extraSink} + kFatiguePerStep);
-    v.headY = game.store(AttemptHeadY, Wide{v.barY} - kHeadBelowBar);
+    v.headY = game.store(AttemptHeadY, Wide{v.barY} - kHeadAboveBar);
     if (game.compare(AttemptHeadTopTest, v.headY < kHighestHeadY)) {
         v.headY = kHighestHeadY;
     }
@@ -158,7 +156,7 @@ GameState waitForSpace(Game& game) {
 void tooSlowStop(Game& game) {
     for (;;) {
         game.at(TooSlowScreenMode);
-        game.screen.setScreenMode(0);
+        game.screen.setScreenMode(console::TextScreenMode);
         game.screen.printText("Koneesi on liian hidas! SORI!!!");
         game.screen.endLine();
         game.v.keyPressed = game.keyboard.readKey();

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "game/game_context.h"
+#include "game/game.h"
 
 namespace game {
 

@@ -14,7 +14,6 @@ constexpr int kWeightStep = 10;
 constexpr float kLowestWeight = 50;
 constexpr float kHighestWeight = 2000;
 constexpr int kRestingBarY = 120;
-constexpr int kHeadBelowBar = 20;
 constexpr int kLiftSeconds = 5;
 
 void printStatusLines(Game& game) {
@@ -84,7 +83,7 @@ void playEntry(Game& game) {
     game.at(PlayClear);
     game.screen.clearScreen();
     game.v.barY = kRestingBarY;
-    game.v.headY = game.store(PlayHeadY, Wide{game.v.barY} - kHeadBelowBar);
+    game.v.headY = game.store(PlayHeadY, Wide{game.v.barY} - kHeadAboveBar);
 }
 
 GameState playLoopPass(Game& game) {

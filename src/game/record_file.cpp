@@ -73,7 +73,7 @@ void tamperStop(Game& game) {
     game.screen.printText(message);
     game.screen.endLine();
     game.at(TamperScreenMode);
-    game.screen.setScreenMode(0);
+    game.screen.setScreenMode(console::TextScreenMode);
     game.screen.printText(message);
     game.screen.endLine();
     // The game is never entered; a key press, or the window closed, ends the program.

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "game/game_context.h"
+#include "game/game.h"
 
 namespace game {
 

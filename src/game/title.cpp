@@ -37,7 +37,7 @@ void printLine(Game& game, const TitleLine& line) {
 
 GameState title(Game& game) {
     game.at(TitleScreenMode);
-    game.screen.setScreenMode(7);
+    game.screen.setScreenMode(console::GraphicsScreenMode);
     game.at(TitleClear);
     game.screen.clearScreen();
     for (const TitleLine& line : kLines) {

@@ -2,7 +2,7 @@
 
 // The title screen: the game's name and instructions, then "q" quits and any other key plays.
 
-#include "game/game_context.h"
+#include "game/game.h"
 
 namespace game {
 

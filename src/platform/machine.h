@@ -2,6 +2,10 @@
 
 // What a machine provides to the console services: one small interface, implemented by the
 // simulated PC (headless/) and the desktop (sdl/). Calls only go from the console down to here.
+//
+// Only two calls wait: sleepUntilTickAfter (the tick wait) and waitForKey (the key wait). A
+// platform whose host runs an event loop of its own (a browser) may hand control back to that
+// loop inside these two, and nowhere else: every other call returns without waiting.
 
 #include <chrono>
 #include <cstddef>
@@ -12,6 +16,8 @@
 #include <string_view>
 
 #include "platform/display_memory.h"
+#include "platform/file_system.h"
+#include "platform/pc_timer.h"
 
 namespace platform {
 
@@ -21,57 +27,6 @@ struct KeyEvent {
     std::uint8_t code = 0;
     std::uint8_t scan = 0;
     friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
-};
-
-// Ticks of the PC's system timer in one day: 86400 s / 0.05492549321979919 s.
-inline constexpr std::uint32_t kTicksPerDay = 1573040;
-
-// The kinds of failure a file-system request can report.
-enum class FileFailure : std::uint8_t {
-    None,
-    FileNotFound,
-    NoMoreFiles,
-    PathNotFound,
-    TooManyOpenFiles,
-    AccessDenied,
-    InvalidFunction,
-    RemoveCurrentDirectory,
-    SharingViolation,
-    LockViolation,
-    WriteProtected,
-    NotSameDevice,
-    InvalidDrive,
-    UnitNotRecognised,
-    DriveNotReady,
-    DataError,
-    SeekError,
-    MediaTypeNotRecognised,
-    SectorNotFound,
-    ReadFault,
-    WriteFault,
-    GeneralFailure,
-    OutOfPaper,
-    InsufficientMemory,
-    MemoryRecordsDamaged,
-    InvalidMemoryBlock,
-    InvalidEnvironment,
-    InvalidHandle,
-    InvalidFormat,
-    InvalidAccessCode,
-    InvalidData,
-    CommandNotRecognised,
-    BadRequestLength,
-    DiskFull,  // a write took fewer bytes than it was handed
-    Other,     // any kind not named above
-};
-
-using FileHandle = int;
-
-template <typename T>
-struct FileResult {
-    T value{};
-    FileFailure failure = FileFailure::None;
-    bool ok() const { return failure == FileFailure::None; }
 };
 
 // Thrown by a platform when the player closes the window (or a script ends): the program
@@ -99,24 +54,17 @@ class Machine {
     virtual void consoleOperation() = 0;
     // Ticks of the system timer since midnight, 0 .. kTicksPerDay - 1.
     virtual std::uint32_t tickCount() = 0;
-    // Sleeps until the tick count differs from `tick` (at most about one tick).
+    // Sleeps until the tick count differs from `tick` (at most about one tick). Blocks; may
+    // yield to the host's event loop.
     virtual void sleepUntilTickAfter(std::uint32_t tick) = 0;
-    // Sleeps until a key event is waiting or `limit` has passed.
+    // Sleeps until a key event is waiting or `limit` has passed. Blocks; may yield to the
+    // host's event loop.
     virtual void waitForKey(std::chrono::microseconds limit) = 0;
 
-    // --- Files in the current directory; names are matched without regard to case ---
-    virtual FileResult<FileHandle> openForReading(std::string_view name) = 0;
-    // Opens an empty file that takes the place of `name` (created with that spelling when no
-    // file of that name exists) only when it is closed with commit = true.
-    virtual FileResult<FileHandle> openForWriting(std::string_view name) = 0;
-    // Reads up to buffer.size() bytes at `offset`; 0 bytes read is the end of the file.
-    virtual FileResult<std::size_t> read(FileHandle file, std::uint64_t offset,
-                                         std::span<std::uint8_t> buffer) = 0;
-    // Appends the bytes; a result smaller than bytes.size() means the medium is full.
-    virtual FileResult<std::size_t> write(FileHandle file, std::span<const std::uint8_t> bytes) = 0;
-    // Closes the file. For a file opened for writing, commit = true puts it in place of the
-    // old one, commit = false throws it away and leaves the old one as it was.
-    virtual FileFailure close(FileHandle file, bool commit) = 0;
+    // --- Files ---
+    // The files the program sees. Called afresh for each file request (the simulated PC runs
+    // what fell due before the request here).
+    virtual FileSystem& files() = 0;
 
     // --- Process ---
     // Text for the terminal the program was started from, in code page 437.

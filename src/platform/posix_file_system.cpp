@@ -204,6 +204,15 @@ FileFailure failureForErrno(int error) {
     return FileFailure::Other;
 }
 
+PosixFileSystem::PosixFileSystem(std::string directory) : directory_(std::move(directory)) {}
+
+std::string PosixFileSystem::resolve(std::string_view name) const {
+    if (directory_.empty() || name.starts_with('/')) {
+        return std::string(name);
+    }
+    return directory_ + "/" + std::string(name);
+}
+
 PosixFileSystem::~PosixFileSystem() {
     for (const auto& [fd, replacement] : writing_) {
         ::close(fd);
@@ -215,7 +224,7 @@ PosixFileSystem::~PosixFileSystem() {
 }
 
 FileResult<FileHandle> PosixFileSystem::openForReading(std::string_view name) {
-    const auto located = locate(name);
+    const auto located = locate(resolve(name));
     if (!located.ok()) {
         return failed<FileHandle>(located.failure);
     }
@@ -242,7 +251,7 @@ FileResult<FileHandle> PosixFileSystem::openForReading(std::string_view name) {
 }
 
 FileResult<FileHandle> PosixFileSystem::openForWriting(std::string_view name) {
-    const auto located = locate(name);
+    const auto located = locate(resolve(name));
     if (!located.ok()) {
         return failed<FileHandle>(located.failure);
     }

@@ -1,7 +1,8 @@
 #pragma once
 
-// Files in the current directory of a POSIX system. Names are matched without regard to case;
-// a file opened for writing is a new file beside the old one that takes its place on commit.
+// Files of a POSIX system, by default in the current directory. Names are matched without
+// regard to case; a file opened for writing is a new file beside the old one that takes its
+// place on commit.
 
 #include <cstdint>
 #include <map>
@@ -10,31 +11,36 @@
 #include <string>
 #include <string_view>
 
-#include "platform/machine.h"
+#include "platform/file_system.h"
 
 namespace platform {
 
-class PosixFileSystem {
+class PosixFileSystem : public FileSystem {
   public:
-    PosixFileSystem() = default;
+    // Relative names are found in `directory` ("": the current directory).
+    explicit PosixFileSystem(std::string directory = "");
     PosixFileSystem(const PosixFileSystem&) = delete;
     PosixFileSystem& operator=(const PosixFileSystem&) = delete;
-    ~PosixFileSystem();  // throws away files still open for writing
+    ~PosixFileSystem() override;  // throws away files still open for writing
 
-    FileResult<FileHandle> openForReading(std::string_view name);
-    FileResult<FileHandle> openForWriting(std::string_view name);
+    FileResult<FileHandle> openForReading(std::string_view name) override;
+    FileResult<FileHandle> openForWriting(std::string_view name) override;
     FileResult<std::size_t> read(FileHandle file, std::uint64_t offset,
-                                 std::span<std::uint8_t> buffer);
-    FileResult<std::size_t> write(FileHandle file, std::span<const std::uint8_t> bytes);
-    FileFailure close(FileHandle file, bool commit);
+                                 std::span<std::uint8_t> buffer) override;
+    FileResult<std::size_t> write(FileHandle file, std::span<const std::uint8_t> bytes) override;
+    FileFailure close(FileHandle file, bool commit) override;
 
   private:
+    // The name as the system finds it: in the directory unless it is absolute.
+    std::string resolve(std::string_view name) const;
+
     struct Replacement {
         std::string target;     // the name the file takes on commit
         std::string temporary;  // the new file beside it
     };
     std::map<FileHandle, Replacement> writing_;
     std::set<FileHandle> reading_;
+    std::string directory_;
 };
 
 // The kind of failure for a POSIX error number.

@@ -1,10 +1,8 @@
 #pragma once
 
-// The picture a display shows, as colour numbers, and its PNG file.
+// The picture a display shows, as colour numbers of the 16-colour palette.
 
 #include <cstdint>
-#include <optional>
-#include <string>
 #include <vector>
 
 #include "platform/display_memory.h"
@@ -25,13 +23,5 @@ extern const std::uint32_t kPalette[16];
 // The graphics screen as 320 x 200; a text screen drawn with the same font, 8 x 8 a cell.
 // The starting screen has no picture: an empty image.
 IndexedImage renderScreen(const DisplayMemory& display);
-
-// Writes an 8-bit indexed-colour PNG with the 16-colour palette. False when it can't (an
-// empty image included); a file it could not finish is removed.
-bool writePng(const std::string& path, const IndexedImage& image);
-
-// Reads an indexed-colour PNG whose palette is the 16-colour palette (or the start of it);
-// nothing for a file that is missing, damaged or of any other kind.
-std::optional<IndexedImage> readPng(const std::string& path);
 
 }  // namespace platform

@@ -12,7 +12,7 @@ namespace {
 using files_testing::errorOf;
 using files_testing::FilesTest;
 using platform::FileFailure;
-using platform::headless::FileRequest;
+using platform::FileRequest;
 
 struct ErrorCase {
     const char* what;

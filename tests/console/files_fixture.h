@@ -30,16 +30,9 @@ class RecordingPc : public platform::headless::SimulatedPc {
         ++operations;
         SimulatedPc::consoleOperation();
     }
-    platform::FileResult<std::size_t> write(platform::FileHandle file,
-                                            std::span<const std::uint8_t> bytes) override {
-        writes.emplace_back(bytes.begin(), bytes.end());
-        return SimulatedPc::write(file, bytes);
-    }
-
-    platform::FileResult<std::size_t> read(platform::FileHandle file, std::uint64_t offset,
-                                           std::span<std::uint8_t> buffer) override {
-        reads.push_back({offset, buffer.size()});
-        return SimulatedPc::read(file, offset, buffer);
+    platform::FileSystem& files() override {
+        recording_.files = &SimulatedPc::files();
+        return recording_;
     }
 
     int operations = 0;
@@ -47,11 +40,39 @@ class RecordingPc : public platform::headless::SimulatedPc {
     std::vector<std::string> writes;  // the bytes of every write request, in order
 
   private:
+    // Notes every read and write request on its way to the simulated PC's files.
+    struct RecordingFiles : platform::FileSystem {
+        explicit RecordingFiles(RecordingPc& pc) : pc(pc) {}
+        platform::FileResult<platform::FileHandle> openForReading(std::string_view name) override {
+            return files->openForReading(name);
+        }
+        platform::FileResult<platform::FileHandle> openForWriting(std::string_view name) override {
+            return files->openForWriting(name);
+        }
+        platform::FileResult<std::size_t> read(platform::FileHandle file, std::uint64_t offset,
+                                               std::span<std::uint8_t> buffer) override {
+            pc.reads.push_back({offset, buffer.size()});
+            return files->read(file, offset, buffer);
+        }
+        platform::FileResult<std::size_t> write(platform::FileHandle file,
+                                                std::span<const std::uint8_t> bytes) override {
+            pc.writes.emplace_back(bytes.begin(), bytes.end());
+            return files->write(file, bytes);
+        }
+        platform::FileFailure close(platform::FileHandle file, bool commit) override {
+            return files->close(file, commit);
+        }
+        RecordingPc& pc;
+        platform::FileSystem* files = nullptr;
+    };
+
     static Options quiet() {
         Options options;
         options.echoTerminal = false;
         return options;
     }
+
+    RecordingFiles recording_{*this};
 };
 
 // The error number that `action` raises, or 0 when it raises none.

@@ -8,7 +8,7 @@ namespace {
 using files_testing::errorOf;
 using files_testing::FilesTest;
 using platform::FileFailure;
-using platform::headless::FileRequest;
+using platform::FileRequest;
 
 const std::string kOldRecord = "2000,\"Vanha\",5\r\nanother line\r\n";
 

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/font8x8.h"
+#include "platform/png/png_file.h"
 #include "platform/screen_image.h"
 #include "processes.h"
 
@@ -121,7 +122,7 @@ std::optional<platform::IndexedImage> screenshot(const Desktop& desktop,
             const auto names = screenshots(directory);
             if (names.size() > before) {
                 std::this_thread::sleep_for(100ms);  // written whole by now
-                return platform::readPng((directory / *names.rbegin()).string());
+                return platform::png::readPng((directory / *names.rbegin()).string());
             }
             std::this_thread::sleep_for(50ms);
         }
@@ -132,7 +133,7 @@ std::optional<platform::IndexedImage> screenshot(const Desktop& desktop,
 TEST(DesktopSmoke, TitleLiftAndQuitInARealWindowReplayToTheSameEnd) {
     ASSERT_TRUE(desktop_test::onPath("Xvfb") && desktop_test::onPath("xdotool"))
         << "the desktop test needs Xvfb and xdotool (scripts/install-deps installs them)";
-    const auto golden = platform::readPng(kGoldenTitle.string());
+    const auto golden = platform::png::readPng(kGoldenTitle.string());
     ASSERT_TRUE(golden.has_value()) << kGoldenTitle;
 
     desktop_test::VirtualDisplay display;
@@ -215,8 +216,8 @@ TEST(DesktopSmoke, TitleLiftAndQuitInARealWindowReplayToTheSameEnd) {
     EXPECT_EQ(screenshots(replayed), shots) << readFile(played / "session.keys");
     for (const std::string& name : shots) {
         SCOPED_TRACE(name);
-        const auto seen = platform::readPng((played / name).string());
-        const auto again = platform::readPng((replayed / name).string());
+        const auto seen = platform::png::readPng((played / name).string());
+        const auto again = platform::png::readPng((replayed / name).string());
         EXPECT_TRUE(seen && again && *seen == *again);
     }
     fs::remove_all(played.parent_path());

@@ -63,7 +63,7 @@ TEST_P(AttemptRunTest, EndsWithItsMessageAndLastPose) {
     script += "7 screenshot end.png\n8 end\n";
     const RunOutcome run = runHeadless(script);
     EXPECT_EQ(run.status, 0) << run.errors;
-    const std::optional<platform::IndexedImage> end = platform::readPng("end.png");
+    const std::optional<platform::IndexedImage> end = platform::png::readPng("end.png");
     ASSERT_TRUE(end);
     EXPECT_EQ(textRow(*end, 1), c.message);
     EXPECT_EQ(textRow(*end, 3), "");  // no record below the record's 100 kg

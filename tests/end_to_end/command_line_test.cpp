@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "game/record_file.h"
+#include "platform/png/png_file.h"
 #include "platform/scratch_directory.h"
 #include "platform/screen_image.h"
 
@@ -143,7 +144,7 @@ TEST_F(CommandLine, ScreenshotsAreTakenWhenThereIsAPicture) {
               "on); early.png not written\n"
               "varstapunto: -:3: cannot write the screenshot missing/title.png\n"
               "varstapunto: -:5: the run ended before 30 s; late.png not written\n");
-    const auto title = platform::readPng("title.png");
+    const auto title = platform::png::readPng("title.png");
     ASSERT_TRUE(title.has_value());
     EXPECT_EQ(title->width, 320);
     EXPECT_EQ(title->height, 200);
@@ -154,7 +155,7 @@ TEST_F(CommandLine, ScreenshotsAreTakenWhenThereIsAPicture) {
     const Outcome clean = runProgram({"--headless", "-"}, "1 screenshot again.png\n2 key q\n");
     EXPECT_EQ(clean.status, 0);
     EXPECT_EQ(clean.err, "");
-    EXPECT_EQ(platform::readPng("again.png"), title);
+    EXPECT_EQ(platform::png::readPng("again.png"), title);
 }
 
 TEST_F(CommandLine, HardwareHintsComeFromTheEnvironment) {

@@ -17,7 +17,7 @@ class GameRunTest : public ::testing::Test {
     GameRunTest() { ScratchDirectory::write("paino.enk", kRecord); }
 
     static platform::IndexedImage screenshot(const std::string& path) {
-        std::optional<platform::IndexedImage> image = platform::readPng(path);
+        std::optional<platform::IndexedImage> image = platform::png::readPng(path);
         EXPECT_TRUE(image) << path;
         return image.value_or(platform::IndexedImage{});
     }

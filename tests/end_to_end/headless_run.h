@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/font8x8.h"
+#include "platform/png/png_file.h"
 #include "platform/scratch_directory.h"
 #include "platform/screen_image.h"
 
@@ -91,13 +92,13 @@ inline std::string textRow(const platform::IndexedImage& image, int row) {
 // NAME.png.actual.
 inline void expectGolden(const std::string& screenshot, const std::string& golden) {
     const std::string goldenPath = std::string(TEST_DATA_DIR) + "/" + golden;
-    const std::optional<platform::IndexedImage> actual = platform::readPng(screenshot);
+    const std::optional<platform::IndexedImage> actual = platform::png::readPng(screenshot);
     ASSERT_TRUE(actual) << "no screenshot " << screenshot;
     if (std::getenv("VARSTAPUNTO_REGENERATE_GOLDEN") != nullptr) {
         std::filesystem::copy_file(screenshot, goldenPath,
                                    std::filesystem::copy_options::overwrite_existing);
     }
-    const std::optional<platform::IndexedImage> expected = platform::readPng(goldenPath);
+    const std::optional<platform::IndexedImage> expected = platform::png::readPng(goldenPath);
     ASSERT_TRUE(expected) << "no golden picture " << goldenPath;
     if (!(*actual == *expected)) {
         std::filesystem::copy_file(screenshot, goldenPath + ".actual",

@@ -14,8 +14,8 @@
 
 #include "console/console.h"
 #include "console/screen_fixture.h"
+#include "game/flow.h"
 #include "game/game.h"
-#include "game/game_context.h"
 #include "platform/headless/simulated_pc.h"
 #include "platform/scratch_directory.h"
 

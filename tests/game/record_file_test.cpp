@@ -137,7 +137,7 @@ TEST_F(RecordRunTest, MissingRecordFileStopsBeforeAnyScreen) {
 }
 
 TEST_F(RecordRunTest, FailedSaveKeepsTheOldRecord) {
-    pc.failNext(platform::headless::FileRequest::Write, platform::FileFailure::DiskFull);
+    pc.failNext(platform::FileRequest::Write, platform::FileFailure::DiskFull);
     const int status = runOnConsole([](console::Console& console) {
         Game game(console);
         game.v.weightKg = 160;

@@ -185,6 +185,33 @@ TEST_F(PosixFiles, RejectsHandlesItDidNotGive) {
     EXPECT_EQ(files.close(writing.value, true), FileFailure::None);
 }
 
+TEST(PosixFilesInADirectory, FindAndReplaceRelativeNamesThereOnly) {
+    ScratchDirectory scratch;
+    std::filesystem::create_directory("data");
+    ScratchDirectory::write("data/PAINO.ENK", "old");
+    ScratchDirectory::write("here", "beside");
+    for (const std::string& place : {std::string("data"), (scratch.path() / "data").string()}) {
+        SCOPED_TRACE(place);
+        PosixFileSystem files(place);
+        EXPECT_EQ(files.openForReading("here").failure, FileFailure::FileNotFound);
+        const auto beside = files.openForReading((scratch.path() / "here").string());
+        ASSERT_TRUE(beside.ok());  // an absolute name is taken as it is
+        EXPECT_EQ(files.close(beside.value, false), FileFailure::None);
+
+        const auto opened = files.openForWriting("paino.enk");
+        ASSERT_TRUE(opened.ok());
+        const std::vector<std::uint8_t> bytes{'n', 'e', 'w'};
+        EXPECT_EQ(files.write(opened.value, bytes).value, bytes.size());
+        EXPECT_EQ(files.close(opened.value, true), FileFailure::None);
+        EXPECT_EQ(ScratchDirectory::read("data/PAINO.ENK"), "new");
+        ScratchDirectory::write("data/PAINO.ENK", "old");
+    }
+    EXPECT_EQ(scratch.names(), (std::vector<std::string>{"data", "here"}));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("data"),
+                            std::filesystem::directory_iterator()),
+              1);  // no temporary file left beside the record
+}
+
 TEST(FailureForErrno, NamesTheKindOrOther) {
     EXPECT_EQ(platform::failureForErrno(ENOENT), FileFailure::FileNotFound);
     EXPECT_EQ(platform::failureForErrno(ENOSPC), FileFailure::DiskFull);

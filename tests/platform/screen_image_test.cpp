@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/font8x8.h"
+#include "platform/png/png_file.h"
 
 namespace {
 
@@ -67,8 +68,8 @@ TEST_F(ScreenImage, GraphicsScreenRoundTripsAsAnIndexedPng) {
     ASSERT_EQ(image.height, 200);
     EXPECT_TRUE(std::equal(image.pixels.begin(), image.pixels.end(), display.pixels.begin()));
 
-    ASSERT_TRUE(platform::writePng(path("shot.png"), image));
-    EXPECT_EQ(platform::readPng(path("shot.png")), image);
+    ASSERT_TRUE(platform::png::writePng(path("shot.png"), image));
+    EXPECT_EQ(platform::png::readPng(path("shot.png")), image);
 
     // The file itself: 8 bits a pixel, indexed colour, and the 16 colours as its palette.
     const std::string bytes = bytesOf(path("shot.png"));
@@ -117,8 +118,8 @@ TEST_F(ScreenImage, TextScreenDrawsEachCellsGlyphInItsColours) {
                 }
             }
         }
-        ASSERT_TRUE(platform::writePng(path("text.png"), image));
-        EXPECT_EQ(platform::readPng(path("text.png")), image);
+        ASSERT_TRUE(platform::png::writePng(path("text.png"), image));
+        EXPECT_EQ(platform::png::readPng(path("text.png")), image);
     }
 }
 
@@ -126,19 +127,20 @@ TEST_F(ScreenImage, StartingScreenHasNoPictureAndWritesNoFile) {
     const IndexedImage image = platform::renderScreen(DisplayMemory{});
     EXPECT_EQ(image.width, 0);
     EXPECT_TRUE(image.pixels.empty());
-    EXPECT_FALSE(platform::writePng(path("none.png"), image));
+    EXPECT_FALSE(platform::png::writePng(path("none.png"), image));
     EXPECT_FALSE(fs::exists(path("none.png")));
 }
 
 TEST_F(ScreenImage, WriteFailureIsReported) {
     const IndexedImage image = platform::renderScreen(graphicsScreen());
-    EXPECT_FALSE(platform::writePng(path("missing/dir/shot.png"), image));
-    EXPECT_FALSE(platform::writePng(dir_.string(), image));  // a directory
-    EXPECT_FALSE(platform::writePng(path("bad.png"), IndexedImage{2, 2, {1, 2, 3}}));
+    EXPECT_FALSE(platform::png::writePng(path("missing/dir/shot.png"), image));
+    EXPECT_FALSE(platform::png::writePng(dir_.string(), image));  // a directory
+    EXPECT_FALSE(platform::png::writePng(path("bad.png"), IndexedImage{2, 2, {1, 2, 3}}));
 }
 
 TEST_F(ScreenImage, ReadRefusesWhatIsNotOurKindOfPng) {
-    ASSERT_TRUE(platform::writePng(path("good.png"), platform::renderScreen(graphicsScreen())));
+    ASSERT_TRUE(
+        platform::png::writePng(path("good.png"), platform::renderScreen(graphicsScreen())));
     const std::string good = bytesOf(path("good.png"));
     std::ofstream(path("cut.png"), std::ios::binary) << good.substr(0, good.size() / 2);
     std::ofstream(path("text.png"), std::ios::binary) << "not a picture";
@@ -154,7 +156,7 @@ TEST_F(ScreenImage, ReadRefusesWhatIsNotOurKindOfPng) {
 
     for (const char* name : {"absent.png", "cut.png", "text.png", "rgb.png"}) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(platform::readPng(path(name)), std::nullopt);
+        EXPECT_EQ(platform::png::readPng(path(name)), std::nullopt);
     }
 }
 

@@ -14,9 +14,9 @@ namespace {
 using namespace std::chrono_literals;
 using platform::CloseRequested;
 using platform::FileFailure;
+using platform::FileRequest;
 using platform::KeyEvent;
 using platform::kTicksPerDay;
-using platform::headless::FileRequest;
 using platform::headless::Nanoseconds;
 using platform::headless::SimulatedPc;
 
@@ -166,24 +166,24 @@ TEST(SimulatedPcFiles, FailNextFailsOnlyTheNextSuchRequest) {
     SimulatedPc pc(at(0s));
     pc.failNext(FileRequest::OpenForReading, FileFailure::DriveNotReady);
     pc.failNext(FileRequest::Write, FileFailure::DiskFull);
-    EXPECT_EQ(pc.openForReading("f").failure, FileFailure::DriveNotReady);
-    EXPECT_EQ(pc.openForReading("f").failure, FileFailure::FileNotFound);
+    EXPECT_EQ(pc.files().openForReading("f").failure, FileFailure::DriveNotReady);
+    EXPECT_EQ(pc.files().openForReading("f").failure, FileFailure::FileNotFound);
 
-    const auto out = pc.openForWriting("f");
+    const auto out = pc.files().openForWriting("f");
     ASSERT_TRUE(out.ok());
     const std::vector<std::uint8_t> bytes{'1', '2'};
-    const auto full = pc.write(out.value, bytes);
+    const auto full = pc.files().write(out.value, bytes);
     EXPECT_EQ(full.value, 0u);
     EXPECT_EQ(full.failure, FileFailure::DiskFull);
-    EXPECT_EQ(pc.write(out.value, bytes).value, 2u);
-    EXPECT_EQ(pc.close(out.value, true), FileFailure::None);
+    EXPECT_EQ(pc.files().write(out.value, bytes).value, 2u);
+    EXPECT_EQ(pc.files().close(out.value, true), FileFailure::None);
     EXPECT_EQ(testing_support::ScratchDirectory::read("f"), "12");
 
     pc.failNext(FileRequest::Close, FileFailure::WriteFault);
-    const auto again = pc.openForWriting("F");
+    const auto again = pc.files().openForWriting("F");
     ASSERT_TRUE(again.ok());
-    EXPECT_EQ(pc.write(again.value, bytes).value, 2u);
-    EXPECT_EQ(pc.close(again.value, true), FileFailure::WriteFault);
+    EXPECT_EQ(pc.files().write(again.value, bytes).value, 2u);
+    EXPECT_EQ(pc.files().close(again.value, true), FileFailure::WriteFault);
     EXPECT_EQ(testing_support::ScratchDirectory::read("f"), "12");  // the old file stays
     EXPECT_EQ(directory.names(), std::vector<std::string>{"f"});
 }

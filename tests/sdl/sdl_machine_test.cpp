@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/png/png_file.h"
 #include "platform/scratch_directory.h"
 #include "platform/screen_image.h"
 
@@ -115,7 +116,7 @@ TEST_F(SdlMachineTest, PrintScreenWritesThePictureAndNeverReachesTheProgram) {
     testing::internal::CaptureStderr();
     EXPECT_TRUE(takeKeys().empty());
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Screenshot varstapunto-002.png\n");
-    const auto shot = platform::readPng("varstapunto-002.png");
+    const auto shot = platform::png::readPng("varstapunto-002.png");
     ASSERT_TRUE(shot.has_value());
     EXPECT_EQ(*shot, platform::renderScreen(display_));
     EXPECT_EQ(testing_support::ScratchDirectory::read("varstapunto-001.png"), "taken");
@@ -161,7 +162,7 @@ TEST_F(SdlMachineTest, FilesAndEnvironmentAreTheSystemsOwn) {
     EXPECT_EQ(machine().environment("VARSTAPUNTO_TEST_HINT"), "Yes");
     EXPECT_EQ(machine().environment("VARSTAPUNTO_TEST_UNSET"), std::nullopt);
     EXPECT_TRUE(machine().reserveWorkingMemory(99616));
-    const auto missing = machine().openForReading("paino.enk");
+    const auto missing = machine().files().openForReading("paino.enk");
     EXPECT_EQ(missing.failure, platform::FileFailure::FileNotFound);
 }
 

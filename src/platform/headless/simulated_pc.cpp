@@ -5,45 +5,16 @@
 #include <utility>
 
 #include "platform/cp437.h"
+#include "platform/pc_timer.h"
 
 namespace platform::headless {
 
-namespace {
-
-// One tick is 65536 / 1193180 s, that is kTickDenominator / kTickNumerator nanoseconds
-// (the fraction in lowest terms), so whole ticks come from integer arithmetic alone.
-constexpr std::int64_t kTickNumerator = 59659;
-constexpr std::int64_t kTickDenominator = 3276800000000;
-constexpr std::int64_t kNanosecondsPerDay = 86400LL * 1000000000LL;
-
-// Whole ticks in `nanoseconds` (not negative): floor(nanoseconds * N / D) without overflow.
-std::uint64_t ticksIn(std::int64_t nanoseconds) {
-    const std::int64_t whole = nanoseconds / kTickDenominator;
-    const std::int64_t rest = nanoseconds % kTickDenominator;
-    return static_cast<std::uint64_t>(whole * kTickNumerator +
-                                      rest * kTickNumerator / kTickDenominator);
-}
-
-// The first nanosecond at which `ticks` whole ticks have passed: ceil(ticks * D / N).
-std::int64_t startOfTick(std::uint64_t ticks) {
-    const auto whole = static_cast<std::int64_t>(ticks / kTickNumerator);
-    const auto rest = static_cast<std::int64_t>(ticks % kTickNumerator);
-    return whole * kTickDenominator +
-           (rest * kTickDenominator + kTickNumerator - 1) / kTickNumerator;
-}
-
-}  // namespace
-
 SimulatedPc::SimulatedPc(Options options) : options_(std::move(options)) {
-    std::int64_t timeOfDay = options_.startTimeOfDay.count() % kNanosecondsPerDay;
-    if (timeOfDay < 0) {
-        timeOfDay += kNanosecondsPerDay;
+    Nanoseconds timeOfDay = options_.startTimeOfDay % kDay;
+    if (timeOfDay < Nanoseconds::zero()) {
+        timeOfDay += kDay;
     }
-    // The count restarts before the day's last fraction of a tick is over; a start in that
-    // fraction counts as the last tick of the day.
-    startTick_ =
-        static_cast<std::uint32_t>(std::min<std::uint64_t>(ticksIn(timeOfDay), kTicksPerDay - 1));
-    startOfDay_ = Nanoseconds(startOfTick(startTick_));
+    startTick_ = tickAtTimeOfDay(timeOfDay);
 }
 
 void SimulatedPc::queueKey(Nanoseconds at, KeyEvent key) {
@@ -52,10 +23,6 @@ void SimulatedPc::queueKey(Nanoseconds at, KeyEvent key) {
 
 void SimulatedPc::scheduleAction(Nanoseconds at, std::function<void()> action) {
     actions_.emplace(at, std::move(action));
-}
-
-void SimulatedPc::failNext(FileRequest request, FileFailure failure) {
-    failures_[request].push_back(failure);
 }
 
 bool SimulatedPc::hasPicture() const {
@@ -95,22 +62,12 @@ void SimulatedPc::throwIfClosed() const {
     }
 }
 
-std::optional<FileFailure> SimulatedPc::takeFailure(FileRequest request) {
-    const auto found = failures_.find(request);
-    if (found == failures_.end() || found->second.empty()) {
-        return std::nullopt;
-    }
-    const FileFailure failure = found->second.front();
-    found->second.pop_front();
-    return failure;
-}
-
 std::uint64_t SimulatedPc::ticksElapsed() const {
-    return ticksIn(elapsed_.count());
+    return ticksIn(elapsed_);
 }
 
 Nanoseconds SimulatedPc::startOfTickAfterNow() const {
-    return Nanoseconds(startOfTick(ticksElapsed() + 1));
+    return startOfTick(ticksElapsed() + 1);
 }
 
 void SimulatedPc::attachDisplay(const DisplayMemory& display) {
@@ -172,46 +129,9 @@ void SimulatedPc::waitForKey(std::chrono::microseconds limit) {
     throwIfClosed();
 }
 
-FileResult<FileHandle> SimulatedPc::openForReading(std::string_view name) {
+FileSystem& SimulatedPc::files() {
     runDueActions();
-    if (const auto failure = takeFailure(FileRequest::OpenForReading)) {
-        return {-1, *failure};
-    }
-    return files_.openForReading(name);
-}
-
-FileResult<FileHandle> SimulatedPc::openForWriting(std::string_view name) {
-    runDueActions();
-    if (const auto failure = takeFailure(FileRequest::OpenForWriting)) {
-        return {-1, *failure};
-    }
-    return files_.openForWriting(name);
-}
-
-FileResult<std::size_t> SimulatedPc::read(FileHandle file, std::uint64_t offset,
-                                          std::span<std::uint8_t> buffer) {
-    runDueActions();
-    if (const auto failure = takeFailure(FileRequest::Read)) {
-        return {0, *failure};
-    }
-    return files_.read(file, offset, buffer);
-}
-
-FileResult<std::size_t> SimulatedPc::write(FileHandle file, std::span<const std::uint8_t> bytes) {
-    runDueActions();
-    if (const auto failure = takeFailure(FileRequest::Write)) {
-        return {0, *failure};
-    }
-    return files_.write(file, bytes);
-}
-
-FileFailure SimulatedPc::close(FileHandle file, bool commit) {
-    runDueActions();
-    if (const auto failure = takeFailure(FileRequest::Close)) {
-        files_.close(file, false);  // a failed close leaves the old file as it was
-        return *failure;
-    }
-    return files_.close(file, commit);
+    return faults_;
 }
 
 void SimulatedPc::writeTerminal(std::string_view cp437) {

@@ -5,22 +5,19 @@
 
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/fault_injecting_file_system.h"
 #include "platform/machine.h"
 #include "platform/posix_file_system.h"
 
 namespace platform::headless {
 
 using Nanoseconds = std::chrono::nanoseconds;
-
-// The file-system requests that a test can make fail.
-enum class FileRequest { OpenForReading, OpenForWriting, Read, Write, Close };
 
 class SimulatedPc : public Machine {
   public:
@@ -50,7 +47,7 @@ class SimulatedPc : public Machine {
     // window were closed. On by default.
     void setEndWhenIdle(bool end) { endWhenIdle_ = end; }
     // The next `request` fails with `failure` (DiskFull on Write takes no bytes).
-    void failNext(FileRequest request, FileFailure failure);
+    void failNext(FileRequest request, FileFailure failure) { faults_.failNext(request, failure); }
     // What the program wrote to its terminal, in code page 437.
     const std::string& terminalOutput() const { return terminal_; }
     // The screen memory the console attached, or null before it did (from finish on, a copy
@@ -68,12 +65,8 @@ class SimulatedPc : public Machine {
     std::uint32_t tickCount() override;
     void sleepUntilTickAfter(std::uint32_t tick) override;
     void waitForKey(std::chrono::microseconds limit) override;
-    FileResult<FileHandle> openForReading(std::string_view name) override;
-    FileResult<FileHandle> openForWriting(std::string_view name) override;
-    FileResult<std::size_t> read(FileHandle file, std::uint64_t offset,
-                                 std::span<std::uint8_t> buffer) override;
-    FileResult<std::size_t> write(FileHandle file, std::span<const std::uint8_t> bytes) override;
-    FileFailure close(FileHandle file, bool commit) override;
+    // Runs the actions that fall due before the request.
+    FileSystem& files() override;
     void writeTerminal(std::string_view cp437) override;
     std::optional<std::string> environment(std::string_view name) override;
     bool reserveWorkingMemory(std::size_t bytes) override;
@@ -83,12 +76,10 @@ class SimulatedPc : public Machine {
     void advanceTo(Nanoseconds when);  // runs the actions that fall due
     void runDueActions();
     void throwIfClosed() const;
-    std::optional<FileFailure> takeFailure(FileRequest request);
     std::uint64_t ticksElapsed() const;
     Nanoseconds startOfTickAfterNow() const;
 
     Options options_;
-    Nanoseconds startOfDay_{};  // start time of day, on a whole tick
     Nanoseconds elapsed_{};
     bool endWhenIdle_ = true;
     const DisplayMemory* display_ = nullptr;
@@ -100,8 +91,8 @@ class SimulatedPc : public Machine {
     std::multimap<Nanoseconds, std::function<void()>> actions_;
     bool closed_ = false;  // the run has ended (an action or the idle end); sticky
     bool runningActions_ = false;
-    std::map<FileRequest, std::deque<FileFailure>> failures_;
     PosixFileSystem files_;
+    FaultInjectingFileSystem faults_{files_};
 };
 
 }  // namespace platform::headless

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/cp437.h"
+#include "platform/png/png_file.h"
 #include "platform/sdl/key_translation.h"
 
 namespace platform::sdl {
@@ -63,8 +64,8 @@ SdlMachine::SdlMachine(Options options)
       clock_(TickClock::anchoredNow()),
       trace_(Trace::fromEnvironment()) {
     if (options_.recordScript) {
-        recorder_ =
-            std::make_unique<KeyRecorder>(*options_.recordScript, clock_.timeOfDayAt(Clock::now()));
+        recorder_ = std::make_unique<script::KeyRecorder>(*options_.recordScript,
+                                                          clock_.timeOfDayAt(Clock::now()));
         if (*options_.recordScript == "-") {
             terminal_ = stderr;  // standard output carries the key script
         }
@@ -218,7 +219,7 @@ void SdlMachine::takeScreenshot() {
         std::snprintf(text, sizeof text, "varstapunto-%03d.png", ++screenshotNumber_);
         name = text;
     } while (fileExists(name));
-    if (writePng(name, renderScreen(*display_))) {
+    if (png::writePng(name, renderScreen(*display_))) {
         std::fprintf(stderr, "Screenshot %s\n", name.c_str());
         if (recorder_) {
             recorder_->screenshot(name);
@@ -396,29 +397,6 @@ void SdlMachine::waitForKey(std::chrono::microseconds limit) {
     if (recorder_) {
         recorder_->keyWait(limit, keyAfter);
     }
-}
-
-// --- Files ---
-
-FileResult<FileHandle> SdlMachine::openForReading(std::string_view name) {
-    return files_.openForReading(name);
-}
-
-FileResult<FileHandle> SdlMachine::openForWriting(std::string_view name) {
-    return files_.openForWriting(name);
-}
-
-FileResult<std::size_t> SdlMachine::read(FileHandle file, std::uint64_t offset,
-                                         std::span<std::uint8_t> buffer) {
-    return files_.read(file, offset, buffer);
-}
-
-FileResult<std::size_t> SdlMachine::write(FileHandle file, std::span<const std::uint8_t> bytes) {
-    return files_.write(file, bytes);
-}
-
-FileFailure SdlMachine::close(FileHandle file, bool commit) {
-    return files_.close(file, commit);
 }
 
 // --- Process ---

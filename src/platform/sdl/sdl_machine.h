@@ -12,11 +12,11 @@
 
 #include "platform/machine.h"
 #include "platform/posix_file_system.h"
-#include "platform/sdl/key_recorder.h"
-#include "platform/sdl/run_delay.h"
-#include "platform/sdl/tick_clock.h"
+#include "platform/run_delay.h"
+#include "platform/script/key_recorder.h"
 #include "platform/sdl/trace.h"
 #include "platform/sdl/window.h"
+#include "platform/tick_clock.h"
 
 union SDL_Event;
 
@@ -43,12 +43,7 @@ class SdlMachine : public Machine {
     std::uint32_t tickCount() override;
     void sleepUntilTickAfter(std::uint32_t tick) override;
     void waitForKey(std::chrono::microseconds limit) override;
-    FileResult<FileHandle> openForReading(std::string_view name) override;
-    FileResult<FileHandle> openForWriting(std::string_view name) override;
-    FileResult<std::size_t> read(FileHandle file, std::uint64_t offset,
-                                 std::span<std::uint8_t> buffer) override;
-    FileResult<std::size_t> write(FileHandle file, std::span<const std::uint8_t> bytes) override;
-    FileFailure close(FileHandle file, bool commit) override;
+    FileSystem& files() override { return files_; }
     void writeTerminal(std::string_view cp437) override;
     std::optional<std::string> environment(std::string_view name) override;
     bool reserveWorkingMemory(std::size_t bytes) override;
@@ -86,7 +81,7 @@ class SdlMachine : public Machine {
     PosixFileSystem files_;
     std::unique_ptr<Trace> trace_;
     VideoMode tracedMode_ = VideoMode::Startup;
-    std::unique_ptr<KeyRecorder> recorder_;
+    std::unique_ptr<script::KeyRecorder> recorder_;
 
     const DisplayMemory* display_ = nullptr;
     std::unique_ptr<Window> window_;

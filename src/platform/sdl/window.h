@@ -9,8 +9,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/screen_fit.h"
 #include "platform/screen_image.h"
-#include "platform/sdl/screen_fit.h"
 
 namespace platform::sdl {
 

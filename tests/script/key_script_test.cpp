@@ -1,22 +1,22 @@
-#include "platform/headless/key_script.h"
+#include "platform/script/key_script.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/headless/key_names.h"
+#include "platform/script/key_names.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using platform::KeyEvent;
-using platform::headless::EndOfRun;
-using platform::headless::KeyScript;
-using platform::headless::parseKeyScript;
-using platform::headless::Screenshot;
-using platform::headless::ScriptAction;
-using platform::headless::ScriptError;
+using platform::script::EndOfRun;
+using platform::script::KeyScript;
+using platform::script::parseKeyScript;
+using platform::script::Screenshot;
+using platform::script::ScriptAction;
+using platform::script::ScriptError;
 using std::chrono::nanoseconds;
 
 struct Expected {
@@ -161,7 +161,7 @@ TEST(KeyScript, EveryKeyItSpellsReadsBack) {
     int spelled = 0;
     for (const KeyEvent key : keys) {
         SCOPED_TRACE(testing::Message() << int{key.code} << "/" << int{key.scan});
-        const auto spelling = platform::headless::keySpelling(key);
+        const auto spelling = platform::script::keySpelling(key);
         if (key.code != 0) {
             ASSERT_TRUE(spelling.has_value());  // every character has a spelling
         }
@@ -171,18 +171,18 @@ TEST(KeyScript, EveryKeyItSpellsReadsBack) {
         }
     }
     EXPECT_EQ(spelled, 255 + 22 + 26);  // characters, named extended keys, Alt letters
-    EXPECT_EQ(platform::headless::keySpelling({'j', 36}), "j");  // the scan code doesn't count
+    EXPECT_EQ(platform::script::keySpelling({'j', 36}), "j");  // the scan code doesn't count
 }
 
 TEST(KeyScript, ClockLineReadsBack) {
     for (const nanoseconds time :
          {nanoseconds(0), nanoseconds(12h), nanoseconds(23h + 59min + 59s + 999999999ns),
           nanoseconds(9h + 5min + 7s + 250ms)}) {
-        SCOPED_TRACE(platform::headless::clockLine(time));
-        EXPECT_EQ(parsed(platform::headless::clockLine(time)).startTimeOfDay, time);
+        SCOPED_TRACE(platform::script::clockLine(time));
+        EXPECT_EQ(parsed(platform::script::clockLine(time)).startTimeOfDay, time);
     }
-    EXPECT_EQ(platform::headless::clockLine(9h + 5min + 7s + 250ms), "clock 09:05:07.25");
-    EXPECT_EQ(platform::headless::clockLine(12h), "clock 12:00:00");
+    EXPECT_EQ(platform::script::clockLine(9h + 5min + 7s + 250ms), "clock 09:05:07.25");
+    EXPECT_EQ(platform::script::clockLine(12h), "clock 12:00:00");
 }
 
 TEST(KeyScript, ReportsEachMalformedLineWithWhatIsWrong) {

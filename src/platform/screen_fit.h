@@ -3,7 +3,7 @@
 // Where the picture goes in the window: the monitor's 4:3 at the largest size that fits,
 // centred, with black around it.
 
-namespace platform::sdl {
+namespace platform {
 
 struct Rect {
     int x = 0;
@@ -31,4 +31,4 @@ Size startingWindowSize(Size desktop);
 // so every image pixel shows at the same size with sharp edges).
 Size sharpScaleSize(Size image, Size target);
 
-}  // namespace platform::sdl
+}  // namespace platform

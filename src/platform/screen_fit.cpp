@@ -1,8 +1,8 @@
-#include "platform/sdl/screen_fit.h"
+#include "platform/screen_fit.h"
 
 #include <algorithm>
 
-namespace platform::sdl {
+namespace platform {
 
 Rect fitPicture(Size output) {
     // The largest 4:3 rectangle; the other side rounds to the nearest pixel.
@@ -30,4 +30,4 @@ Size sharpScaleSize(Size image, Size target) {
                 image.height * factor(image.height, target.height)};
 }
 
-}  // namespace platform::sdl
+}  // namespace platform

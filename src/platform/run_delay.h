@@ -6,7 +6,7 @@
 #include <chrono>
 #include <optional>
 
-namespace platform::sdl {
+namespace platform {
 
 class RunDelay {
   public:
@@ -23,4 +23,4 @@ class RunDelay {
     int file_ = -1;
 };
 
-}  // namespace platform::sdl
+}  // namespace platform

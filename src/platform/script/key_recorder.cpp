@@ -1,4 +1,4 @@
-#include "platform/sdl/key_recorder.h"
+#include "platform/script/key_recorder.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -6,29 +6,21 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "platform/headless/key_names.h"
-#include "platform/headless/key_script.h"
+#include "platform/pc_timer.h"
+#include "platform/script/key_names.h"
+#include "platform/script/key_script.h"
 
-namespace platform::sdl {
+namespace platform::script {
 namespace {
 
 using std::chrono::nanoseconds;
 
 // What a console operation costs on the simulated PC when the replay sets nothing else.
 constexpr nanoseconds kOperationCost = std::chrono::microseconds(1);
-// One tick is 65536 / 1193180 s: kTickNanoseconds / kTickScale nanoseconds.
-constexpr std::int64_t kTickNanoseconds = 3'276'800'000'000;
-constexpr std::int64_t kTickScale = 59'659;
-
 // The first nanosecond since the start at which the tick after the one at `t` begins, with
 // the start on a whole tick (as the simulated PC puts it).
 nanoseconds startOfNextTick(nanoseconds t) {
-    const std::int64_t ns = t.count();
-    const std::int64_t ticks =
-        ns / kTickNanoseconds * kTickScale + ns % kTickNanoseconds * kTickScale / kTickNanoseconds;
-    const std::int64_t next = ticks + 1;
-    return nanoseconds(next / kTickScale * kTickNanoseconds +
-                       (next % kTickScale * kTickNanoseconds + kTickScale - 1) / kTickScale);
+    return startOfTick(ticksIn(t) + 1);
 }
 
 // Seconds with microseconds, moved back to a whole microsecond.
@@ -48,7 +40,7 @@ KeyRecorder::KeyRecorder(const std::string& path, Nanoseconds timeOfDayAtStart)
                                  std::strerror(errno));
     }
     line("# A session on the desktop; replay it with: varstapunto --headless " + path);
-    line(headless::clockLine(std::chrono::floor<std::chrono::microseconds>(timeOfDayAtStart)));
+    line(clockLine(std::chrono::floor<std::chrono::microseconds>(timeOfDayAtStart)));
 }
 
 KeyRecorder::~KeyRecorder() {
@@ -81,7 +73,7 @@ void KeyRecorder::keyTaken(KeyEvent key) {
     // A key at the poll's moment, moved back to a whole microsecond, is there for this poll
     // and not for the one before (at least one console operation earlier).
     const std::string at = timeText(now_);
-    if (const auto spelling = headless::keySpelling(key)) {
+    if (const auto spelling = keySpelling(key)) {
         line(at + " key " + *spelling);
     } else {
         line("# " + at + ": a key with code " + std::to_string(key.code) + " and scan code " +
@@ -109,4 +101,4 @@ void KeyRecorder::line(const std::string& text) {
     }
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::script

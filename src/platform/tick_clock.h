@@ -6,7 +6,7 @@
 #include <chrono>
 #include <cstdint>
 
-namespace platform::sdl {
+namespace platform {
 
 class TickClock {
   public:
@@ -41,4 +41,4 @@ class TickClock {
 // The local time since midnight now, from the system's wall clock.
 std::chrono::nanoseconds localTimeOfDay();
 
-}  // namespace platform::sdl
+}  // namespace platform

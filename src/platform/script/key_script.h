@@ -20,7 +20,7 @@
 
 #include "platform/machine.h"
 
-namespace platform::headless {
+namespace platform::script {
 
 struct Screenshot {
     std::string path;
@@ -52,4 +52,4 @@ std::variant<KeyScript, ScriptError> parseKeyScript(std::string_view text);
 // The script's first line for a time of day: "clock HH:MM:SS" and the fraction, if any.
 std::string clockLine(std::chrono::nanoseconds timeOfDay);
 
-}  // namespace platform::headless
+}  // namespace platform::script

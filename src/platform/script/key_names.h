@@ -8,7 +8,7 @@
 
 #include "platform/machine.h"
 
-namespace platform::headless {
+namespace platform::script {
 
 // The key a name stands for: space enter esc backspace tab left right up down home end pgup
 // pgdn ins del f1..f12 (as the keyboard service gives them), alt+LETTER and ctrl+LETTER.
@@ -18,4 +18,4 @@ std::optional<KeyEvent> namedKey(std::string_view name);
 // it has no word for. A script line "TIME key " and the spelling gives the key back.
 std::optional<std::string> keySpelling(KeyEvent key);
 
-}  // namespace platform::headless
+}  // namespace platform::script

@@ -1,4 +1,4 @@
-#include "platform/sdl/key_recorder.h"
+#include "platform/script/key_recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,17 +11,17 @@
 #include <vector>
 
 #include "console/console.h"
-#include "platform/headless/key_script.h"
 #include "platform/headless/simulated_pc.h"
+#include "platform/script/key_script.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using platform::KeyEvent;
-using platform::headless::KeyScript;
 using platform::headless::Nanoseconds;
 using platform::headless::SimulatedPc;
-using platform::sdl::KeyRecorder;
+using platform::script::KeyRecorder;
+using platform::script::KeyScript;
 
 constexpr Nanoseconds kStart = 15h + 30min + 12s + 345678901ns;
 
@@ -134,7 +134,7 @@ class KeyRecorderReplay : public testing::Test {
             recordedStatus_ = console::runProgram(
                 desktop, [&](console::Console& console) { pacedProgram(console, recorded_); });
         }
-        auto parsed = platform::headless::parseKeyScript(readFile(script_));
+        auto parsed = platform::script::parseKeyScript(readFile(script_));
         ASSERT_TRUE(std::holds_alternative<KeyScript>(parsed));
         const auto& script = std::get<KeyScript>(parsed);
         ASSERT_TRUE(script.startTimeOfDay.has_value());
@@ -203,7 +203,7 @@ TEST_F(KeyRecorderReplay, ClosingTheWindowEndsTheReplayAtTheSamePoint) {
     }
     const std::string script = readFile(script_);
     EXPECT_NE(script.find(" end\n"), std::string::npos) << script;
-    auto parsed = platform::headless::parseKeyScript(script);
+    auto parsed = platform::script::parseKeyScript(script);
     ASSERT_TRUE(std::holds_alternative<KeyScript>(parsed));
     EXPECT_EQ(std::get<KeyScript>(parsed).events.size(), 3u);  // a, b and the end
     EXPECT_EQ(recorded_, (std::vector<std::string>{"idle key a", "idle key b"}));

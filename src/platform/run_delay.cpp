@@ -1,11 +1,11 @@
-#include "platform/sdl/run_delay.h"
+#include "platform/run_delay.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
 
-namespace platform::sdl {
+namespace platform {
 
 RunDelay::RunDelay() : file_(::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC)) {}
 
@@ -36,4 +36,4 @@ std::optional<std::chrono::nanoseconds> RunDelay::read() const {
     return std::chrono::nanoseconds(static_cast<std::int64_t>(waiting));
 }
 
-}  // namespace platform::sdl
+}  // namespace platform

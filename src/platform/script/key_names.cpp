@@ -1,4 +1,4 @@
-#include "platform/headless/key_names.h"
+#include "platform/script/key_names.h"
 
 #include <array>
 #include <cstdint>
@@ -6,7 +6,7 @@
 #include "platform/cp437.h"
 #include "platform/pc_keys.h"
 
-namespace platform::headless {
+namespace platform::script {
 namespace {
 
 struct NamedKey {
@@ -92,4 +92,4 @@ std::optional<std::string> keySpelling(KeyEvent key) {
     return unicodeToUtf8(cp437ToUnicode(key.code));
 }
 
-}  // namespace platform::headless
+}  // namespace platform::script

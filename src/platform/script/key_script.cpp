@@ -1,11 +1,11 @@
-#include "platform/headless/key_script.h"
+#include "platform/script/key_script.h"
 
 #include <cstdint>
 
 #include "platform/cp437.h"
-#include "platform/headless/key_names.h"
+#include "platform/script/key_names.h"
 
-namespace platform::headless {
+namespace platform::script {
 namespace {
 
 using std::chrono::nanoseconds;
@@ -340,4 +340,4 @@ std::string clockLine(nanoseconds timeOfDay) {
     return line;
 }
 
-}  // namespace platform::headless
+}  // namespace platform::script

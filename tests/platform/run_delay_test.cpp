@@ -1,4 +1,4 @@
-#include "platform/sdl/run_delay.h"
+#include "platform/run_delay.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@ TEST(RunDelay, ReadsTheThreadsWaitingWhereTheSystemTellsIt) {
     if (::access("/proc/thread-self/schedstat", R_OK) != 0) {
         GTEST_SKIP() << "this system does not tell a thread's waiting";
     }
-    const platform::sdl::RunDelay delay;
+    const platform::RunDelay delay;
     const auto first = delay.read();
     ASSERT_TRUE(first.has_value());
     EXPECT_GE(first->count(), 0);

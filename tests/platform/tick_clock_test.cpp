@@ -1,4 +1,4 @@
-#include "platform/sdl/tick_clock.h"
+#include "platform/tick_clock.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 namespace {
 
-using platform::sdl::TickClock;
+using platform::TickClock;
 using std::chrono::hours;
 using std::chrono::milliseconds;
 using std::chrono::nanoseconds;

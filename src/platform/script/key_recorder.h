@@ -15,7 +15,7 @@
 
 #include "platform/machine.h"
 
-namespace platform::sdl {
+namespace platform::script {
 
 class KeyRecorder {
   public:
@@ -54,4 +54,4 @@ class KeyRecorder {
     bool failed_ = false;
 };
 
-}  // namespace platform::sdl
+}  // namespace platform::script

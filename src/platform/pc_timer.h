@@ -1,0 +1,26 @@
+#pragma once
+
+// The PC's system timer: its tick is 65536 / 1193180 s (the timer's input clock divided by
+// 65536), and its count restarts at midnight. Every clock of every platform, and the key
+// scripts that replay them, count ticks with these functions, so that they always agree.
+
+#include <chrono>
+#include <cstdint>
+
+namespace platform {
+
+// Ticks of the system timer in one day; the day's last tick lasts to midnight.
+inline constexpr std::uint32_t kTicksPerDay = 1573040;
+inline constexpr std::chrono::nanoseconds kDay = std::chrono::hours(24);
+
+// Whole ticks in a span of time that is not negative: floor(elapsed / tick), exactly.
+std::uint64_t ticksIn(std::chrono::nanoseconds elapsed);
+// The first nanosecond at which `ticks` whole ticks have passed: ceil(ticks * tick), exactly.
+std::chrono::nanoseconds startOfTick(std::uint64_t ticks);
+
+// The tick count at a time of day (0 .. 24 h): 0 .. kTicksPerDay - 1.
+std::uint32_t tickAtTimeOfDay(std::chrono::nanoseconds timeOfDay);
+// The time of day at which `tick` begins; kTicksPerDay (the end of the last tick): midnight.
+std::chrono::nanoseconds timeOfDayAtTick(std::uint32_t tick);
+
+}  // namespace platform
