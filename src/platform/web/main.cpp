@@ -1,19 +1,11 @@
-// The game in the browser: the record in the browser's storage, mounted by the page at
-// /record, which is the current directory.
-
-#include <unistd.h>
-
-#include <cstdio>
+// The game in the browser, its record in the browser's storage that the page mounts at
+// /record.
 
 #include "console/console.h"
-#include "game/game.h"
+#include "game/flow.h"
 #include "platform/web/web_machine.h"
 
 int main() {
-    if (::chdir("/record") != 0) {
-        std::perror("varstapunto: /record");
-        return 1;
-    }
-    platform::web::WebMachine machine;
+    platform::web::WebMachine machine("/record");
     return console::runProgram(machine, game::run);
 }

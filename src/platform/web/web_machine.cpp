@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/cp437.h"
 #include "platform/screen_image.h"
@@ -44,7 +45,8 @@ double millisecondsUntil(std::chrono::nanoseconds wait) {
 
 }  // namespace
 
-WebMachine::WebMachine() : clock_(sdl::TickClock::anchoredNow()) {
+WebMachine::WebMachine(std::string storageDirectory)
+    : clock_(TickClock::anchoredNow()), storage_(std::move(storageDirectory)) {
     currentMachine = this;
 }
 
@@ -149,39 +151,6 @@ void WebMachine::waitForKey(std::chrono::microseconds limit) {
     if (keys_.empty()) {
         web_wait_for_key(millisecondsUntil(limit));
     }
-}
-
-// --- Files ---
-
-FileResult<FileHandle> WebMachine::openForReading(std::string_view name) {
-    return files_.openForReading(name);
-}
-
-FileResult<FileHandle> WebMachine::openForWriting(std::string_view name) {
-    auto opened = files_.openForWriting(name);
-    if (opened.ok()) {
-        writing_.insert(opened.value);
-    }
-    return opened;
-}
-
-FileResult<std::size_t> WebMachine::read(FileHandle file, std::uint64_t offset,
-                                         std::span<std::uint8_t> buffer) {
-    return files_.read(file, offset, buffer);
-}
-
-FileResult<std::size_t> WebMachine::write(FileHandle file, std::span<const std::uint8_t> bytes) {
-    return files_.write(file, bytes);
-}
-
-FileFailure WebMachine::close(FileHandle file, bool commit) {
-    const bool written = writing_.erase(file) != 0;
-    const FileFailure failure = files_.close(file, commit);
-    // Only a file that has taken the old one's place reaches the browser's storage.
-    if (written && commit && failure == FileFailure::None) {
-        web_persist();
-    }
-    return failure;
 }
 
 // --- Process ---

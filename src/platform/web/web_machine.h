@@ -8,19 +8,19 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
-#include <set>
-#include <string_view>
+#include <string>
 #include <vector>
 
 #include "platform/machine.h"
-#include "platform/posix_file_system.h"
-#include "platform/sdl/tick_clock.h"
+#include "platform/tick_clock.h"
+#include "platform/web/browser_storage.h"
 
 namespace platform::web {
 
 class WebMachine : public Machine {
   public:
-    WebMachine();
+    // The record's storage is mounted at `storageDirectory`.
+    explicit WebMachine(std::string storageDirectory);
     WebMachine(const WebMachine&) = delete;
     WebMachine& operator=(const WebMachine&) = delete;
     ~WebMachine() override;
@@ -42,31 +42,25 @@ class WebMachine : public Machine {
     std::uint32_t tickCount() override;
     void sleepUntilTickAfter(std::uint32_t tick) override;
     void waitForKey(std::chrono::microseconds limit) override;
-    FileResult<FileHandle> openForReading(std::string_view name) override;
-    FileResult<FileHandle> openForWriting(std::string_view name) override;
-    FileResult<std::size_t> read(FileHandle file, std::uint64_t offset,
-                                 std::span<std::uint8_t> buffer) override;
-    FileResult<std::size_t> write(FileHandle file, std::span<const std::uint8_t> bytes) override;
-    FileFailure close(FileHandle file, bool commit) override;
+    FileSystem& files() override { return storage_; }
     void writeTerminal(std::string_view cp437) override;
     std::optional<std::string> environment(std::string_view name) override;
     bool reserveWorkingMemory(std::size_t bytes) override;
     void finish(int exitStatus) override;
 
   private:
-    using Clock = sdl::TickClock::Clock;
+    using Clock = TickClock::Clock;
 
     // The moment the program's clock shows: the page's time, standing still while hidden.
     Clock::time_point programTime() const;
     // Renders the screen memory for the page when it shows another picture than the last.
     void showIfChanged();
 
-    sdl::TickClock clock_;
+    TickClock clock_;
     bool hidden_ = false;
     Clock::time_point hiddenSince_{};
 
-    PosixFileSystem files_;
-    std::set<FileHandle> writing_;
+    BrowserStorage storage_;
 
     const DisplayMemory* display_ = nullptr;
     std::uint64_t shownGeneration_ = 0;
