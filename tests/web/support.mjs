@@ -188,3 +188,106 @@ export function pictureDifference(actual, golden) {
   return `${count} pixels differ; first at (${x}, ${y}): colour ${actual.pixels[first]}, ` +
          `golden ${golden.pixels[first]}`;
 }
+
+// Waits until the canvas shows `golden` (colour numbers) exactly; fails with the difference.
+export async function expectPicture(page, golden, timeout = 5000) {
+  try {
+    await page.waitForFunction(({ width, height, pixels, rgbs }) => {
+      const canvas = document.getElementById('screen');
+      if (canvas.width !== width || canvas.height !== height) {
+        return false;
+      }
+      const data = canvas.getContext('2d').getImageData(0, 0, width, height).data;
+      for (let i = 0; i < pixels.length; ++i) {
+        const rgb = (data[4 * i] << 16) | (data[4 * i + 1] << 8) | data[4 * i + 2];
+        if (rgb !== rgbs[pixels[i]]) {
+          return false;
+        }
+      }
+      return true;
+    }, { width: golden.width, height: golden.height, pixels: Array.from(golden.pixels),
+         rgbs: palette }, { timeout, polling: 50 });
+  } catch (error) {
+    const difference = pictureDifference(await canvasColours(page), golden);
+    throw new Error(`the canvas does not show the expected picture: ${difference}`);
+  }
+}
+
+// A new page on the game, with the page's errors collected; resolves when its first picture
+// is on the canvas.
+export async function openGame(context, url) {
+  const page = await context.newPage();
+  page.errors = [];
+  page.on('pageerror', (error) => page.errors.push(error.message));
+  await page.goto(url);
+  await page.waitForFunction(() => Number(document.getElementById('screen').dataset.frames) > 0);
+  return page;
+}
+
+// The files in the record's IndexedDB store, by path, as arrays of bytes.
+export function storedFiles(page) {
+  return page.evaluate(() => new Promise((resolve, reject) => {
+    const request = indexedDB.open('/record');
+    request.onerror = () => reject(request.error);
+    request.onsuccess = () => {
+      const database = request.result;
+      const files = {};
+      const transaction = database.transaction('FILE_DATA', 'readonly');
+      const store = transaction.objectStore('FILE_DATA');
+      store.openCursor().onsuccess = (event) => {
+        const cursor = event.target.result;
+        if (cursor) {
+          if (cursor.value.contents) {
+            files[cursor.key] = Array.from(cursor.value.contents);
+          }
+          cursor.continue();
+        }
+      };
+      transaction.oncomplete = () => { database.close(); resolve(files); };
+      transaction.onerror = () => reject(transaction.error);
+    };
+  }));
+}
+
+// Replaces the bytes of a file in the record's IndexedDB store.
+export function storeFile(page, path, bytes) {
+  return page.evaluate(({ path, bytes }) => new Promise((resolve, reject) => {
+    const request = indexedDB.open('/record');
+    request.onerror = () => reject(request.error);
+    request.onsuccess = () => {
+      const database = request.result;
+      const transaction = database.transaction('FILE_DATA', 'readwrite');
+      const store = transaction.objectStore('FILE_DATA');
+      store.get(path).onsuccess = (event) => {
+        const entry = event.target.result;
+        entry.contents = new Uint8Array(bytes);
+        entry.timestamp = new Date();
+        store.put(entry, path);
+      };
+      transaction.oncomplete = () => { database.close(); resolve(); };
+      transaction.onerror = () => reject(transaction.error);
+    };
+  }), { path, bytes });
+}
+
+// The stored files once `accept` takes them (or, after `timeout`, the last seen).
+export async function storedWhen(page, accept, timeout = 5000) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const files = await storedFiles(page);
+    if (accept(files) || Date.now() > deadline) {
+      return files;
+    }
+    await page.waitForTimeout(50);
+  }
+}
+
+// The stored files once they are `expected` (path -> bytes), or the last seen.
+export function expectStored(page, expected, timeout = 5000) {
+  const wanted = JSON.stringify(expected);
+  return storedWhen(page, (files) => JSON.stringify(files) === wanted, timeout);
+}
+
+export function bytesOf(text) {
+  return Array.from(Buffer.from(text, 'latin1'));
+}
