@@ -3,6 +3,7 @@
 
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { readFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import {
   bytesOf, canvasColours, dataDir, expectPicture, expectStored, launch, openGame,
@@ -65,8 +66,16 @@ describe('the game in the browser', () => {
     const page = await firstVisit(t);
     await expectPicture(page, golden.title);
     assert.equal(await terminal(page), ' 15707 \n');
+    assert.equal(await page.isVisible('#touch'), false, 'no touch buttons without a touch screen');
     assert.deepEqual(await expectStored(page, { [recordPath]: defaultRecord }),
                      { [recordPath]: defaultRecord }, 'the default record seeded on first visit');
+
+    const [download] = await Promise.all([page.waitForEvent('download'),
+                                          page.click('#screenshot')]);
+    const png = await readFile(await download.path());
+    assert.equal(download.suggestedFilename(), 'varstapunto.png');
+    assert.equal(png.toString('latin1', 1, 4), 'PNG');
+    assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [320, 200]);
 
     await page.keyboard.press('q');
     await page.waitForSelector('#again:not([hidden])');
@@ -103,7 +112,8 @@ describe('the game in the browser', () => {
     await expectPicture(page, withRecord);
   });
 
-  test('a name typed with ä is saved as byte 0x84', async (t) => {
+  test('a name typed with ä (and ö from an input method) is saved in code page 437',
+       async (t) => {
     const page = await firstVisit(t);
     const devtools = await page.context().newCDPSession(page);
     const typeThroughDevtools = async (character, code) => {
@@ -118,7 +128,9 @@ describe('the game in the browser', () => {
     await page.keyboard.press('v');
     await page.keyboard.press('M');
     await typeThroughDevtools('ä', 'Quote');
-    await page.keyboard.type('ki');
+    await page.keyboard.press('k');
+    // An input method's text: into the page's hidden input, not through a key.
+    await devtools.send('Input.insertText', { text: 'ö' });
     await page.keyboard.press('Enter');
     await page.keyboard.press('+');
     await page.keyboard.press('+');
@@ -126,8 +138,21 @@ describe('the game in the browser', () => {
     const files = await storedWhen(page, (stored) =>
       stored[recordPath] && stored[recordPath].length !== defaultRecord.length);
     const text = Buffer.from(files[recordPath] || []).toString('latin1');
-    assert.match(text, /^120,"M\x84ki",\d+\r\n$/, 'the name in code page 437');
+    assert.match(text, /^120,"M\x84k\x94",\d+\r\n$/, 'ä as 0x84, ö as 0x94');
     assert.deepEqual(Object.keys(files), [recordPath]);
+  });
+
+  test('on a touch screen the buttons under the canvas play', async (t) => {
+    const context = await browser.newContext({ hasTouch: true, isMobile: true,
+                                               viewport: { width: 400, height: 700 } });
+    t.after(() => context.close());
+    const page = await openGame(context, server.url);
+    await expectPicture(page, golden.title);
+    for (const key of ['+', '+', '+']) {  // the first only leaves the title
+      await page.tap(`#touch button[data-key="${key}"]`);
+    }
+    await expectPicture(page, golden.play_120);
+    assert.deepEqual(page.errors, []);
   });
 
   test('a lift stands still while the page is hidden and goes on when it is shown', async (t) => {
