@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/record_file.h"
+#include "platform/posix_file_system.h"
 
 namespace app {
 namespace {
@@ -23,35 +24,15 @@ bool absolute(const std::optional<std::string>& path) {
     return path && !path->empty() && path->front() == '/';
 }
 
-char lowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool sameIgnoringAsciiCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) {
-        return false;
+// Whether the directory holds an entry that the game's file system takes for the record:
+// anything there but "not found" (an unreadable file, a directory of that name) counts.
+bool holdsRecord(const fs::path& directory) {
+    platform::PosixFileSystem files(directory.string());
+    const auto opened = files.openForReading(recordNameAsRequested());
+    if (opened.ok()) {
+        files.close(opened.value, false);
     }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lowerAscii(a[i]) != lowerAscii(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Whether the directory holds an entry that the game's file system takes for the record.
-std::variant<bool, std::string> holdsRecord(const fs::path& directory) {
-    std::error_code error;
-    for (fs::directory_iterator it(directory, error), end; !error && it != end;
-         it.increment(error)) {
-        if (sameIgnoringAsciiCase(it->path().filename().string(), game::kRecordFileName)) {
-            return true;
-        }
-    }
-    if (error) {
-        return "cannot read the directory " + directory.string() + ": " + error.message();
-    }
-    return false;
+    return opened.failure != platform::FileFailure::FileNotFound;
 }
 
 std::string errnoText(const std::string& what, const fs::path& path) {
@@ -142,6 +123,14 @@ std::optional<std::string> copyNew(const fs::path& from, const fs::path& to) {
 
 }  // namespace
 
+std::string recordNameAsRequested() {
+    std::string name = game::kRecordFileName;
+    for (char& c : name) {
+        c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    return name;
+}
+
 std::optional<std::string> processEnvironment(const std::string& name) {
     if (const char* value = std::getenv(name.c_str())) {
         return std::string(value);
@@ -165,11 +154,7 @@ std::optional<std::string> seedRecord(const fs::path& directory, const fs::path&
     if (auto error = makeDirectories(directory)) {
         return error;
     }
-    const auto held = holdsRecord(directory);
-    if (const auto* error = std::get_if<std::string>(&held)) {
-        return *error;
-    }
-    if (std::get<bool>(held)) {
+    if (holdsRecord(directory)) {
         return std::nullopt;
     }
     // A whole copy under a name of its own, then linked to the record's name: a link never

@@ -1,45 +1,70 @@
 #include "app/options.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
+#include <cstdint>
 #include <set>
+#include <string>
 #include <string_view>
 
 namespace app {
 namespace {
 
-// A minute per console operation is far slower than any machine worth simulating.
-constexpr double kLongestOperationMicroseconds = 60'000'000;
+// A minute per console operation is far slower than any machine worth simulating; a
+// nanosecond is the clock's finest step.
+constexpr std::int64_t kLongestOperationMicroseconds = 60'000'000;
+constexpr std::size_t kLongestQuotedValue = 40;
 
+// The value as a message shows it: between quotes, a long one cut.
 std::string quoted(std::string_view text) {
+    if (text.size() > kLongestQuotedValue) {
+        return "'" + std::string(text.substr(0, kLongestQuotedValue)) + "...' (" +
+               std::to_string(text.size()) + " characters)";
+    }
     return "'" + std::string(text) + "'";
 }
 
+// Microseconds written as plain decimals (no sign, exponent, "inf" or "nan"), read exactly:
+// the bounds are tested on the written value and the cost is rounded to whole nanoseconds.
 std::variant<std::chrono::nanoseconds, UsageError> operationCost(std::string_view text) {
-    const UsageError notPositive{"--op-time needs a positive number of microseconds, not " +
-                                 quoted(text)};
-    // Plain decimals only: no sign, exponent, "inf" or "nan".
-    if (text.find_first_not_of("0123456789.") != std::string_view::npos ||
-        text.find_first_of("0123456789") == std::string_view::npos) {
-        return notPositive;
+    const std::size_t point = text.find('.');
+    std::string_view whole = text.substr(0, point);
+    const std::string_view fraction =
+        point == std::string_view::npos ? std::string_view{} : text.substr(point + 1);
+    const auto digitsOnly = [](std::string_view digits) {
+        return digits.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (!digitsOnly(whole) || !digitsOnly(fraction) || (whole.empty() && fraction.empty())) {
+        return UsageError{
+            "--op-time needs a positive number of microseconds (digits and at "
+            "most one '.'), not " +
+            quoted(text)};
     }
-    double microseconds = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), microseconds,
-                                              std::chars_format::fixed);
-    if (error != std::errc{} || end != text.data() + text.size() || !(microseconds > 0)) {
-        return notPositive;
+    whole.remove_prefix(std::min(whole.find_first_not_of('0'), whole.size()));
+    const bool zero = whole.empty() && fraction.find_first_not_of('0') == std::string_view::npos;
+    if (zero) {
+        return UsageError{"--op-time needs a positive number of microseconds, not " + quoted(text) +
+                          ", which is zero"};
     }
-    if (microseconds > kLongestOperationMicroseconds) {
+    const auto fractionDigit = [&](std::size_t i) {
+        return i < fraction.size() ? fraction[i] - '0' : 0;
+    };
+    const std::int64_t wholeMicroseconds =
+        whole.size() > 9 ? kLongestOperationMicroseconds + 1 : std::stoll("0" + std::string(whole));
+    const bool beyondWhole = fraction.find_first_not_of('0') != std::string_view::npos;
+    if (wholeMicroseconds > kLongestOperationMicroseconds ||
+        (wholeMicroseconds == kLongestOperationMicroseconds && beyondWhole)) {
         return UsageError{"--op-time is at most 60000000 microseconds (a minute), not " +
                           quoted(text)};
     }
-    const auto nanoseconds = std::llround(microseconds * 1000);
-    if (nanoseconds < 1) {
+    // Below 0.001 exactly when nothing but zeros comes before the fourth decimal place.
+    const std::int64_t nanoseconds = wholeMicroseconds * 1000 + fractionDigit(0) * 100 +
+                                     fractionDigit(1) * 10 + fractionDigit(2);
+    if (nanoseconds == 0) {
         return UsageError{"--op-time is at least 0.001 microseconds (a nanosecond), not " +
                           quoted(text)};
     }
-    return std::chrono::nanoseconds(nanoseconds);
+    // The fourth decimal place and beyond round to the nearest nanosecond, a half up.
+    return std::chrono::nanoseconds(nanoseconds + (fractionDigit(3) >= 5 ? 1 : 0));
 }
 
 // What an option does once read: a flag gets an empty value.

@@ -12,13 +12,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string upperAscii(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](char c) {
-        return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-    });
-    return text;
-}
-
 // A path as a shell word, quoted only when it needs to be.
 std::string shellWord(const std::string& path) {
     const bool plain = !path.empty() && path.find_first_not_of(
@@ -37,9 +30,7 @@ std::string shellWord(const std::string& path) {
 // Why the record can't be read, as the game's file system sees it; nothing when it can.
 std::optional<std::string> whyUnreadable(const fs::path& directory) {
     platform::PosixFileSystem files(directory.string());
-    // The console hands the name over in upper case; the file system then finds it whatever
-    // its case.
-    const auto opened = files.openForReading(upperAscii(game::kRecordFileName));
+    const auto opened = files.openForReading(recordNameAsRequested());
     switch (opened.failure) {
         case platform::FileFailure::None:
             break;

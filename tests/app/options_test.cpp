@@ -43,6 +43,10 @@ TEST(Options, ReadsEveryOption) {
         {{"--headless", "s", "--op-time", "2.5"}, "s", 2500ns, false, std::nullopt},
         {{"--op-time=100000", "--headless", "s"}, "s", 100ms, false, std::nullopt},
         {{"--op-time", "0.001", "--headless", "s"}, "s", 1ns, false, std::nullopt},
+        {{"--op-time", "0.0015", "--headless", "s"}, "s", 2ns, false, std::nullopt},
+        {{"--op-time", "0.00149999", "--headless", "s"}, "s", 1ns, false, std::nullopt},
+        {{"--op-time", "007.", "--headless", "s"}, "s", 7us, false, std::nullopt},
+        {{"--op-time", "59999999.9999", "--headless", "s"}, "s", 60s, false, std::nullopt},
         {{"--op-time", "60000000", "--headless", "s"}, "s", 60s, false, std::nullopt},
         {{"--fullscreen"}, std::nullopt, 1us, true, std::nullopt},
         {{"--record", "session.txt", "--fullscreen"}, std::nullopt, 1us, true, "session.txt"},
@@ -120,6 +124,31 @@ TEST(Options, RefusesBadArgumentsClearly) {
         const auto* error = std::get_if<UsageError>(&result);
         ASSERT_NE(error, nullptr);
         EXPECT_NE(error->message.find(c.message), std::string::npos) << error->message;
+    }
+}
+
+TEST(Options, OperationTimeBeyondItsBoundsSaysWhichBound) {
+    const std::string huge = "1" + std::string(400, '0');
+    const std::string tiny = "0." + std::string(400, '0') + "1";
+    const struct {
+        std::string value;
+        std::string message;
+    } cases[] = {
+        {"0.0005", "--op-time is at least 0.001 microseconds (a nanosecond), not '0.0005'"},
+        {"0.000999999", "--op-time is at least 0.001 microseconds (a nanosecond), not"},
+        {tiny, "--op-time is at least 0.001 microseconds (a nanosecond), not '" +
+                   tiny.substr(0, 40) + "...' (403 characters)"},
+        {huge, "--op-time is at most 60000000 microseconds (a minute), not '" + huge.substr(0, 40) +
+                   "...' (401 characters)"},
+        {"60000000.0000001", "--op-time is at most 60000000 microseconds (a minute)"},
+        {"000", "--op-time needs a positive number of microseconds, not '000', which is zero"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const auto result = parse({"--headless", "s", "--op-time", c.value});
+        const auto* error = std::get_if<UsageError>(&result);
+        ASSERT_NE(error, nullptr);
+        EXPECT_TRUE(error->message.starts_with(c.message)) << error->message;
     }
 }
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "console/number_parsing.h"
@@ -164,7 +164,9 @@ TEST(NumberText, ReadsSixteenBitIntegersInOtherBases) {
 TEST(NumberText, FileTextReadsBackAsTheSameFloat) {
     for (std::uint64_t bits = 1; bits < 0x7F800000; bits += 9973) {
         for (const std::uint32_t sign : {0u, 0x80000000u}) {
-            const float value = std::bit_cast<float>(static_cast<std::uint32_t>(bits) | sign);
+            const std::uint32_t pattern = static_cast<std::uint32_t>(bits) | sign;
+            float value = 0;
+            std::memcpy(&value, &pattern, sizeof value);
             const console::Text text = fileNumberText(value);
             ASSERT_EQ(static_cast<float>(parseNumberItem(text)), value) << text;
         }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -245,12 +246,22 @@ namespace {
 
 TEST(DesktopStart, WithoutADesktopTheProgramSaysSoAndFails) {
     const fs::path directory = scratchDirectory("no-desktop");
-    Launch run = launch({VARSTAPUNTO_BINARY}, ":59999", directory);
+    std::ofstream(directory / "session.keys") << "an older session\n";
+    Launch run = launch({VARSTAPUNTO_BINARY, "--record", "session.keys"}, ":59999", directory);
     run.environment["WAYLAND_DISPLAY"] = "no-such-display";
     EXPECT_EQ(Process(run).waitFor(60s), std::optional<int>(1));
     EXPECT_NE(readFile(directory / "err.txt").find("varstapunto: no desktop"), std::string::npos)
         << readFile(directory / "err.txt");
     EXPECT_EQ(readFile(directory / "out.txt"), "");  // the game never started
+    // The session never started: the older script stays, and nothing else is left.
+    EXPECT_EQ(readFile(directory / "session.keys"), "an older session\n");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    // "data" is the run's player data directory (XDG_DATA_HOME), seeded before the window.
+    EXPECT_EQ(names, (std::vector<std::string>{"data", "err.txt", "out.txt", "session.keys"}));
     fs::remove_all(directory.parent_path());
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -204,7 +205,7 @@ TEST(SimulatedPcProcess, EnvironmentMemoryAndPictureComeFromTheOptions) {
     EXPECT_EQ(pc.environment("cgasnowchk"), std::nullopt);
     EXPECT_TRUE(pc.reserveWorkingMemory(99616));
     EXPECT_FALSE(pc.reserveWorkingMemory(99617));
-    EXPECT_TRUE(SimulatedPc(at(0s)).reserveWorkingMemory(std::size_t(1) << 40));
+    EXPECT_TRUE(SimulatedPc(at(0s)).reserveWorkingMemory(std::numeric_limits<std::size_t>::max()));
 
     platform::DisplayMemory display;
     EXPECT_FALSE(pc.hasPicture());

@@ -17,6 +17,7 @@ class RecordingObserver : public SessionObserver {
     RecordingObserver(const std::string& path, std::chrono::nanoseconds timeOfDayAtStart)
         : recorder_(path, timeOfDayAtStart), path_(path) {}
 
+    void started() override { recorder_.sessionStarted(); }
     void consoleOperation() override { recorder_.consoleOperation(); }
     void tickWait(std::uint32_t) override { recorder_.tickWait(); }
     void keyWaitEnded(std::chrono::microseconds limit,

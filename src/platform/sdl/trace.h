@@ -28,6 +28,7 @@ class Trace : public SessionObserver {
     void pictureShown(std::uint64_t generation) override { event("shown", generation); }
     void tickWait(std::uint32_t tick) override { event("tickwait", tick); }
     void keyWaitStarted(std::uint64_t generation) override { event("wait", generation); }
+    void keyTaken(KeyEvent key) override { event("key", key.code); }
     void finished(int exitStatus) override {
         event("finish", static_cast<std::uint64_t>(exitStatus));
     }

@@ -1,0 +1,249 @@
+// The page around the program: canvas, keys, the record's storage, the terminal text area.
+// Runs before the program starts (emscripten's --pre-js).
+
+(function () {
+  'use strict';
+
+  var canvas = document.getElementById('screen');
+  var context = canvas.getContext('2d', { alpha: false });
+  var terminal = document.getElementById('terminal');
+  var message = document.getElementById('message');
+  var again = document.getElementById('again');
+  var keys = document.getElementById('keys');
+  var touch = window.matchMedia('(pointer: coarse)').matches || 'ontouchstart' in window;
+
+  // --- Screen ---
+  var picture = null; // { rgba, width, height } waiting for the next animation frame
+  var frameRequested = false;
+
+  function draw() {
+    frameRequested = false;
+    if (!picture) {
+      return;
+    }
+    var shown = picture;
+    picture = null;
+    if (shown.width === 0) {
+      context.fillStyle = '#000';
+      context.fillRect(0, 0, canvas.width, canvas.height);
+      return;
+    }
+    if (canvas.width !== shown.width || canvas.height !== shown.height) {
+      canvas.width = shown.width;
+      canvas.height = shown.height;
+    }
+    var bytes = HEAPU8.slice(shown.rgba, shown.rgba + shown.width * shown.height * 4);
+    context.putImageData(new ImageData(new Uint8ClampedArray(bytes.buffer), shown.width,
+                                       shown.height), 0, 0);
+    canvas.dataset.frames = String(Number(canvas.dataset.frames || 0) + 1);
+  }
+
+  // --- Waits ---
+  var waking = null; // ends the wait in progress
+
+  function sleep(milliseconds, forKey, wakeUp) {
+    var timer = 0;
+    function end() {
+      if (waking === end) {
+        waking = null;
+        clearTimeout(timer);
+        wakeUp();
+      }
+    }
+    end.forKey = forKey;
+    waking = end;
+    timer = setTimeout(end, milliseconds);
+  }
+
+  document.addEventListener('visibilitychange', function () {
+    Module._web_visibility(document.hidden ? 1 : 0);
+    if (!document.hidden && waking) {
+      waking();
+    }
+  });
+
+  // --- Keys ---
+  var running = false;
+
+  function modifiers(event) {
+    var altGraph = event.getModifierState && event.getModifierState('AltGraph');
+    return (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
+           (event.metaKey ? 8 : 0) | (altGraph ? 16 : 0);
+  }
+
+  // Calls the program with texts on its stack; also while it sleeps (not through ccall, which
+  // takes a sleeping program for a call of its own that went asleep).
+  function callWithTexts(exported, texts, more) {
+    var stack = stackSave();
+    try {
+      return exported.apply(null, texts.map(allocateUTF8OnStack).concat(more || []));
+    } finally {
+      stackRestore(stack);
+    }
+  }
+
+  function keyDown(key, code, held) {
+    return running ? callWithTexts(Module._web_key_down, [key, code], [held]) : 0;
+  }
+
+  document.addEventListener('keydown', function (event) {
+    if (event.isComposing || event.keyCode === 229) {
+      return; // an input method's key: its text comes through the input
+    }
+    if (keyDown(event.key, event.code, modifiers(event)) & 1) {
+      event.preventDefault();
+    }
+  }, true);
+
+  // Dead keys, input methods and a phone's keyboard type into the hidden input.
+  function takeTyped() {
+    if (keys.value && running) {
+      callWithTexts(Module._web_text, [keys.value]);
+    }
+    keys.value = '';
+  }
+  keys.addEventListener('input', function (event) {
+    if (!event.isComposing) {
+      takeTyped();
+    }
+  });
+  keys.addEventListener('compositionend', takeTyped);
+
+  function focusKeys() {
+    keys.focus({ preventScroll: true });
+  }
+  if (touch) {
+    document.body.classList.add('touch');
+    canvas.addEventListener('click', focusKeys); // the device's keyboard, for the name entry
+  } else {
+    focusKeys();
+    window.addEventListener('focus', focusKeys);
+    document.addEventListener('click', function (event) {
+      if (event.target.tagName !== 'BUTTON') {
+        focusKeys();
+      }
+    });
+  }
+  Array.prototype.forEach.call(document.querySelectorAll('#touch button'), function (button) {
+    button.addEventListener('pointerdown', function (event) {
+      event.preventDefault();
+      keyDown(button.dataset.key, '', 0);
+    });
+  });
+
+  // --- Screenshot ---
+  document.getElementById('screenshot').addEventListener('click', function () {
+    canvas.toBlob(function (blob) {
+      var link = document.createElement('a');
+      link.href = URL.createObjectURL(blob);
+      link.download = 'varstapunto.png';
+      link.click();
+      setTimeout(function () { URL.revokeObjectURL(link.href); }, 1000);
+    }, 'image/png');
+  });
+
+  // --- The record's storage ---
+  var recordDirectory = '/record';
+  var syncing = null;      // the storage's flush in progress
+  var syncAgain = false;   // another flush is wanted after it
+
+  function say(text) {
+    message.textContent = text;
+    message.hidden = !text;
+  }
+
+  function flush() {
+    syncing = new Promise(function (resolve) {
+      FS.syncfs(false, function (error) {
+        if (error) {
+          say('The record could not be saved in the browser\'s storage (' + error +
+              '): it is lost when this page closes.');
+        }
+        resolve();
+      });
+    }).then(function () {
+      syncing = null;
+      if (syncAgain) {
+        syncAgain = false;
+        flush();
+      }
+    });
+  }
+
+  function persist() {
+    if (syncing) {
+      syncAgain = true;
+    } else {
+      flush();
+    }
+  }
+
+  function settled() {
+    return syncing ? syncing.then(settled) : Promise.resolve();
+  }
+
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(function () {
+    FS.mkdir(recordDirectory);
+    FS.mount(IDBFS, {}, recordDirectory);
+    addRunDependency('record');
+    FS.syncfs(true, function (error) {
+      if (error) {
+        say('The browser\'s storage could not be read (' + error +
+            '): the record lasts only as long as this page.');
+      }
+      var names = FS.readdir(recordDirectory).map(function (name) { return name.toLowerCase(); });
+      if (names.indexOf('paino.enk') < 0) {
+        // The first visit: the default record.
+        FS.writeFile(recordDirectory + '/paino.enk', FS.readFile('/default/paino.enk'));
+        if (!error) {
+          persist();
+        }
+      }
+      running = true;
+      removeRunDependency('record');
+    });
+  });
+
+  // --- The program's end ---
+  function finished(exitStatus) {
+    running = false;
+    document.body.classList.add('ended');
+    again.hidden = false;
+    again.textContent = 'Play again';
+    document.getElementById('ended').textContent =
+        exitStatus === 0 ? 'The game has ended.' : 'The game has ended (status ' + exitStatus + ').';
+    again.focus();
+  }
+  again.addEventListener('click', function () {
+    settled().then(function () { location.reload(); });
+  });
+
+  Module.page = {
+    sleep: sleep,
+    keyCame: function () {
+      // Called from the program's code: the wait ends once that has returned.
+      var end = waking;
+      if (end && end.forKey) {
+        queueMicrotask(function () { end(); });
+      }
+    },
+    show: function (rgba, width, height) {
+      picture = { rgba: rgba, width: width, height: height };
+      if (!frameRequested) {
+        frameRequested = true;
+        requestAnimationFrame(draw);
+      }
+    },
+    terminal: function (text) {
+      terminal.value += text.replace(/\r/g, '');
+      terminal.hidden = false;
+      terminal.scrollTop = terminal.scrollHeight;
+    },
+    persist: persist,
+    settled: settled,
+    finished: finished,
+  };
+  Module.print = function (text) { console.log(text); };
+  Module.printErr = function (text) { console.warn(text); };
+})();

@@ -1,0 +1,24 @@
+#pragma once
+
+// What the machine asks of the page (web_library.js). The two waits yield to the browser
+// (ASYNCIFY) and come back when their time has passed; the key wait also when a key comes.
+
+#include <cstdint>
+
+extern "C" {
+// Sleeps `milliseconds`, or until the page is shown again after it was hidden.
+void web_sleep(double milliseconds);
+// Sleeps `milliseconds`, or until a key comes (web_wake) or the page is shown again.
+void web_wait_for_key(double milliseconds);
+// Ends a key wait in progress.
+void web_wake();
+// Puts the RGBA picture on the canvas at the next animation frame; null: the starting screen,
+// black.
+void web_show(const std::uint32_t* rgba, int width, int height);
+// Text for the terminal's text area, in UTF-8.
+void web_terminal(const char* utf8, int length);
+// Makes the files in storage persist in the browser (after a file is written whole).
+void web_persist();
+// The program has ended with this status.
+void web_finish(int exitStatus);
+}

@@ -1,0 +1,56 @@
+// The page's events, called from its JavaScript (also while the program sleeps).
+
+#include <emscripten/emscripten.h>
+
+#include <string_view>
+
+#include "platform/web/key_translation.h"
+#include "platform/web/web_machine.h"
+
+namespace {
+
+// The modifier bits the page passes.
+constexpr int kShift = 1;
+constexpr int kCtrl = 2;
+constexpr int kAlt = 4;
+constexpr int kMeta = 8;
+constexpr int kAltGraph = 16;
+
+// What web_key_down answers.
+constexpr int kStopDefault = 1;
+
+}  // namespace
+
+extern "C" {
+
+// A key went down; the answer says whether the page's own use of it is to be stopped.
+EMSCRIPTEN_KEEPALIVE int web_key_down(const char* key, const char* code, int modifiers) {
+    using platform::web::Modifiers;
+    const Modifiers held{(modifiers & kShift) != 0, (modifiers & kCtrl) != 0,
+                         (modifiers & kAlt) != 0, (modifiers & kMeta) != 0,
+                         (modifiers & kAltGraph) != 0};
+    const auto translated = platform::web::translateKeyDown(key, code, held);
+    auto* machine = platform::web::WebMachine::current();
+    if (translated.key && machine != nullptr) {
+        machine->keyTyped(*translated.key);
+    }
+    return translated.stopsDefault ? kStopDefault : 0;
+}
+
+// Text typed through the page's input (dead keys, input methods, a phone's keyboard).
+EMSCRIPTEN_KEEPALIVE void web_text(const char* utf8) {
+    auto* machine = platform::web::WebMachine::current();
+    if (machine == nullptr) {
+        return;
+    }
+    for (const platform::KeyEvent key : platform::web::translateText(utf8)) {
+        machine->keyTyped(key);
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void web_visibility(int hidden) {
+    if (auto* machine = platform::web::WebMachine::current()) {
+        machine->visibilityChanged(hidden != 0);
+    }
+}
+}

@@ -1,0 +1,50 @@
+// The calls the machine makes to the page (see page_calls.h). The page's own part is
+// page.js, which sets up Module.page before the program starts.
+
+mergeInto(LibraryManager.library, {
+  web_sleep__sig: 'vd',
+  web_sleep: function (milliseconds) {
+    return Asyncify.handleSleep(function (wakeUp) {
+      Module.page.sleep(milliseconds, false, wakeUp);
+    });
+  },
+
+  web_wait_for_key__sig: 'vd',
+  web_wait_for_key: function (milliseconds) {
+    return Asyncify.handleSleep(function (wakeUp) {
+      Module.page.sleep(milliseconds, true, wakeUp);
+    });
+  },
+
+  web_wake__sig: 'v',
+  web_wake: function () {
+    Module.page.keyCame();
+  },
+
+  web_show__sig: 'viii',
+  web_show: function (rgba, width, height) {
+    Module.page.show(rgba, width, height);
+  },
+
+  web_terminal__sig: 'vii',
+  web_terminal: function (utf8, length) {
+    Module.page.terminal(UTF8ToString(utf8, length));
+  },
+
+  web_persist__sig: 'v',
+  web_persist: function () {
+    Module.page.persist();
+  },
+
+  web_finish__sig: 'vi',
+  web_finish: function (exitStatus) {
+    Module.page.finished(exitStatus);
+  },
+
+  // A file's flush would write the whole storage, the temporary file of a save and the old
+  // record included: the machine persists the storage itself once the new record is in place.
+  fd_sync__sig: 'ii',
+  fd_sync: function (fd) {
+    return 0;
+  },
+});

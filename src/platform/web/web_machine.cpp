@@ -1,0 +1,185 @@
+#include "platform/web/web_machine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "platform/cp437.h"
+#include "platform/screen_image.h"
+#include "platform/web/page_calls.h"
+
+namespace platform::web {
+namespace {
+
+// Keys typed ahead beyond this many are lost, as on a PC whose buffer is full.
+constexpr std::size_t kKeyQueueLimit = 4096;
+// The shortest key wait. A key ends a wait at once, and nothing but a key changes what a
+// program shows while it waits for one (a program that paces itself reads the clock and does
+// not wait), so the console's short idle waits can be this long: a browser's timer costs as
+// much as a frame of the game, and 200 of them a second would keep an idle page busy.
+constexpr std::chrono::milliseconds kShortestKeyWait{250};
+
+WebMachine* currentMachine = nullptr;
+
+// Whether two screen memories show the same picture.
+bool samePicture(const DisplayMemory& a, const DisplayMemory& b) {
+    if (a.mode != b.mode) {
+        return false;
+    }
+    if (a.mode == VideoMode::Text) {
+        const auto cells = static_cast<std::size_t>(kTextRows * a.textColumns);
+        return a.textColumns == b.textColumns &&
+               std::equal(a.cells.begin(), a.cells.begin() + cells, b.cells.begin(),
+                          [](const TextCell& x, const TextCell& y) {
+                              return x.character == y.character && x.foreground == y.foreground &&
+                                     x.background == y.background;
+                          });
+    }
+    return a.mode == VideoMode::Startup || a.pixels == b.pixels;
+}
+
+// A colour of the palette as the canvas's bytes R, G, B, A.
+std::uint32_t canvasColour(std::uint8_t colour) {
+    const std::uint32_t rgb = kPalette[colour % 16];
+    return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16) | 0xFF000000U;
+}
+
+double millisecondsUntil(std::chrono::nanoseconds wait) {
+    return std::max(0.0, std::ceil(std::chrono::duration<double, std::milli>(wait).count()));
+}
+
+}  // namespace
+
+WebMachine::WebMachine(std::string storageDirectory)
+    : clock_(TickClock::anchoredNow()), storage_(std::move(storageDirectory)) {
+    currentMachine = this;
+}
+
+WebMachine::~WebMachine() {
+    if (currentMachine == this) {
+        currentMachine = nullptr;
+    }
+}
+
+WebMachine* WebMachine::current() {
+    return currentMachine;
+}
+
+// --- From the page ---
+
+void WebMachine::keyTyped(KeyEvent key) {
+    if (keys_.size() < kKeyQueueLimit) {
+        keys_.push_back(key);
+    }
+    web_wake();
+}
+
+void WebMachine::visibilityChanged(bool hidden) {
+    if (hidden == hidden_) {
+        return;
+    }
+    const auto now = Clock::now();
+    if (hidden) {
+        hiddenSince_ = now;
+    } else {
+        clock_.holdBack(now - hiddenSince_);
+    }
+    hidden_ = hidden;
+}
+
+WebMachine::Clock::time_point WebMachine::programTime() const {
+    return hidden_ ? hiddenSince_ : Clock::now();
+}
+
+// --- Display ---
+
+void WebMachine::attachDisplay(const DisplayMemory& display) {
+    display_ = &display;
+}
+
+void WebMachine::present() {
+    showIfChanged();
+}
+
+void WebMachine::showIfChanged() {
+    if (display_ == nullptr || (hasShown_ && display_->generation == shownGeneration_)) {
+        return;
+    }
+    shownGeneration_ = display_->generation;
+    if (hasShown_ && samePicture(*display_, *shown_)) {
+        return;
+    }
+    *shown_ = *display_;
+    hasShown_ = true;
+    if (display_->mode == VideoMode::Startup) {
+        web_show(nullptr, 0, 0);
+        return;
+    }
+    const IndexedImage image = renderScreen(*display_);
+    picture_.resize(image.pixels.size());
+    std::transform(image.pixels.begin(), image.pixels.end(), picture_.begin(), canvasColour);
+    web_show(picture_.data(), image.width, image.height);
+}
+
+// --- Keyboard ---
+
+std::optional<KeyEvent> WebMachine::pollKey() {
+    showIfChanged();
+    if (keys_.empty()) {
+        return std::nullopt;
+    }
+    const KeyEvent key = keys_.front();
+    keys_.pop_front();
+    return key;
+}
+
+// --- Time ---
+
+std::uint32_t WebMachine::tickCount() {
+    return clock_.tickAt(programTime());
+}
+
+void WebMachine::sleepUntilTickAfter(std::uint32_t tick) {
+    auto now = programTime();
+    while (clock_.tickAt(now) == tick) {
+        web_sleep(millisecondsUntil(clock_.nextTickAfter(now) - now));
+        now = programTime();
+    }
+}
+
+void WebMachine::waitForKey(std::chrono::microseconds limit) {
+    // A program that waits for keys does not pace itself on the clock: it may catch up with
+    // the time the page was hidden.
+    if (!hidden_) {
+        clock_.catchUp();
+    }
+    if (keys_.empty()) {
+        web_wait_for_key(
+            millisecondsUntil(std::max<std::chrono::nanoseconds>(limit, kShortestKeyWait)));
+    }
+}
+
+// --- Process ---
+
+void WebMachine::writeTerminal(std::string_view cp437) {
+    if (cp437.empty()) {
+        return;
+    }
+    const std::string text = cp437ToUtf8(cp437);
+    web_terminal(text.data(), static_cast<int>(text.size()));
+}
+
+std::optional<std::string> WebMachine::environment(std::string_view) {
+    return std::nullopt;  // a browser gives no hardware hints
+}
+
+bool WebMachine::reserveWorkingMemory(std::size_t) {
+    return true;
+}
+
+void WebMachine::finish(int exitStatus) {
+    showIfChanged();
+    web_finish(exitStatus);
+}
+
+}  // namespace platform::web

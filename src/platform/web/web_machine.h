@@ -1,0 +1,75 @@
+#pragma once
+
+// The browser: the game's screens on a canvas, the page's key events, the clock from the time
+// of day at start and the page's monotonic clock, files in the browser's storage (mounted
+// at the current directory) and a text area for the terminal.
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/machine.h"
+#include "platform/tick_clock.h"
+#include "platform/web/browser_storage.h"
+
+namespace platform::web {
+
+class WebMachine : public Machine {
+  public:
+    // The record's storage is mounted at `storageDirectory`.
+    explicit WebMachine(std::string storageDirectory);
+    WebMachine(const WebMachine&) = delete;
+    WebMachine& operator=(const WebMachine&) = delete;
+    ~WebMachine() override;
+
+    // The machine that the page's events reach (one at a time).
+    static WebMachine* current();
+
+    // --- From the page ---
+    // A key for the program (keys typed ahead beyond the buffer are lost).
+    void keyTyped(KeyEvent key);
+    // The page was hidden or shown again: the clock stands still while it is hidden.
+    void visibilityChanged(bool hidden);
+
+    // --- Machine ---
+    void attachDisplay(const DisplayMemory& display) override;
+    void present() override;
+    std::optional<KeyEvent> pollKey() override;
+    void consoleOperation() override {}
+    std::uint32_t tickCount() override;
+    void sleepUntilTickAfter(std::uint32_t tick) override;
+    void waitForKey(std::chrono::microseconds limit) override;
+    FileSystem& files() override { return storage_; }
+    void writeTerminal(std::string_view cp437) override;
+    std::optional<std::string> environment(std::string_view name) override;
+    bool reserveWorkingMemory(std::size_t bytes) override;
+    void finish(int exitStatus) override;
+
+  private:
+    using Clock = TickClock::Clock;
+
+    // The moment the program's clock shows: the page's time, standing still while hidden.
+    Clock::time_point programTime() const;
+    // Renders the screen memory for the page when it shows another picture than the last.
+    void showIfChanged();
+
+    TickClock clock_;
+    bool hidden_ = false;
+    Clock::time_point hiddenSince_{};
+
+    BrowserStorage storage_;
+
+    const DisplayMemory* display_ = nullptr;
+    std::uint64_t shownGeneration_ = 0;
+    std::unique_ptr<DisplayMemory> shown_ = std::make_unique<DisplayMemory>();
+    bool hasShown_ = false;
+    std::vector<std::uint32_t> picture_;  // RGBA, as the canvas takes it
+
+    std::deque<KeyEvent> keys_;
+    bool terminalLineOpen_ = false;
+};
+
+}  // namespace platform::web

@@ -1,0 +1,202 @@
+// The browser build played in Debian's chromium: the screens against the headless goldens,
+// real key events, the record in IndexedDB.
+
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFile } from 'node:fs/promises';
+import { join } from 'node:path';
+import {
+  bytesOf, canvasColours, dataDir, expectPicture, expectStored, launch, openGame,
+  readIndexedPng, serve, storeFile, storedWhen,
+} from './support.mjs';
+
+const recordPath = '/record/paino.enk';
+const defaultRecord = bytesOf('100,"Matti",15707\r\n');
+const tamperMessage = 'Olet muuttanut ennätyksiä!!! TSOT TSOT!!!';
+
+let server;
+let browser;
+const golden = {};
+
+before(async () => {
+  server = await serve();
+  browser = await launch();
+  for (const name of ['title', 'play_120', 'attempt_50_lost']) {
+    golden[name] = await readIndexedPng(join(dataDir, `${name}.png`));
+  }
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+// A fresh browser profile: storage of its own, as on a first visit.
+async function firstVisit(t) {
+  const context = await browser.newContext();
+  t.after(() => context.close());
+  const page = await openGame(context, server.url);
+  t.after(() => assert.deepEqual(page.errors, [], 'errors on the page'));
+  return page;
+}
+
+const terminal = (page) => page.$eval('#terminal', (area) => area.value);
+
+// From the title to the play screen at 120 kg.
+async function toPlayScreenAt120(page) {
+  await page.keyboard.press('x');
+  await page.keyboard.press('+');
+  await page.keyboard.press('+');
+  await expectPicture(page, golden.play_120);
+}
+
+// Starts a lift and pushes with real key presses, one about every 25 ms, until the canvas has
+// changed to a result; the presses come faster than the two steps per tick take them.
+async function liftWithPushes(page, pushes) {
+  await page.keyboard.press('k');
+  for (let i = 0; i < pushes; ++i) {
+    await page.keyboard.press(i % 2 === 0 ? 'j' : 'k');
+    await page.waitForTimeout(25);
+  }
+}
+
+describe('the game in the browser', () => {
+  test('the title is the headless title colour for colour; q ends, play again restarts',
+       async (t) => {
+    const page = await firstVisit(t);
+    await expectPicture(page, golden.title);
+    assert.equal(await terminal(page), ' 15707 \n');
+    assert.equal(await page.isVisible('#touch'), false, 'no touch buttons without a touch screen');
+    assert.deepEqual(await expectStored(page, { [recordPath]: defaultRecord }),
+                     { [recordPath]: defaultRecord }, 'the default record seeded on first visit');
+
+    const [download] = await Promise.all([page.waitForEvent('download'),
+                                          page.click('#screenshot')]);
+    const png = await readFile(await download.path());
+    assert.equal(download.suggestedFilename(), 'varstapunto.png');
+    assert.equal(png.toString('latin1', 1, 4), 'PNG');
+    assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [320, 200]);
+
+    await page.keyboard.press('q');
+    await page.waitForSelector('#again:not([hidden])');
+    assert.match(await page.$eval('#ended', (e) => e.textContent), /ended/);
+    await page.click('#again');
+    await page.waitForLoadState('load');
+    await expectPicture(page, golden.title);
+  });
+
+  test('keys typed reach the play screen', async (t) => {
+    const page = await firstVisit(t);
+    await toPlayScreenAt120(page);
+  });
+
+  test('a lift won with real key events saves the record, and a reload shows it',
+       async (t) => {
+    const page = await firstVisit(t);
+    await toPlayScreenAt120(page);
+    await liftWithPushes(page, 60);
+    const saved = bytesOf('120,"Matti",18849\r\n');
+    assert.deepEqual(await expectStored(page, { [recordPath]: saved }), { [recordPath]: saved },
+                     'only the new record in storage, no temporary file');
+
+    await page.keyboard.press(' ');
+    await page.waitForTimeout(300);
+    const withRecord = await canvasColours(page);
+    assert.notDeepEqual(withRecord.pixels, golden.play_120.pixels, 'the new record shows');
+
+    await page.reload();
+    await page.waitForFunction(() => Number(document.getElementById('screen').dataset.frames) > 0);
+    await expectPicture(page, golden.title);
+    assert.equal(await terminal(page), ' 18849 \n');
+    await page.keyboard.press('x');  // the play screen starts at the record's weight
+    await expectPicture(page, withRecord);
+  });
+
+  test('a name typed with ä (and ö from an input method) is saved in code page 437',
+       async (t) => {
+    const page = await firstVisit(t);
+    const devtools = await page.context().newCDPSession(page);
+    const typeThroughDevtools = async (character, code) => {
+      for (const type of ['keyDown', 'keyUp']) {
+        await devtools.send('Input.dispatchKeyEvent', {
+          type, key: character, code, text: type === 'keyDown' ? character : undefined,
+          unmodifiedText: type === 'keyDown' ? character : undefined,
+        });
+      }
+    };
+    await page.keyboard.press('x');
+    await page.keyboard.press('v');
+    await page.keyboard.press('M');
+    await typeThroughDevtools('ä', 'Quote');
+    await page.keyboard.press('k');
+    // An input method's text: into the page's hidden input, not through a key.
+    await devtools.send('Input.insertText', { text: 'ö' });
+    await page.keyboard.press('Enter');
+    await page.keyboard.press('+');
+    await page.keyboard.press('+');
+    await liftWithPushes(page, 60);
+    const files = await storedWhen(page, (stored) =>
+      stored[recordPath] && stored[recordPath].length !== defaultRecord.length);
+    const text = Buffer.from(files[recordPath] || []).toString('latin1');
+    assert.match(text, /^120,"M\x84k\x94",\d+\r\n$/, 'ä as 0x84, ö as 0x94');
+    assert.deepEqual(Object.keys(files), [recordPath]);
+  });
+
+  test('on a touch screen the buttons under the canvas play', async (t) => {
+    const context = await browser.newContext({ hasTouch: true, isMobile: true,
+                                               viewport: { width: 400, height: 700 } });
+    t.after(() => context.close());
+    const page = await openGame(context, server.url);
+    await expectPicture(page, golden.title);
+    for (const key of ['+', '+', '+']) {  // the first only leaves the title
+      await page.tap(`#touch button[data-key="${key}"]`);
+    }
+    await expectPicture(page, golden.play_120);
+    assert.deepEqual(page.errors, []);
+  });
+
+  test('a lift stands still while the page is hidden and goes on when it is shown', async (t) => {
+    const page = await firstVisit(t);
+    const devtools = await page.context().newCDPSession(page);
+    const setHidden = (hidden) => page.evaluate((hidden) => {
+      for (const [name, value] of [['hidden', hidden], ['visibilityState', hidden ? 'hidden' : 'visible']]) {
+        Object.defineProperty(document, name, { configurable: true, get: () => value });
+      }
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await page.keyboard.press('x');
+    for (let i = 0; i < 5; ++i) {
+      await page.keyboard.press('-');
+    }
+    // Lost without a push after 79 steps, about 2.2 s.
+    await page.keyboard.press('k');
+    await page.waitForTimeout(500);
+    await setHidden(true);
+    // Timers stopped altogether (the hardest throttling a hidden tab can get), longer than the
+    // five seconds after which the bar would sink faster.
+    await devtools.send('Page.setWebLifecycleState', { state: 'frozen' });
+    await new Promise((resolve) => setTimeout(resolve, 5000));  // past the lift's deadline
+    await devtools.send('Page.setWebLifecycleState', { state: 'active' });
+    await setHidden(false);
+    // About 60 steps are left, 1.7 s or more; a clock that had run on past the deadline sinks
+    // the bar in under a second.
+    await page.waitForTimeout(1000);
+    const shown = await canvasColours(page);
+    assert.notDeepEqual(shown.pixels, golden.attempt_50_lost.pixels, 'the lift is not over yet');
+    await expectPicture(page, golden.attempt_50_lost, 5000);
+  });
+
+  test('a record edited in storage ends in the tamper stop with its message on the page',
+       async (t) => {
+    const page = await firstVisit(t);
+    await expectStored(page, { [recordPath]: defaultRecord });
+    await storeFile(page, recordPath, bytesOf('2000,"Matti",15707\r\n'));
+    await page.reload();
+    await page.waitForFunction((message) =>
+      document.getElementById('terminal').value.includes(message), tamperMessage);
+    await page.keyboard.press('x');
+    await page.waitForSelector('#again:not([hidden])');
+    assert.match(await page.$eval('#ended', (e) => e.textContent), /status 1/);
+    assert.equal(await terminal(page), tamperMessage + '\n');
+  });
+});
