@@ -253,14 +253,15 @@ TEST(DesktopStart, WithoutADesktopTheProgramSaysSoAndFails) {
     EXPECT_NE(readFile(directory / "err.txt").find("varstapunto: no desktop"), std::string::npos)
         << readFile(directory / "err.txt");
     EXPECT_EQ(readFile(directory / "out.txt"), "");  // the game never started
-    // The session never started: the older script stays, and nothing else is left.
+    // The session never started: the older script stays, and nothing is left but the data
+    // directory, seeded before the desktop was asked for.
     EXPECT_EQ(readFile(directory / "session.keys"), "an older session\n");
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(directory)) {
         names.push_back(entry.path().filename().string());
     }
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"err.txt", "out.txt", "paino.enk", "session.keys"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"data", "err.txt", "out.txt", "session.keys"}));
     fs::remove_all(directory.parent_path());
 }
 
