@@ -186,6 +186,24 @@ describe('the game in the browser', () => {
     await expectPicture(page, golden.attempt_50_lost, 5000);
   });
 
+  test('without the browser\'s storage the game plays and the page says the record is not kept',
+       async (t) => {
+    const context = await browser.newContext();
+    t.after(() => context.close());
+    await context.addInitScript(() => {
+      IDBFactory.prototype.open = () => { throw new DOMException('refused', 'SecurityError'); };
+    });
+    const page = await openGame(context, server.url);
+    await expectPicture(page, golden.title);
+    const message = () => page.$eval('#message', (element) => element.textContent);
+    assert.match(await message(), /could not be read/);
+    await toPlayScreenAt120(page);
+    await liftWithPushes(page, 60);
+    await page.waitForFunction(() =>
+      /could not be saved/.test(document.getElementById('message').textContent));
+    assert.deepEqual(page.errors, []);
+  });
+
   test('a record edited in storage ends in the tamper stop with its message on the page',
        async (t) => {
     const page = await firstVisit(t);
