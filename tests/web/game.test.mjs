@@ -94,10 +94,24 @@ describe('the game in the browser', () => {
        async (t) => {
     const page = await firstVisit(t);
     await toPlayScreenAt120(page);
+    await expectStored(page, { [recordPath]: defaultRecord });
+    // Every file the page writes to IndexedDB from here on.
+    await page.evaluate(() => {
+      const put = IDBObjectStore.prototype.put;
+      window.filesPut = [];
+      IDBObjectStore.prototype.put = function (entry, key) {
+        if (entry && entry.contents) {
+          window.filesPut.push([key, Array.from(entry.contents)]);
+        }
+        return put.call(this, entry, key);
+      };
+    });
     await liftWithPushes(page, 60);
     const saved = bytesOf('120,"Matti",18849\r\n');
     assert.deepEqual(await expectStored(page, { [recordPath]: saved }), { [recordPath]: saved },
                      'only the new record in storage, no temporary file');
+    assert.deepEqual(await page.evaluate(() => window.filesPut), [[recordPath, saved]],
+                     'the storage written once, after the new record took the old one\'s place');
 
     await page.keyboard.press(' ');
     await page.waitForTimeout(300);
