@@ -4,6 +4,8 @@
 #   - idle CPU on the title screen and on the play screen, no key pressed;
 #   - steps per second during lift attempts, and how many steps each clock tick got, on an idle
 #     machine and on one with every core busy;
+#   - key latency: from sending a key (xdotool, its start included) on the idle play screen to
+#     the poll that takes it;
 #   - presentation latency: from the moment the platform sees a change of the screen memory to
 #     the moment the picture is on the window.
 # Usage: bench/desktop.sh [BINARY]  (default: the release build, built first)
@@ -34,7 +36,8 @@ Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>/dev/
 pids+=($!)
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -1 "$work/display")"
-cp "$root/paino.enk" "$work/"
+# The window's record (seeded with the default one) in a data directory of the run's own.
+export XDG_DATA_HOME="$work/data"
 cd "$work"
 hz=$(getconf CLK_TCK)
 
@@ -113,8 +116,8 @@ xdotool key space
 sleep 2
 play_cpu=$(cpu_percent 10)
 end_game
-echo "Idle CPU, title screen:  ${title_cpu}% of one core over 10 s (target <= 2%)"
-echo "Idle CPU, play screen:   ${play_cpu}% of one core over 10 s (target <= 2%)"
+echo "Idle CPU, title screen:  ${title_cpu}% of one core over 10 s (target <= 0.3%)"
+echo "Idle CPU, play screen:   ${play_cpu}% of one core over 10 s (target <= 0.3%)"
 
 # --- Attempts: steps per second, steps per tick, presentation latency ---
 trace="$work/attempts.trace"
@@ -122,6 +125,12 @@ start_game "$trace"
 wait_for_title "$trace"
 xdotool key space
 sleep 0.5
+# Keys on the idle play screen, each after more than a second without one.
+for _ in $(seq 20); do
+    sleep 1.3
+    date +%s%N >>"$work/keys.sent"
+    xdotool key plus
+done
 # Down to 50 kg, where a lift without keys lasts 79 steps (about 2.2 s).
 xdotool key --delay 5 --repeat 200 minus
 sleep 1
@@ -178,6 +187,14 @@ awk -v busyStart="$(cat "$work/busy.start")" -v latencies="$work/latencies" \
         for (k in perTick) printf " %d steps x %d", k, perTick[k]
         printf "; too-slow stops: %d\n", tooSlow
     }' "$trace"
+awk 'FNR == NR { sent[++n] = $1; next }
+    $1 == "key" && $3 == 43 && k < n { if ($2 >= sent[k + 1]) { print ($2 - sent[k + 1]) / 1e6; k++ } }
+    ' "$work/keys.sent" "$trace" | sort -n | awk '
+    { latency[NR] = $1 }
+    END {
+        printf "Key latency, idle play screen: %d keys, median %.2f ms, max %.2f ms (xdotool start included)\n",
+               NR, latency[int((NR + 1) / 2)], latency[NR]
+    }'
 latency() {
     sort -n "$2" | awk -v label="$1" '
         { latency[NR] = $1; if ($1 > 1000 / 60) over++ }

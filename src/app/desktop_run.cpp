@@ -5,7 +5,10 @@
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <variant>
 
+#include "app/record_place.h"
 #include "console/console.h"
 #include "game/flow.h"
 #include "platform/sdl/sdl_machine.h"
@@ -13,10 +16,16 @@
 namespace app {
 
 int runDesktop(const Options& options) {
+    const auto chosen = desktopRecordPlace(options, processEnvironment);
+    if (const auto* error = std::get_if<std::string>(&chosen)) {
+        std::fprintf(stderr, "varstapunto: %s\n", error->c_str());
+        return 1;
+    }
+    const RecordPlace& place = std::get<RecordPlace>(chosen);
     std::optional<platform::sdl::SdlMachine> machine;
     try {
-        machine.emplace(
-            platform::sdl::SdlMachine::Options{options.fullscreen, options.recordScript});
+        machine.emplace(platform::sdl::SdlMachine::Options{options.fullscreen, options.recordScript,
+                                                           place.directory.string()});
     } catch (const platform::sdl::DisplayFailure& failure) {
         std::fprintf(stderr,
                      "varstapunto: %s\n(--headless SCRIPT plays the game without a display)\n",
@@ -26,7 +35,13 @@ int runDesktop(const Options& options) {
         std::fprintf(stderr, "varstapunto: %s\n", failure.what());
         return 2;
     }
-    return console::runProgram(*machine, game::run);
+    const int status = console::runProgram(*machine, game::run);
+    if (status != 0) {
+        if (const auto hint = unreadableRecordHint(place)) {
+            std::fprintf(stderr, "%s\n", hint->c_str());
+        }
+    }
+    return status;
 }
 
 }  // namespace app

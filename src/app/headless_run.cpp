@@ -12,6 +12,7 @@
 #include <sstream>
 #include <vector>
 
+#include "app/record_place.h"
 #include "console/console.h"
 #include "game/flow.h"
 #include "platform/headless/simulated_pc.h"
@@ -38,7 +39,7 @@ Script readAll(std::FILE* file) {
     while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
         script.text.append(buffer, got);
     }
-    if (std::ferror(file)) {
+    if (std::ferror(file) != 0) {
         script.error = std::strerror(errno);
     }
     return script;
@@ -96,20 +97,26 @@ int runHeadless(const Options& options) {
                   << "\n";
         return 2;
     }
-    const script::KeyScript& keys = std::get<script::KeyScript>(parsed);
+    script::KeyScript& keys = std::get<script::KeyScript>(parsed);
 
     headless::SimulatedPc::Options machine;
     machine.startTimeOfDay = keys.startTimeOfDay.value_or(12h);
     machine.operationCost = options.operationCost;
     machine.echoTerminal = true;
     machine.environment = hardwareHints();
+    const RecordPlace place = headlessRecordPlace(options);
+    if (options.recordDirectory) {
+        machine.fileDirectory = place.directory.string();
+    }
     headless::SimulatedPc pc(machine);
 
     bool screenshotFailed = false;
     std::vector<const script::ScriptEvent*> untaken;  // screenshots not yet due
-    for (const script::ScriptEvent& event : keys.events) {
+    for (script::ScriptEvent& event : keys.events) {
         if (const auto* key = std::get_if<platform::KeyEvent>(&event.action)) {
             pc.queueKey(event.at, *key);
+        } else if (auto* typed = std::get_if<script::TypedKeys>(&event.action)) {
+            pc.queueKeys(event.at, std::move(typed->keys));
         } else if (const auto* shot = std::get_if<script::Screenshot>(&event.action)) {
             untaken.push_back(&event);
             pc.scheduleAction(event.at, [&, event = &event, path = shot->path] {
@@ -133,6 +140,11 @@ int runHeadless(const Options& options) {
 
     const int status = console::runProgram(pc, game::run);
     std::fflush(stdout);
+    if (status != 0) {
+        if (const auto hint = unreadableRecordHint(place)) {
+            std::cerr << *hint << "\n";
+        }
+    }
     for (const script::ScriptEvent* event : untaken) {
         std::cerr << where(name, *event) << "the run ended before " << secondsText(event->at)
                   << "; " << std::get<script::Screenshot>(event->action).path << " not written\n";

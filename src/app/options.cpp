@@ -1,51 +1,76 @@
 #include "app/options.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
+#include <cstdint>
 #include <set>
+#include <string>
 #include <string_view>
 
 namespace app {
 namespace {
 
-// A minute per console operation is far slower than any machine worth simulating.
-constexpr double kLongestOperationMicroseconds = 60'000'000;
+// A minute per console operation is far slower than any machine worth simulating; a
+// nanosecond is the clock's finest step.
+constexpr std::int64_t kLongestOperationMicroseconds = 60'000'000;
+constexpr std::size_t kLongestQuotedValue = 40;
 
+// The value as a message shows it: between quotes, a long one cut.
 std::string quoted(std::string_view text) {
+    if (text.size() > kLongestQuotedValue) {
+        return "'" + std::string(text.substr(0, kLongestQuotedValue)) + "...' (" +
+               std::to_string(text.size()) + " characters)";
+    }
     return "'" + std::string(text) + "'";
 }
 
+// Microseconds written as plain decimals (no sign, exponent, "inf" or "nan"), read exactly:
+// the bounds are tested on the written value and the cost is rounded to whole nanoseconds.
 std::variant<std::chrono::nanoseconds, UsageError> operationCost(std::string_view text) {
-    const UsageError notPositive{"--op-time needs a positive number of microseconds, not " +
-                                 quoted(text)};
-    // Plain decimals only: no sign, exponent, "inf" or "nan".
-    if (text.find_first_not_of("0123456789.") != std::string_view::npos ||
-        text.find_first_of("0123456789") == std::string_view::npos) {
-        return notPositive;
+    const std::size_t point = text.find('.');
+    std::string_view whole = text.substr(0, point);
+    const std::string_view fraction =
+        point == std::string_view::npos ? std::string_view{} : text.substr(point + 1);
+    const auto digitsOnly = [](std::string_view digits) {
+        return digits.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (!digitsOnly(whole) || !digitsOnly(fraction) || (whole.empty() && fraction.empty())) {
+        return UsageError{
+            "--op-time needs a positive number of microseconds (digits and at "
+            "most one '.'), not " +
+            quoted(text)};
     }
-    double microseconds = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), microseconds,
-                                              std::chars_format::fixed);
-    if (error != std::errc{} || end != text.data() + text.size() || !(microseconds > 0)) {
-        return notPositive;
+    whole.remove_prefix(std::min(whole.find_first_not_of('0'), whole.size()));
+    const bool zero = whole.empty() && fraction.find_first_not_of('0') == std::string_view::npos;
+    if (zero) {
+        return UsageError{"--op-time needs a positive number of microseconds, not " + quoted(text) +
+                          ", which is zero"};
     }
-    if (microseconds > kLongestOperationMicroseconds) {
+    const auto fractionDigit = [&](std::size_t i) {
+        return i < fraction.size() ? fraction[i] - '0' : 0;
+    };
+    const std::int64_t wholeMicroseconds =
+        whole.size() > 9 ? kLongestOperationMicroseconds + 1 : std::stoll("0" + std::string(whole));
+    const bool beyondWhole = fraction.find_first_not_of('0') != std::string_view::npos;
+    if (wholeMicroseconds > kLongestOperationMicroseconds ||
+        (wholeMicroseconds == kLongestOperationMicroseconds && beyondWhole)) {
         return UsageError{"--op-time is at most 60000000 microseconds (a minute), not " +
                           quoted(text)};
     }
-    const auto nanoseconds = std::llround(microseconds * 1000);
-    if (nanoseconds < 1) {
+    // Below 0.001 exactly when nothing but zeros comes before the fourth decimal place.
+    const std::int64_t nanoseconds = wholeMicroseconds * 1000 + fractionDigit(0) * 100 +
+                                     fractionDigit(1) * 10 + fractionDigit(2);
+    if (nanoseconds == 0) {
         return UsageError{"--op-time is at least 0.001 microseconds (a nanosecond), not " +
                           quoted(text)};
     }
-    return std::chrono::nanoseconds(nanoseconds);
+    // The fourth decimal place and beyond round to the nearest nanosecond, a half up.
+    return std::chrono::nanoseconds(nanoseconds + (fractionDigit(3) >= 5 ? 1 : 0));
 }
 
 // What an option does once read: a flag gets an empty value.
 using Apply = std::optional<UsageError> (*)(Options& options, std::string_view value);
 
-enum class Kind { Flag, Value, Help };
+enum class Kind { Flag, Value, Help, Version };
 
 struct OptionDescription {
     std::string_view name;
@@ -90,7 +115,15 @@ constexpr OptionDescription kOptions[] = {
      },
      "write the session played in the window to FILE as a key script\n"
      "that --headless replays to the same result"},
+    {"--dir", "", Kind::Value, "DIR", "a directory",
+     [](Options& options, std::string_view directory) -> std::optional<UsageError> {
+         options.recordDirectory = std::string(directory);
+         return std::nullopt;
+     },
+     "keep the record file (and the window's screenshots) in DIR\n"
+     "instead (see Files below); \"--dir .\" is the current directory"},
     {"--help", "-h", Kind::Help, "", "", nullptr, "show this text and exit"},
+    {"--version", "", Kind::Version, "", "", nullptr, "show the version and exit"},
 };
 
 const OptionDescription* find(std::string_view name) {
@@ -133,8 +166,7 @@ std::optional<UsageError> refusedCombination(const Options& options,
 
 // The help text around the option lines.
 constexpr std::string_view kHelpBeforeOptions = R"(Usage: varstapunto [OPTION]...
-VARSTAPUNTO, a weightlifting game. With no options it runs in a window. The record file
-paino.enk is read from and written to the current directory.
+VARSTAPUNTO, a weightlifting game. With no options it runs in a window.
 
 Options:
 )";
@@ -162,6 +194,12 @@ Example:
   3.5 screenshot shot.png
   4 end
 
+Files:
+  In the window the record file paino.enk lives in $XDG_DATA_HOME/varstapunto/ (by default
+  ~/.local/share/varstapunto/); the first start puts the default record there. PrintScreen
+  saves the screen there as varstapunto-NNN.png. --headless reads and writes paino.enk in
+  the current directory. --dir DIR puts the record (and the screenshots) in DIR instead.
+
 Exit status: that of the game (0 at its normal end, 1 after an error stop, the tamper stop or
 a refusal to start); 2 for a bad command line, a malformed script, or a screenshot that could
 not be written.
@@ -169,7 +207,7 @@ not be written.
 
 }  // namespace
 
-std::variant<Options, HelpRequested, UsageError> parseOptions(int argc, char** argv) {
+ParsedOptions parseOptions(int argc, char** argv) {
     Options options;
     std::set<std::string_view> given;
     for (int i = 1; i < argc; ++i) {
@@ -187,6 +225,9 @@ std::variant<Options, HelpRequested, UsageError> parseOptions(int argc, char** a
         }
         if (option->kind == Kind::Help) {
             return HelpRequested{};
+        }
+        if (option->kind == Kind::Version) {
+            return VersionRequested{};
         }
         if (!given.insert(option->name).second) {
             return UsageError{name + " given twice"};
@@ -236,6 +277,13 @@ std::string helpText() {
         options += '\n';
     }
     return std::string(kHelpBeforeOptions) + options + std::string(kHelpAfterOptions);
+}
+
+std::string versionText() {
+    return "varstapunto " VARSTAPUNTO_VERSION
+           "\n"
+           "License MIT: the game's own code. The font comes from Debian's console fonts (public\n"
+           "domain). There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
 }  // namespace app

@@ -14,14 +14,20 @@ struct Options {
     std::chrono::nanoseconds operationCost = std::chrono::microseconds(1);  // --op-time
     bool fullscreen = false;                                                // --fullscreen
     std::optional<std::string> recordScript;                                // --record FILE
+    std::optional<std::string> recordDirectory;                             // --dir DIR
 };
 
 struct HelpRequested {};
+struct VersionRequested {};
 struct UsageError {
     std::string message;
 };
 
-std::variant<Options, HelpRequested, UsageError> parseOptions(int argc, char** argv);
+using ParsedOptions = std::variant<Options, HelpRequested, VersionRequested, UsageError>;
+
+ParsedOptions parseOptions(int argc, char** argv);
 std::string helpText();
+// "varstapunto VERSION" and the licence, as --version prints them.
+std::string versionText();
 
 }  // namespace app

@@ -1,17 +1,54 @@
 #include "console/keyboard.h"
 
+#include <algorithm>
+
 namespace console {
 
 namespace {
 
-// A poll loop without clock pacing yields this long when nothing was typed.
+// A poll loop that draws yields this long when nothing was typed.
 constexpr std::chrono::milliseconds kIdleWait{5};
+// A poll loop with nothing to draw sleeps until a key, for at most this long.
+constexpr std::chrono::seconds kQuietWait{1};
 // How long one wait of waitKey may sleep before it shows the screen again.
 constexpr std::chrono::milliseconds kKeyWait{100};
+
+// Whether two screen memories hold the same screen (their generations aside).
+bool sameScreen(const platform::DisplayMemory& a, const platform::DisplayMemory& b) {
+    const auto sameCell = [](const platform::TextCell& x, const platform::TextCell& y) {
+        return x.character == y.character && x.foreground == y.foreground &&
+               x.background == y.background;
+    };
+    return a.mode == b.mode && a.textColumns == b.textColumns &&
+           a.textCursorShown == b.textCursorShown && a.textCursorRow == b.textCursorRow &&
+           a.textCursorColumn == b.textCursorColumn && a.pixels == b.pixels &&
+           std::equal(a.cells.begin(), a.cells.end(), b.cells.begin(), sameCell);
+}
 
 }  // namespace
 
 Keyboard::Keyboard(platform::Machine& machine) : machine_(machine) {}
+
+void Keyboard::watchScreen(const platform::DisplayMemory& display) {
+    screen_ = &display;
+    seen_ = std::make_unique<platform::DisplayMemory>(display);
+    seenGeneration_ = display.generation;
+}
+
+bool Keyboard::screenChangedSinceLastLook() {
+    if (screen_ == nullptr) {
+        return true;
+    }
+    if (screen_->generation == seenGeneration_) {
+        return false;
+    }
+    seenGeneration_ = screen_->generation;
+    if (sameScreen(*screen_, *seen_)) {
+        return false;  // drawn again as it was
+    }
+    *seen_ = *screen_;
+    return true;
+}
 
 void Keyboard::takeTypedKeys() {
     // Keys beyond the capacity stay with the machine until there is room.
@@ -29,7 +66,8 @@ Text Keyboard::readKey() {
     machine_.present();
     takeTypedKeys();
     if (buffer_.empty() && !clockReadSincePoll_) {
-        machine_.waitForKey(kIdleWait);
+        const std::chrono::microseconds wait{screenChangedSinceLastLook() ? kIdleWait : kQuietWait};
+        machine_.waitForKey(wait);
         takeTypedKeys();
     }
     clockReadSincePoll_ = false;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstddef>
 #include <deque>
+#include <memory>
 
 #include "console/text.h"
 #include "platform/machine.h"
@@ -19,8 +20,11 @@ class Keyboard {
     explicit Keyboard(platform::Machine& machine);
 
     // One key without waiting: "" when none was typed, one character for an ordinary key,
-    // code 0 and the scan code for an extended key. A poll loop that does not watch the
-    // clock lets the machine sleep briefly while the buffer is empty.
+    // code 0 and the scan code for an extended key. While the buffer is empty a poll lets the
+    // machine sleep: not at all when the clock was read since the last poll (the caller paces
+    // itself on it), briefly when the screen changed since the last poll that could sleep (a
+    // loop that draws goes on drawing), and otherwise until a key comes, for at most a second
+    // (nothing on the screen can change without one).
     Text readKey();
 
     // Waits for the next key (the name entry is the only place that waits).
@@ -33,12 +37,19 @@ class Keyboard {
     // The clock was read: the caller paces itself on it, so the next empty poll must not sleep.
     void noteClockRead() { clockReadSincePoll_ = true; }
 
+    // The screen memory whose changes tell a poll loop that draws from one that only waits.
+    void watchScreen(const platform::DisplayMemory& display);
+
   private:
     void takeTypedKeys();
+    bool screenChangedSinceLastLook();
 
     platform::Machine& machine_;
     std::deque<platform::KeyEvent> buffer_;
     bool clockReadSincePoll_ = false;
+    const platform::DisplayMemory* screen_ = nullptr;
+    std::uint64_t seenGeneration_ = 0;
+    std::unique_ptr<platform::DisplayMemory> seen_;  // the screen at the last look
 };
 
 }  // namespace console

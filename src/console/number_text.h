@@ -13,8 +13,4 @@ Text numberText(float value);
 // error 6.
 Text fileNumberText(float value);
 
-// The number reading rule of the file reader: decimal with exponent, or &H, &O, &Q, &B forms.
-// The result is in extended precision; a non-number reads as 0.
-long double parseNumberItem(const Text& item);
-
 }  // namespace console

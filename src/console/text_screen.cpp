@@ -22,7 +22,9 @@ constexpr int kScrollRows = 24;
 }  // namespace
 
 TextScreen::TextScreen(platform::Machine& machine, Keyboard& keyboard)
-    : machine_(machine), keyboard_(keyboard) {}
+    : machine_(machine), keyboard_(keyboard) {
+    keyboard_.watchScreen(display_);
+}
 
 int TextScreen::width() const {
     switch (display_.mode) {

@@ -8,7 +8,6 @@ namespace game {
 namespace {
 
 constexpr int kRecordFile = 1;
-const console::Text kRecordFileName = "paino.enk";
 
 // The record line has no escape for a double quote inside the name: the name would end there
 // when it is read back. An apostrophe stands in for it, keeping the length the check counts.

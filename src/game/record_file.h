@@ -9,6 +9,9 @@
 
 namespace game {
 
+// The record file's name, opened with no path: in the current directory of the file system.
+inline const console::Text kRecordFileName = "paino.enk";
+
 // The check number's constants; a file written with other values fails its check.
 inline constexpr std::int16_t kCheckMultiplier = 31337;
 inline constexpr float kCheckDivisor = 997.5F;

@@ -27,8 +27,9 @@ constexpr std::array<char32_t, 128> kHigh = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-// The next character of UTF-8 text at `pos`, moving past it; nothing when malformed.
-std::optional<char32_t> nextCharacter(std::string_view text, std::size_t& pos) {
+}  // namespace
+
+std::optional<char32_t> decodeUtf8(std::string_view text, std::size_t& pos) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char first = byte(pos);
     int length = first < 0x80           ? 1
@@ -53,8 +54,6 @@ std::optional<char32_t> nextCharacter(std::string_view text, std::size_t& pos) {
     pos += length;
     return c;
 }
-
-}  // namespace
 
 char32_t cp437ToUnicode(std::uint8_t code) {
     if (code < 32) {
@@ -107,7 +106,7 @@ std::optional<std::string> utf8ToCp437(std::string_view text) {
     std::string out;
     std::size_t pos = 0;
     while (pos < text.size()) {
-        const auto character = nextCharacter(text, pos);
+        const auto character = decodeUtf8(text, pos);
         if (!character) {
             return std::nullopt;
         }

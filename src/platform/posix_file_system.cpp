@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <limits>
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace platform {
@@ -62,6 +64,74 @@ constexpr ErrnoKind kErrnoKinds[] = {
     {EMEDIUMTYPE, FileFailure::MediaTypeNotRecognised},
 #endif
 };
+
+constexpr std::string_view kTemporaryPrefix = ".varstapunto-";
+constexpr std::string_view kTemporarySuffix = ".tmp";
+
+// An open that a signal interrupted is made again.
+int openRetrying(const PosixCalls& calls, const char* path, int flags, mode_t mode = 0) {
+    int fd = -1;
+    do {
+        fd = calls.open(path, flags, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// The process id in a name of our temporary files, ".varstapunto-PID-N.tmp".
+std::optional<pid_t> temporaryOwner(std::string_view name) {
+    if (!name.starts_with(kTemporaryPrefix) || !name.ends_with(kTemporarySuffix)) {
+        return std::nullopt;
+    }
+    name.remove_prefix(kTemporaryPrefix.size());
+    name.remove_suffix(kTemporarySuffix.size());
+    const auto dash = name.find('-');
+    const auto digitsOnly = [](std::string_view digits) {
+        return !digits.empty() && digits.size() <= 9 &&
+               digits.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (dash == std::string_view::npos || !digitsOnly(name.substr(0, dash)) ||
+        !digitsOnly(name.substr(dash + 1))) {
+        return std::nullopt;
+    }
+    const pid_t pid = static_cast<pid_t>(std::stol(std::string(name.substr(0, dash))));
+    return pid > 0 ? std::optional<pid_t>(pid) : std::nullopt;
+}
+
+// Removes our temporary files in `directory` whose process is gone (a save cut short by a
+// kill leaves one). A directory that can't be read is left alone: the open says why.
+void removeStaleTemporaries(const std::string& directory) {
+    DIR* listing = ::opendir(directory.c_str());
+    if (listing == nullptr) {
+        return;
+    }
+    while (const dirent* entry = ::readdir(listing)) {
+        const auto owner = temporaryOwner(entry->d_name);
+        if (!owner || *owner == ::getpid() || ::kill(*owner, 0) == 0 || errno != ESRCH) {
+            continue;
+        }
+        const std::string path =
+            directory == "." ? std::string(entry->d_name) : directory + "/" + entry->d_name;
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+            ::unlink(path.c_str());
+        }
+    }
+    ::closedir(listing);
+}
+
+// Makes a rename in `directory` durable.
+int syncDirectory(const PosixCalls& calls, const std::string& directory) {
+    const int fd = openRetrying(calls, directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return errno;
+    }
+    int error = calls.fsync(fd) == 0 ? 0 : errno;
+    if (error == EINVAL) {
+        error = 0;  // a file system that has nothing to sync for a directory
+    }
+    ::close(fd);
+    return error;
+}
 
 template <typename T>
 FileResult<T> failed(FileFailure failure) {
@@ -168,15 +238,16 @@ std::string directoryOf(const std::string& path) {
 }
 
 // A new, empty file in `directory`, created exclusively so nothing planted there is reused.
-FileResult<std::pair<int, std::string>> createTemporary(const std::string& directory, mode_t mode) {
+FileResult<std::pair<int, std::string>> createTemporary(const PosixCalls& calls,
+                                                        const std::string& directory, mode_t mode) {
     static unsigned counter = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        char leaf[64];
-        std::snprintf(leaf, sizeof leaf, ".varstapunto-%ld-%u.tmp", static_cast<long>(::getpid()),
-                      counter++);
-        const std::string path = directory == "." ? std::string(leaf) : directory + "/" + leaf;
-        const int fd =
-            ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+        const std::string leaf = std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-" +
+                                 std::to_string(counter++ % 1'000'000'000) +
+                                 std::string(kTemporarySuffix);
+        const std::string path = directory == "." ? leaf : directory + "/" + leaf;
+        const int fd = openRetrying(calls, path.c_str(),
+                                    O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
         if (fd >= 0) {
             return {{fd, path}};
         }
@@ -195,6 +266,11 @@ int closeRetainingErrno(int fd) {
 
 }  // namespace
 
+PosixCalls PosixCalls::system() {
+    return {[](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); },
+            ::fsync, ::rename};
+}
+
 FileFailure failureForErrno(int error) {
     for (const auto& entry : kErrnoKinds) {
         if (entry.error == error) {
@@ -204,7 +280,8 @@ FileFailure failureForErrno(int error) {
     return FileFailure::Other;
 }
 
-PosixFileSystem::PosixFileSystem(std::string directory) : directory_(std::move(directory)) {}
+PosixFileSystem::PosixFileSystem(std::string directory, PosixCalls calls)
+    : calls_(calls), directory_(std::move(directory)) {}
 
 std::string PosixFileSystem::resolve(std::string_view name) const {
     if (directory_.empty() || name.starts_with('/')) {
@@ -228,11 +305,13 @@ FileResult<FileHandle> PosixFileSystem::openForReading(std::string_view name) {
     if (!located.ok()) {
         return failed<FileHandle>(located.failure);
     }
+    removeStaleTemporaries(directoryOf(located.value.path));
     if (!located.value.exists) {
         return failed<FileHandle>(FileFailure::FileNotFound);
     }
     // Non-blocking, so a FIFO planted at the name can't hang the open; refused below.
-    const int fd = ::open(located.value.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    const int fd = openRetrying(calls_, located.value.path.c_str(),
+                                O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         return failedWithErrno<FileHandle>();
     }
@@ -277,7 +356,8 @@ FileResult<FileHandle> PosixFileSystem::openForWriting(std::string_view name) {
         }
         // Anything else at the name (a symbolic link, say) is replaced on commit.
     }
-    auto temporary = createTemporary(directoryOf(target), oldMode.value_or(0666));
+    removeStaleTemporaries(directoryOf(target));
+    auto temporary = createTemporary(calls_, directoryOf(target), oldMode.value_or(0666));
     if (!temporary.ok()) {
         return failed<FileHandle>(temporary.failure);
     }
@@ -350,16 +430,22 @@ FileFailure PosixFileSystem::close(FileHandle file, bool commit) {
     const Replacement replacement = found->second;
     writing_.erase(found);
     int error = 0;
-    if (commit && ::fsync(file) != 0) {
+    if (commit && calls_.fsync(file) != 0) {
         error = errno;
     }
     const int closeError = closeRetainingErrno(file);
     if (error == 0) {
         error = closeError;
     }
-    if (commit && error == 0 &&
-        ::rename(replacement.temporary.c_str(), replacement.target.c_str()) != 0) {
-        error = errno;
+    if (commit && error == 0) {
+        if (calls_.rename(replacement.temporary.c_str(), replacement.target.c_str()) != 0) {
+            error = errno;
+        } else {
+            // The new record is in place; a failed sync of the directory still says it may
+            // not survive a power cut.
+            const int syncError = syncDirectory(calls_, directoryOf(replacement.target));
+            return syncError == 0 ? FileFailure::None : failureForErrno(syncError);
+        }
     }
     if (!commit || error != 0) {
         ::unlink(replacement.temporary.c_str());

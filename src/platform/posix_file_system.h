@@ -4,6 +4,8 @@
 // regard to case; a file opened for writing is a new file beside the old one that takes its
 // place on commit.
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <map>
 #include <set>
@@ -15,10 +17,21 @@
 
 namespace platform {
 
+// The system calls whose interruptions and failures matter to a save, replaceable by a test.
+struct PosixCalls {
+    int (*open)(const char* path, int flags, mode_t mode);
+    int (*fsync)(int fd);
+    int (*rename)(const char* from, const char* to);
+    static PosixCalls system();
+};
+
+// A new file is written beside the old one as ".varstapunto-PID-N.tmp" and takes its place on
+// commit, made durable (the file and then its directory synced); such files left by a process
+// that is gone (killed during a save) are removed at the next open.
 class PosixFileSystem : public FileSystem {
   public:
     // Relative names are found in `directory` ("": the current directory).
-    explicit PosixFileSystem(std::string directory = "");
+    explicit PosixFileSystem(std::string directory = "", PosixCalls calls = PosixCalls::system());
     PosixFileSystem(const PosixFileSystem&) = delete;
     PosixFileSystem& operator=(const PosixFileSystem&) = delete;
     ~PosixFileSystem() override;  // throws away files still open for writing
@@ -38,6 +51,7 @@ class PosixFileSystem : public FileSystem {
         std::string target;     // the name the file takes on commit
         std::string temporary;  // the new file beside it
     };
+    PosixCalls calls_;
     std::map<FileHandle, Replacement> writing_;
     std::set<FileHandle> reading_;
     std::string directory_;

@@ -27,7 +27,7 @@ IndexedImage renderText(const DisplayMemory& display) {
                     &image.pixels[static_cast<std::size_t>(row * kCellSize + y) * image.width +
                                   column * kCellSize];
                 for (int x = 0; x < kCellSize; ++x) {
-                    const bool set = (shape[y] >> (7 - x)) & 1;
+                    const bool set = ((shape[y] >> (7 - x)) & 1) != 0;
                     out[x] = (set ? cell.foreground : cell.background) % kColours;
                 }
             }

@@ -11,7 +11,7 @@ using namespace std::chrono_literals;
 using app::Options;
 using app::UsageError;
 
-std::variant<Options, app::HelpRequested, UsageError> parse(std::vector<std::string> arguments) {
+app::ParsedOptions parse(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), "varstapunto");
     std::vector<char*> argv;
     for (std::string& argument : arguments) {
@@ -36,6 +36,7 @@ TEST(Options, ReadsEveryOption) {
         std::chrono::nanoseconds cost;
         bool fullscreen;
         std::optional<std::string> record;
+        std::optional<std::string> directory = std::nullopt;
     } cases[] = {
         {{}, std::nullopt, 1us, false, std::nullopt},
         {{"--headless", "play.txt"}, "play.txt", 1us, false, std::nullopt},
@@ -44,10 +45,16 @@ TEST(Options, ReadsEveryOption) {
         {{"--headless", "s", "--op-time", "2.5"}, "s", 2500ns, false, std::nullopt},
         {{"--op-time=100000", "--headless", "s"}, "s", 100ms, false, std::nullopt},
         {{"--op-time", "0.001", "--headless", "s"}, "s", 1ns, false, std::nullopt},
+        {{"--op-time", "0.0015", "--headless", "s"}, "s", 2ns, false, std::nullopt},
+        {{"--op-time", "0.00149999", "--headless", "s"}, "s", 1ns, false, std::nullopt},
+        {{"--op-time", "007.", "--headless", "s"}, "s", 7us, false, std::nullopt},
+        {{"--op-time", "59999999.9999", "--headless", "s"}, "s", 60s, false, std::nullopt},
         {{"--op-time", "60000000", "--headless", "s"}, "s", 60s, false, std::nullopt},
         {{"--fullscreen"}, std::nullopt, 1us, true, std::nullopt},
         {{"--record", "session.txt", "--fullscreen"}, std::nullopt, 1us, true, "session.txt"},
         {{"--record=-"}, std::nullopt, 1us, false, "-"},
+        {{"--dir", "/tmp/x"}, std::nullopt, 1us, false, std::nullopt, "/tmp/x"},
+        {{"--headless", "s", "--dir=."}, "s", 1us, false, std::nullopt, "."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(joined(c.arguments));
@@ -58,15 +65,27 @@ TEST(Options, ReadsEveryOption) {
         EXPECT_EQ(options->operationCost, c.cost);
         EXPECT_EQ(options->fullscreen, c.fullscreen);
         EXPECT_EQ(options->recordScript, c.record);
+        EXPECT_EQ(options->recordDirectory, c.directory);
     }
 }
 
-TEST(Options, HelpWinsOverWhatFollows) {
+TEST(Options, HelpAndVersionWinOverWhatFollows) {
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"--help"}, {"-h"}, {"--headless", "s", "--help", "--bogus"}}) {
         SCOPED_TRACE(joined(arguments));
         EXPECT_TRUE(std::holds_alternative<app::HelpRequested>(parse(arguments)));
     }
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--version"}, {"--dir", "d", "--version", "--bogus"}}) {
+        SCOPED_TRACE(joined(arguments));
+        EXPECT_TRUE(std::holds_alternative<app::VersionRequested>(parse(arguments)));
+    }
+}
+
+TEST(Options, VersionIsInTheGnuForm) {
+    const std::string version = app::versionText();
+    EXPECT_EQ(version.substr(0, version.find('\n')), "varstapunto " VARSTAPUNTO_VERSION);
+    EXPECT_NE(version.find("MIT"), std::string::npos);
 }
 
 TEST(Options, RefusesBadArgumentsClearly) {
@@ -89,6 +108,10 @@ TEST(Options, RefusesBadArgumentsClearly) {
         {{"--fullscreen=yes"}, "--fullscreen takes no value"},
         {{"--fullscreen", "--fullscreen"}, "--fullscreen given twice"},
         {{"--help=me"}, "--help takes no value"},
+        {{"--version=2"}, "--version takes no value"},
+        {{"--dir"}, "--dir needs a directory"},
+        {{"--dir="}, "not an empty one"},
+        {{"--dir", "a", "--dir", "b"}, "--dir given twice"},
         {{"--headless", "s", "--op-time"}, "--op-time needs a number"},
         {{"--headless", "s", "--op-time", "1", "--op-time", "2"}, "--op-time given twice"},
         {{"--op-time", "5"}, "needs --headless"},
@@ -106,6 +129,31 @@ TEST(Options, RefusesBadArgumentsClearly) {
     }
 }
 
+TEST(Options, OperationTimeBeyondItsBoundsSaysWhichBound) {
+    const std::string huge = "1" + std::string(400, '0');
+    const std::string tiny = "0." + std::string(400, '0') + "1";
+    const struct {
+        std::string value;
+        std::string message;
+    } cases[] = {
+        {"0.0005", "--op-time is at least 0.001 microseconds (a nanosecond), not '0.0005'"},
+        {"0.000999999", "--op-time is at least 0.001 microseconds (a nanosecond), not"},
+        {tiny, "--op-time is at least 0.001 microseconds (a nanosecond), not '" +
+                   tiny.substr(0, 40) + "...' (403 characters)"},
+        {huge, "--op-time is at most 60000000 microseconds (a minute), not '" + huge.substr(0, 40) +
+                   "...' (401 characters)"},
+        {"60000000.0000001", "--op-time is at most 60000000 microseconds (a minute)"},
+        {"000", "--op-time needs a positive number of microseconds, not '000', which is zero"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const auto result = parse({"--headless", "s", "--op-time", c.value});
+        const auto* error = std::get_if<UsageError>(&result);
+        ASSERT_NE(error, nullptr);
+        EXPECT_TRUE(error->message.starts_with(c.message)) << error->message;
+    }
+}
+
 TEST(Options, OperationTimeIsAPositiveNumber) {
     for (const char* value :
          {"0", "0.0", "-1", "+1", "abc", "1e3", "inf", "nan", "1.5x", " 1", "0x10", "1,5"}) {
@@ -120,10 +168,27 @@ TEST(Options, OperationTimeIsAPositiveNumber) {
 
 TEST(Options, HelpNamesEveryOptionAndTheScriptFormat) {
     const std::string help = app::helpText();
-    for (const char* word :
-         {"--headless SCRIPT", "--op-time MICROSECONDS", "--fullscreen", "--record FILE", "--help",
-          "clock HH:MM:SS", "TIME key K", "+SECONDS", "TIME type TEXT", "TIME screenshot FILE",
-          "TIME end", "pgdn", "f12", "Example:", "0.5 key j", "Exit status"}) {
+    for (const char* word : {"--headless SCRIPT",
+                             "--op-time MICROSECONDS",
+                             "--fullscreen",
+                             "--record FILE",
+                             "--dir DIR",
+                             "--help",
+                             "--version",
+                             "$XDG_DATA_HOME/varstapunto/",
+                             "~/.local/share/varstapunto/",
+                             "varstapunto-NNN.png",
+                             "clock HH:MM:SS",
+                             "TIME key K",
+                             "+SECONDS",
+                             "TIME type TEXT",
+                             "TIME screenshot FILE",
+                             "TIME end",
+                             "pgdn",
+                             "f12",
+                             "Example:",
+                             "0.5 key j",
+                             "Exit status"}) {
         SCOPED_TRACE(word);
         EXPECT_NE(help.find(word), std::string::npos);
     }

@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "console/run_time_error.h"
 #include "screen_fixture.h"
+#include "support/run_time_errors.h"
 
 namespace console::testing {
 namespace {
+
+using testing_support::errorOf;
 
 class DrawingTest : public ScreenTest {
   protected:
@@ -254,15 +256,6 @@ TEST_F(DrawingTest, EveryDrawingRaisesTheDisplayGeneration) {
         calls[i]();
         EXPECT_GT(display().generation, before);
     }
-}
-
-int errorOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const RunTimeError& error) {
-        return error.errorNumber;
-    }
-    return 0;
 }
 
 TEST_F(ScreenTest, DrawingOffTheGraphicsScreenIsError5AndDrawsNothing) {

@@ -1,5 +1,12 @@
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -18,6 +25,54 @@ struct ErrorCase {
     const char* what;
     std::function<void()> action;
     int errorNumber;
+};
+
+// A Unix-domain socket bound at a name in the current directory.
+class Socket {
+  public:
+    explicit Socket(const char* name) : fd_(::socket(AF_UNIX, SOCK_STREAM, 0)) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, name, sizeof address.sun_path - 1);
+        EXPECT_EQ(::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    }
+    ~Socket() { ::close(fd_); }
+    Socket(const Socket&) = delete;
+    Socket& operator=(const Socket&) = delete;
+
+  private:
+    int fd_;
+};
+
+// A lower soft limit on a resource of this process while it lives.
+class ResourceLimit {
+  public:
+    ResourceLimit(int resource, rlim_t soft) : resource_(resource) {
+        ::getrlimit(resource_, &saved_);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = soft;
+        EXPECT_EQ(::setrlimit(resource_, &lowered), 0);
+    }
+    ~ResourceLimit() { ::setrlimit(resource_, &saved_); }
+    ResourceLimit(const ResourceLimit&) = delete;
+    ResourceLimit& operator=(const ResourceLimit&) = delete;
+
+  private:
+    int resource_;
+    rlimit saved_{};
+};
+
+// A signal ignored while this lives.
+class IgnoredSignal {
+  public:
+    explicit IgnoredSignal(int signal) : signal_(signal), previous_(std::signal(signal, SIG_IGN)) {}
+    ~IgnoredSignal() { std::signal(signal_, previous_); }
+    IgnoredSignal(const IgnoredSignal&) = delete;
+    IgnoredSignal& operator=(const IgnoredSignal&) = delete;
+
+  private:
+    int signal_;
+    void (*previous_)(int);
 };
 
 void expectErrors(const std::vector<ErrorCase>& cases) {
@@ -150,50 +205,95 @@ TEST_F(FileErrors, FailuresWhileReadingAndWriting) {
     EXPECT_EQ(contents("out.txt"), "5");  // nothing of the failed writes reached the file
 }
 
-TEST(FileErrorNumbers, EveryKindOfFailureHasItsNumber) {
-    using enum FileFailure;
-    const std::pair<FileFailure, int> table[] = {
-        {None, 0},
-        {FileNotFound, 53},
-        {NoMoreFiles, 53},
-        {PathNotFound, 76},
-        {TooManyOpenFiles, 67},
-        {AccessDenied, 75},
-        {InvalidFunction, 75},
-        {RemoveCurrentDirectory, 75},
-        {SharingViolation, 70},
-        {LockViolation, 70},
-        {WriteProtected, 70},
-        {NotSameDevice, 74},
-        {InvalidDrive, 68},
-        {UnitNotRecognised, 68},
-        {DriveNotReady, 71},
-        {DataError, 72},
-        {SeekError, 72},
-        {MediaTypeNotRecognised, 72},
-        {SectorNotFound, 72},
-        {ReadFault, 72},
-        {WriteFault, 72},
-        {GeneralFailure, 57},
-        {OutOfPaper, 27},
-        {InsufficientMemory, 7},
-        {MemoryRecordsDamaged, 242},
-        {InvalidMemoryBlock, 242},
-        {InvalidEnvironment, 242},
-        {InvalidHandle, 51},
-        {InvalidFormat, 51},
-        {InvalidAccessCode, 51},
-        {InvalidData, 51},
-        {CommandNotRecognised, 51},
-        {BadRequestLength, 51},
-        {DiskFull, 61},
-        {Other, 75},
-    };
-    ASSERT_EQ(std::size(table), static_cast<std::size_t>(Other) + 1);
-    for (const auto& [failure, number] : table) {
-        SCOPED_TRACE(static_cast<int>(failure));
-        EXPECT_EQ(console::errorNumberFor(failure), number);
+// Failures of the real file system below the simulated PC, each with the number the game sees.
+TEST_F(FileErrors, RealFileSystemFailures) {
+    put("data.txt", "1\r\n");
+    std::filesystem::create_symlink("loop", "loop");
+    ASSERT_EQ(::mkfifo("pipe", 0644), 0);
+    const Socket socket("socket");
+    expectErrors({
+        {"a file as a directory", [&] { files.openFile(1, "data.txt/paino.enk", Mode::Input); },
+         76},
+        {"a file as a directory, output",
+         [&] { files.openFile(1, "data.txt/paino.enk", Mode::Output); }, 76},
+        {"a link to itself", [&] { files.openFile(1, "loop", Mode::Input); }, 76},
+        {"a pipe", [&] { files.openFile(1, "pipe", Mode::Input); }, 75},
+        {"a socket", [&] { files.openFile(1, "socket", Mode::Input); }, 68},
+    });
+}
+
+TEST_F(FileErrors, RunningOutOfFileDescriptorsIs67) {
+    put("data.txt", "1\r\n");
+    // Room for exactly two more open files.
+    const int lowestFree = ::open("/dev/null", O_RDONLY);
+    ASSERT_GE(lowestFree, 0);
+    ::close(lowestFree);
+    int errors[3] = {};
+    {
+        const ResourceLimit limit(RLIMIT_NOFILE, static_cast<rlim_t>(lowestFree) + 2);
+        for (int number = 1; number <= 3; ++number) {
+            errors[number - 1] = errorOf([&] { files.openFile(number, "data.txt", Mode::Input); });
+        }
     }
+    EXPECT_EQ(errors[0], 0);
+    EXPECT_EQ(errors[1], 0);
+    EXPECT_EQ(errors[2], 67);
+}
+
+TEST_F(FileErrors, AWriteBeyondTheFileSizeLimitIs61) {
+    files.openFile(1, "out.txt", Mode::Output);
+    int error = 0;
+    {
+        // The system takes three bytes of the seven, then refuses the rest.
+        const IgnoredSignal quiet(SIGXFSZ);
+        const ResourceLimit limit(RLIMIT_FSIZE, 3);
+        error = errorOf([&] { files.writeTextItem(1, "Matti"); });
+    }
+    EXPECT_EQ(error, 61);
+}
+
+// The numbers of failures that only another system reports, one through each kind of request.
+TEST_F(FileErrors, FailuresOfOtherSystems) {
+    put("data.txt", std::string(200, '1'));
+    expectErrors({
+        {"insufficient memory at open",
+         [&] {
+             pc.failNext(FileRequest::OpenForReading, FileFailure::InsufficientMemory);
+             files.openFile(1, "data.txt", Mode::Input);
+         },
+         7},
+    });
+    files.openFile(1, "data.txt", Mode::Input);
+    files.openFile(2, "out.txt", Mode::Output);
+    expectErrors({
+        {"memory records damaged at a read",
+         [&] {
+             pc.failNext(FileRequest::Read, FileFailure::InvalidMemoryBlock);
+             files.readTextItem(1);
+         },
+         242},
+        {"general failure at a write",
+         [&] {
+             pc.failNext(FileRequest::Write, FileFailure::GeneralFailure);
+             files.writeItemSeparator(2);
+         },
+         57},
+        {"out of paper at a write",
+         [&] {
+             pc.failNext(FileRequest::Write, FileFailure::OutOfPaper);
+             files.endFileLine(2);
+         },
+         27},
+        {"not the same device at the close",
+         [&] {
+             pc.failNext(FileRequest::Close, FileFailure::NotSameDevice);
+             files.closeAllFiles();
+         },
+         74},
+    });
+    files.openFile(1, "data.txt", Mode::Input);
+    pc.failNext(FileRequest::Close, FileFailure::InvalidHandle);
+    EXPECT_EQ(errorOf([&] { files.closeAllFiles(); }), 51);
 }
 
 }  // namespace

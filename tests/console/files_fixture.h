@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "console/files.h"
-#include "console/run_time_error.h"
 #include "platform/headless/simulated_pc.h"
-#include "platform/scratch_directory.h"
+#include "support/quiet_pc.h"
+#include "support/run_time_errors.h"
+#include "support/scratch_directory.h"
 
 namespace files_testing {
 
@@ -24,7 +25,7 @@ struct ReadRequest {
 
 class RecordingPc : public platform::headless::SimulatedPc {
   public:
-    RecordingPc() : SimulatedPc(quiet()) {}
+    RecordingPc() : SimulatedPc(testing_support::quietOptions()) {}
 
     void consoleOperation() override {
         ++operations;
@@ -42,7 +43,7 @@ class RecordingPc : public platform::headless::SimulatedPc {
   private:
     // Notes every read and write request on its way to the simulated PC's files.
     struct RecordingFiles : platform::FileSystem {
-        explicit RecordingFiles(RecordingPc& pc) : pc(pc) {}
+        explicit RecordingFiles(RecordingPc& owner) : pc(owner) {}
         platform::FileResult<platform::FileHandle> openForReading(std::string_view name) override {
             return files->openForReading(name);
         }
@@ -66,24 +67,10 @@ class RecordingPc : public platform::headless::SimulatedPc {
         platform::FileSystem* files = nullptr;
     };
 
-    static Options quiet() {
-        Options options;
-        options.echoTerminal = false;
-        return options;
-    }
-
     RecordingFiles recording_{*this};
 };
 
-// The error number that `action` raises, or 0 when it raises none.
-inline int errorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const console::RunTimeError& error) {
-        return error.errorNumber;
-    }
-    return 0;
-}
+using testing_support::errorOf;
 
 class FilesTest : public ::testing::Test {
   protected:

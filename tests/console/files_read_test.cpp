@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,42 @@ struct ReadCase {
     std::string reads;
     std::vector<std::string> items;
 };
+
+// The case's bytes as a C string (cut short when long) and what is read from them.
+void PrintTo(const ReadCase& c, std::ostream* out) {
+    constexpr std::size_t kShownBytes = 16;
+    static const char* const kHex = "0123456789ABCDEF";
+    *out << '"';
+    for (std::size_t i = 0; i < std::min(c.bytes.size(), kShownBytes); ++i) {
+        const auto byte = static_cast<unsigned char>(c.bytes[i]);
+        switch (byte) {
+            case '\r':
+                *out << "\\r";
+                break;
+            case '\n':
+                *out << "\\n";
+                break;
+            case '\t':
+                *out << "\\t";
+                break;
+            case '"':
+            case '\\':
+                *out << '\\' << byte;
+                break;
+            default:
+                if (byte >= 0x20 && byte < 0x7F) {
+                    *out << byte;
+                } else {
+                    *out << "\\x" << kHex[byte >> 4] << kHex[byte & 15];
+                }
+        }
+    }
+    *out << '"';
+    if (c.bytes.size() > kShownBytes) {
+        *out << "... (" << c.bytes.size() << " bytes)";
+    }
+    *out << " read as " << c.reads;
+}
 
 std::string repeated(std::size_t count, char c) {
     return std::string(count, c);
@@ -87,9 +125,9 @@ TEST_P(FileReading, ReadsItemsInOrder) {
     files.closeAllFiles();
 }
 
-INSTANTIATE_TEST_SUITE_P(Items, FileReading, ::testing::ValuesIn(kReadCases), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Items, FileReading, ::testing::ValuesIn(kReadCases), [](const auto& test) {
     std::string name;
-    for (const char c : std::string(info.param.what)) {
+    for (const char c : std::string(test.param.what)) {
         name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
     }
     return name;

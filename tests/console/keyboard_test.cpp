@@ -42,24 +42,64 @@ TEST_F(ScreenTest, KeysTypedAheadBeyondTheBufferAreNotLost) {
     EXPECT_EQ(read, typed);
 }
 
-TEST_F(ScreenTest, AnIdlePollSleepsBrieflyUnlessTheClockWasRead) {
-    type("k", 1s);
+// Polls until a key comes; the number of empty polls it took.
+template <typename Pass>
+int emptyPollsUntilAKey(console::Keyboard& keyboard, Pass pass) {
     int emptyPolls = 0;
-    while (keyboard.readKey().empty()) {
+    for (;;) {
+        pass();
+        if (!keyboard.readKey().empty()) {
+            return emptyPolls;
+        }
         ++emptyPolls;
-        ASSERT_LT(emptyPolls, 1000) << "the poll loop does not let time pass";
+        if (emptyPolls == 100000) {
+            ADD_FAILURE() << "the poll loop does not let time pass";
+            return emptyPolls;
+        }
     }
-    EXPECT_GE(pc.elapsed(), 1s);
-    EXPECT_GE(emptyPolls, 150);  // about 5 ms a poll
+}
 
-    // A loop that paces itself on the clock polls without sleeping.
-    auto before = pc.elapsed();
-    keyboard.noteClockRead();
-    EXPECT_EQ(keyboard.readKey(), "");
-    EXPECT_LT(pc.elapsed() - before, 1ms);
-    before = pc.elapsed();
-    EXPECT_EQ(keyboard.readKey(), "");
-    EXPECT_GE(pc.elapsed() - before, 5ms);
+TEST_F(ScreenTest, AnEmptyPollSleepsAsLongAsNothingOnTheScreenCanChange) {
+    screen.setScreenMode(7);
+    screen.printText("A");
+
+    // Nothing drawn between polls, or the same drawn again: each poll sleeps until the key
+    // comes, for at most a second.
+    type("k", 2500ms);
+    EXPECT_LE(emptyPollsUntilAKey(keyboard, [] {}), 3);
+    EXPECT_LT(pc.elapsed() - 2500ms, 10us);  // taken as it came
+    type("k", pc.elapsed() + 2500ms);
+    EXPECT_LE(emptyPollsUntilAKey(keyboard,
+                                  [&] {
+                                      screen.locate(1, 1);
+                                      screen.printText("A");
+                                  }),
+              4);
+
+    // Something new on the screen at every pass: each poll sleeps 5 ms.
+    const Nanoseconds start = pc.elapsed();
+    type("k", start + 1s);
+    int row = 0;
+    const int drawingPolls = emptyPollsUntilAKey(keyboard, [&] {
+        screen.locate(row % 25 + 1, 1);
+        screen.printText(std::string(1, static_cast<char>('a' + row++ % 26)));
+    });
+    EXPECT_GE(drawingPolls, 150);
+    EXPECT_LE(drawingPolls, 200);
+}
+
+TEST_F(ScreenTest, APollAfterAClockReadingNeverSleeps) {
+    screen.setScreenMode(7);
+    type("k", 1s);
+    for (int poll = 0; poll < 3; ++poll) {
+        const auto before = pc.elapsed();
+        keyboard.noteClockRead();
+        EXPECT_EQ(keyboard.readKey(), "");
+        EXPECT_LT(pc.elapsed() - before, 1ms);
+    }
+    // Ordinary polls wait for it: briefly after the mode switch, then until it comes.
+    EXPECT_LE(emptyPollsUntilAKey(keyboard, [] {}), 2);
+    EXPECT_GE(pc.elapsed(), 1s);
 }
 
 TEST_F(ScreenTest, WaitKeyWaitsForTheNextKeyAndTakesTypedAheadOnesFirst) {

@@ -6,13 +6,15 @@
 #include <cstring>
 #include <limits>
 
-#include "console/run_time_error.h"
+#include "console/number_parsing.h"
+#include "support/run_time_errors.h"
 
 namespace {
 
 using console::fileNumberText;
 using console::numberText;
 using console::parseNumberItem;
+using testing_support::errorOf;
 
 struct NumberCase {
     float value;
@@ -84,13 +86,8 @@ TEST(NumberText, NoTextForInfinityOrNotANumber) {
          {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
           std::numeric_limits<float>::quiet_NaN()}) {
         SCOPED_TRACE(value);
-        try {
-            fileNumberText(value);
-            ADD_FAILURE() << "no error";
-        } catch (const console::RunTimeError& error) {
-            EXPECT_EQ(error.errorNumber, 6);
-        }
-        EXPECT_THROW(numberText(value), console::RunTimeError);
+        EXPECT_EQ(errorOf([&] { fileNumberText(value); }), 6);
+        EXPECT_EQ(errorOf([&] { numberText(value); }), 6);
     }
 }
 

@@ -13,7 +13,9 @@
 #include "console/console.h"
 #include "console/run_time_error.h"
 #include "platform/headless/simulated_pc.h"
-#include "platform/scratch_directory.h"
+#include "support/quiet_pc.h"
+#include "support/run_time_errors.h"
+#include "support/scratch_directory.h"
 
 namespace {
 
@@ -23,15 +25,10 @@ using console::FileMode;
 using console::ProgramExit;
 using console::RunTimeError;
 using platform::headless::SimulatedPc;
+using testing_support::quietOptions;
 using testing_support::ScratchDirectory;
 
 using Game = std::function<void(Console&)>;
-
-SimulatedPc::Options quiet() {
-    SimulatedPc::Options options;
-    options.echoTerminal = false;
-    return options;
-}
 
 class ProgramRun : public ::testing::Test {
   protected:
@@ -45,7 +42,7 @@ class ProgramRun : public ::testing::Test {
     const std::string& terminal() const { return pc->terminalOutput(); }
 
     ScratchDirectory directory;
-    SimulatedPc::Options options = quiet();
+    SimulatedPc::Options options = quietOptions();
     std::optional<SimulatedPc> pc;
 };
 
@@ -156,7 +153,8 @@ TEST_F(ProgramRun, WindowClosedByTheScriptWhileThePlayScreenPolls) {
                                           }
                                       }),
                   status);
-        EXPECT_GT(polls, 10);
+        EXPECT_GE(polls, 1);
+        EXPECT_GE(pc->elapsed(), 100ms);  // the quiet screen's polls waited for the close
         EXPECT_FALSE(pc->hasPicture());
     }
 }
@@ -232,7 +230,7 @@ TEST_F(ProgramRun, HeldFaultIsRaisedAtTheNextCheckWithItsStatement) {
 class ProgramNumbers : public ::testing::Test {
   protected:
     ScratchDirectory directory;
-    SimulatedPc pc{quiet()};
+    SimulatedPc pc{quietOptions()};
     Console console{pc};
     console::Program& program = console.program;
 };
@@ -263,12 +261,7 @@ TEST_F(ProgramNumbers, RoundingToANumberHoldsOverflowAndInvalid) {
             EXPECT_EQ(stored, static_cast<float>(c.value));
             EXPECT_NO_THROW(program.checkNumericFault());
         } else {
-            try {
-                program.checkNumericFault();
-                ADD_FAILURE() << "no fault raised";
-            } catch (const RunTimeError& error) {
-                EXPECT_EQ(error.errorNumber, c.fault);
-            }
+            EXPECT_EQ(testing_support::errorOf([&] { program.checkNumericFault(); }), c.fault);
             EXPECT_EQ(program.pendingNumericError(), 0);
         }
     }
@@ -284,7 +277,7 @@ TEST_F(ProgramNumbers, TheFirstHeldFaultIsRaisedAndStartClearsIt) {
 }
 
 TEST(ProgramClock, ReadsWholeTicksAndWaitsForTheNext) {
-    auto options = quiet();
+    auto options = quietOptions();
     options.startTimeOfDay = 12h + 30ms;  // tick 786520
     SimulatedPc pc(options);
     Console console(pc);

@@ -16,8 +16,9 @@
 #include "console/keyboard.h"
 #include "console/text_screen.h"
 #include "platform/display_memory.h"
-#include "platform/font8x8.h"
 #include "platform/headless/simulated_pc.h"
+#include "support/glyph_text.h"
+#include "support/quiet_pc.h"
 
 namespace console::testing {
 
@@ -25,12 +26,7 @@ using Point = std::pair<int, int>;  // x, y
 using Points = std::set<Point>;
 using platform::headless::Nanoseconds;
 using platform::headless::SimulatedPc;
-
-inline SimulatedPc::Options quietOptions() {
-    SimulatedPc::Options options;
-    options.echoTerminal = false;
-    return options;
-}
+using testing_support::quietOptions;
 
 // The pixels of the graphics screen that are not colour 0.
 inline Points litPixels(const platform::DisplayMemory& display) {
@@ -51,38 +47,15 @@ inline char cellCharacter(const platform::DisplayMemory& display, int row, int c
     if (display.mode != platform::VideoMode::Graphics) {
         return static_cast<char>(display.cell(row - 1, column - 1).character);
     }
-    platform::Glyph shape{};
-    std::uint8_t ink = 0;
-    for (int y = 0; y < platform::kCellSize; ++y) {
-        for (int x = 0; x < platform::kCellSize; ++x) {
-            const std::uint8_t colour = display.pixel((column - 1) * 8 + x, (row - 1) * 8 + y);
-            if (colour == 0) {
-                continue;
-            }
-            if (ink != 0 && colour != ink) {
-                return '?';
-            }
-            ink = colour;
-            shape[y] = static_cast<std::uint8_t>(shape[y] | (0x80 >> x));
-        }
-    }
-    // Printable characters first: several codes share the blank glyph.
-    for (int code = 32; code < 256 + 32; ++code) {
-        if (platform::glyph(static_cast<std::uint8_t>(code)) == shape) {
-            return static_cast<char>(code);
-        }
-    }
-    return '?';
+    return testing_support::glyphCharacter([&](int x, int y) { return display.pixel(x, y); }, row,
+                                           column);
 }
 
 // A row's characters without the trailing blanks.
 inline std::string rowText(const platform::DisplayMemory& display, int row) {
     const int columns = display.mode == platform::VideoMode::Graphics ? 40 : display.textColumns;
-    std::string text;
-    for (int column = 1; column <= columns; ++column) {
-        text.push_back(cellCharacter(display, row, column));
-    }
-    return text.substr(0, text.find_last_not_of(' ') + 1);
+    return testing_support::rowCharacters(
+        [&](int column) { return cellCharacter(display, row, column); }, columns);
 }
 
 class ScreenTest : public ::testing::Test {

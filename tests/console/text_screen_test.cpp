@@ -4,22 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "console/run_time_error.h"
 #include "screen_fixture.h"
+#include "support/run_time_errors.h"
 
 namespace console::testing {
 namespace {
 
-using platform::VideoMode;
+using testing_support::errorOf;
 
-int errorOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const RunTimeError& error) {
-        return error.errorNumber;
-    }
-    return 0;
-}
+using platform::VideoMode;
 
 // Where the cursor stands: the row and column of a marker printed there.
 std::pair<int, int> cursorOf(TextScreen& screen) {
@@ -276,7 +269,7 @@ TEST_P(Placement, AnItemThatDoesNotFitStartsOnTheNextRowUnlessItIsLongerThanARow
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, Placement, ::testing::Values(7, 0),
-                         [](const auto& info) { return info.param == 7 ? "graphics" : "text"; });
+                         [](const auto& test) { return test.param == 7 ? "graphics" : "text"; });
 
 TEST_F(ScreenTest, AnEndLineAfterAFullRowLeavesOneEmptyRow) {
     screen.setScreenMode(7);
@@ -405,7 +398,7 @@ TEST_P(Scrolling, RowsOneTo24ScrollAndTheWrapAtTheirBottomWaits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, Scrolling, ::testing::Values(7, 0),
-                         [](const auto& info) { return info.param == 7 ? "graphics" : "text"; });
+                         [](const auto& test) { return test.param == 7 ? "graphics" : "text"; });
 
 TEST_F(ScreenTest, TheGraphicsScrollMovesDrawingsOfRowsOneTo24Only) {
     screen.setScreenMode(7);

@@ -1,9 +1,11 @@
 // The real program in a window on a virtual X server, played with real key events: the title
-// screen as its golden picture, a lift, the end with "q" "q"; then the session's recording
-// replayed on the simulated PC to the same pictures, output and record file.
+// screen as its golden picture, a lift, the end with "q" "q", all with the record and the
+// screenshots in the player's data directory, seeded at the first start; then the session's
+// recording replayed on the simulated PC to the same pictures, output and record file.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -32,13 +34,18 @@ std::string readFile(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// An empty directory for one run.
 fs::path scratchDirectory(const std::string& name) {
     const fs::path path =
         fs::temp_directory_path() / ("varstapunto-desktop-" + std::to_string(::getpid())) / name;
     fs::remove_all(path);
     fs::create_directories(path);
-    fs::copy_file(kRecordFile, path / "paino.enk");
     return path;
+}
+
+// Where the window keeps the record and the screenshots for XDG_DATA_HOME=DIRECTORY/data.
+fs::path dataDirectory(const fs::path& directory) {
+    return directory / "data" / "varstapunto";
 }
 
 // The screenshots in a directory.
@@ -68,6 +75,7 @@ Launch launch(std::vector<std::string> arguments, const std::string& display,
         result.directory = directory.string();
         result.standardOutput = (directory / "out.txt").string();
         result.standardError = (directory / "err.txt").string();
+        result.environment["XDG_DATA_HOME"] = (directory / "data").string();
     }
     return result;
 }
@@ -139,6 +147,7 @@ TEST(DesktopSmoke, TitleLiftAndQuitInARealWindowReplayToTheSameEnd) {
     desktop_test::VirtualDisplay display;
     const Desktop desktop(display.name());
     const fs::path played = scratchDirectory("desktop");
+    const fs::path data = dataDirectory(played);
     Process game(launch({VARSTAPUNTO_BINARY, "--record", "session.keys"}, display.name(), played));
 
     std::string window;
@@ -159,7 +168,7 @@ TEST(DesktopSmoke, TitleLiftAndQuitInARealWindowReplayToTheSameEnd) {
     // The title screen, as its golden picture.
     std::optional<platform::IndexedImage> title;
     for (int attempt = 0; attempt < 20 && !(title && *title == *golden); ++attempt) {
-        title = screenshot(desktop, played);
+        title = screenshot(desktop, data);
         ASSERT_TRUE(title.has_value()) << "no screenshot; " << readFile(played / "err.txt");
     }
     EXPECT_TRUE(*title == *golden) << "the window's title screen differs from " << kGoldenTitle;
@@ -178,10 +187,10 @@ TEST(DesktopSmoke, TitleLiftAndQuitInARealWindowReplayToTheSameEnd) {
     desktop.xdotool({"type", "--delay", "5", pushes});
 
     // The lift is over when the picture stands still.
-    std::optional<platform::IndexedImage> result = screenshot(desktop, played);
+    std::optional<platform::IndexedImage> result = screenshot(desktop, data);
     for (int still = 0, attempt = 0; still < 3 && attempt < 60; ++attempt) {
         std::this_thread::sleep_for(500ms);
-        const auto next = screenshot(desktop, played);
+        const auto next = screenshot(desktop, data);
         ASSERT_TRUE(next.has_value());
         still = (result && *next == *result) ? still + 1 : 0;
         result = next;
@@ -200,23 +209,31 @@ TEST(DesktopSmoke, TitleLiftAndQuitInARealWindowReplayToTheSameEnd) {
     EXPECT_EQ(*status, 0) << readFile(played / "err.txt");
     const std::string terminal = readFile(played / "out.txt");
     EXPECT_TRUE(std::regex_match(terminal, std::regex(" ?-?[0-9.E+-]+ \n"))) << terminal;
+    // The record and the screenshots went to the data directory, none to the current one.
+    EXPECT_FALSE(fs::exists(played / "paino.enk"));
+    EXPECT_EQ(screenshots(played), std::set<std::string>{});
+    const std::string err = readFile(played / "err.txt");
+    EXPECT_NE(err.find("Screenshot " + (data / "varstapunto-001.png").string() + "\n"),
+              std::string::npos)
+        << err;
 
     // The recorded session, replayed headless: the same output, status, pictures and record.
     const fs::path replayed = scratchDirectory("replay");
+    fs::copy_file(kRecordFile, replayed / "paino.enk");
     fs::copy_file(played / "session.keys", replayed / "session.keys");
     const auto replayStatus =
         Process(launch({VARSTAPUNTO_BINARY, "--headless", "session.keys"}, "", replayed))
             .waitFor(60s);
     EXPECT_EQ(replayStatus, std::optional<int>(0)) << readFile(replayed / "err.txt");
     EXPECT_EQ(readFile(replayed / "out.txt"), terminal);
-    const std::string record = readFile(played / "paino.enk");
+    const std::string record = readFile(data / "paino.enk");
     EXPECT_TRUE(record.starts_with("110,\"M\x84ki\",")) << record;
     EXPECT_EQ(readFile(replayed / "paino.enk"), record);
-    const auto shots = screenshots(played);
+    const auto shots = screenshots(data);
     EXPECT_EQ(screenshots(replayed), shots) << readFile(played / "session.keys");
     for (const std::string& name : shots) {
         SCOPED_TRACE(name);
-        const auto seen = platform::png::readPng((played / name).string());
+        const auto seen = platform::png::readPng((data / name).string());
         const auto again = platform::png::readPng((replayed / name).string());
         EXPECT_TRUE(seen && again && *seen == *again);
     }
@@ -229,12 +246,21 @@ namespace {
 
 TEST(DesktopStart, WithoutADesktopTheProgramSaysSoAndFails) {
     const fs::path directory = scratchDirectory("no-desktop");
-    Launch run = launch({VARSTAPUNTO_BINARY}, ":59999", directory);
+    std::ofstream(directory / "session.keys") << "an older session\n";
+    Launch run = launch({VARSTAPUNTO_BINARY, "--record", "session.keys"}, ":59999", directory);
     run.environment["WAYLAND_DISPLAY"] = "no-such-display";
     EXPECT_EQ(Process(run).waitFor(60s), std::optional<int>(1));
     EXPECT_NE(readFile(directory / "err.txt").find("varstapunto: no desktop"), std::string::npos)
         << readFile(directory / "err.txt");
     EXPECT_EQ(readFile(directory / "out.txt"), "");  // the game never started
+    // The session never started: the older script stays, and nothing else is left.
+    EXPECT_EQ(readFile(directory / "session.keys"), "an older session\n");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"err.txt", "out.txt", "paino.enk", "session.keys"}));
     fs::remove_all(directory.parent_path());
 }
 

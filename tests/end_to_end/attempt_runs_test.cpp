@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The bar cannot rise: each step adds -2 + 2 + the fatigue.
         AttemptCase{"kg2000_alternating", kTo2000, repeated("kj", 80), "EP\x8eONNISTUIT!!!",
                     std::nullopt, "attempt_2000_lost.png"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace end_to_end

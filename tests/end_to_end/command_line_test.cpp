@@ -13,10 +13,13 @@
 #include <utility>
 #include <vector>
 
+#include "game/flow.h"
 #include "game/record_file.h"
+#include "platform/headless/simulated_pc.h"
 #include "platform/png/png_file.h"
-#include "platform/scratch_directory.h"
 #include "platform/screen_image.h"
+#include "platform/script/key_script.h"
+#include "support/scratch_directory.h"
 
 namespace {
 
@@ -29,9 +32,10 @@ struct Outcome {
 };
 
 // Runs the program in the current directory with `input` on its standard input and the
-// environment variables `set`.
+// environment variables `set`, and the descriptors `closed` (of 0, 1 and 2) closed.
 Outcome runProgram(const std::vector<std::string>& arguments, const std::string& input = "",
-                   const std::vector<std::pair<std::string, std::string>>& set = {}) {
+                   const std::vector<std::pair<std::string, std::string>>& set = {},
+                   const std::vector<int>& closed = {}) {
     ScratchDirectory::write(".stdin", input);
     std::vector<std::string> words = {VARSTAPUNTO_BINARY};
     words.insert(words.end(), arguments.begin(), arguments.end());
@@ -49,6 +53,12 @@ Outcome runProgram(const std::vector<std::string>& arguments, const std::string&
         if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 ||
             ::dup2(err, 2) < 0) {
             ::_exit(127);
+        }
+        ::close(in);
+        ::close(out);
+        ::close(err);
+        for (const int descriptor : closed) {
+            ::close(descriptor);
         }
         for (const char* hint : {"87", "CGASNOWCHK", "HERC", "VGA"}) {
             ::unsetenv(hint);  // only what the test sets
@@ -88,6 +98,13 @@ TEST_F(CommandLine, HelpListsTheOptionsAndTheScriptFormat) {
          {"--headless SCRIPT", "--op-time", "--fullscreen", "--record", "TIME key K", "Example:"}) {
         EXPECT_NE(run.out.find(word), std::string::npos) << word;
     }
+}
+
+TEST_F(CommandLine, VersionInTheGnuForm) {
+    const Outcome run = runProgram({"--version"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out.rfind("varstapunto " VARSTAPUNTO_VERSION "\n", 0), 0u) << run.out;
 }
 
 TEST_F(CommandLine, BadArgumentsAreRefusedWithStatusTwo) {
@@ -164,6 +181,82 @@ TEST_F(CommandLine, HardwareHintsComeFromTheEnvironment) {
     const Outcome run = runProgram({"--headless", "-"}, "1 key q\n", {{"CGASNOWCHK", "yes"}});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.out.find("Error 5 at pgm-ctr:"), std::string::npos) << run.out;
+}
+
+// A simulated PC that notes the simulated moment of the run's first file write (the save of a
+// new record).
+class FirstWriteWatch : public platform::headless::SimulatedPc, platform::FileSystem {
+  public:
+    using SimulatedPc::SimulatedPc;
+    platform::FileSystem& files() override { return *this; }
+    std::optional<platform::headless::Nanoseconds> firstWrite;
+
+  private:
+    platform::FileSystem& passOn() { return SimulatedPc::files(); }
+    platform::FileResult<platform::FileHandle> openForReading(std::string_view name) override {
+        return passOn().openForReading(name);
+    }
+    platform::FileResult<platform::FileHandle> openForWriting(std::string_view name) override {
+        return passOn().openForWriting(name);
+    }
+    platform::FileResult<std::size_t> read(platform::FileHandle file, std::uint64_t offset,
+                                           std::span<std::uint8_t> buffer) override {
+        return passOn().read(file, offset, buffer);
+    }
+    platform::FileResult<std::size_t> write(platform::FileHandle file,
+                                            std::span<const std::uint8_t> bytes) override {
+        if (!firstWrite) {
+            firstWrite = elapsed();
+        }
+        return passOn().write(file, bytes);
+    }
+    platform::FileFailure close(platform::FileHandle file, bool commit) override {
+        return passOn().close(file, commit);
+    }
+};
+
+TEST_F(CommandLine, ClosedStandardStreamsNeverBecomeTheRecordFile) {
+    // A record of 40 kg: a won lift at 50 kg is a new one, saved while the game runs.
+    const long check = std::lround(game::recordCheckValue(40, "Matti"));
+    const std::string oldRecord = "40,\"Matti\"," + std::to_string(check) + "\r\n";
+    const std::string lift =
+        "0.2 key j\n0.4 type -------\n1 key k\n1.1 type kjkjkjkjkjkjkjkjkjkjkjkjkjkjkj\n";
+
+    // The same lift played here finds the moment of the save and the record it writes.
+    ScratchDirectory::write("paino.enk", oldRecord);
+    platform::headless::SimulatedPc::Options quiet;
+    quiet.echoTerminal = false;
+    FirstWriteWatch watch(quiet);
+    const auto script =
+        std::get<platform::script::KeyScript>(platform::script::parseKeyScript(lift + "5 end\n"));
+    for (const auto& event : script.events) {
+        if (const auto* key = std::get_if<platform::KeyEvent>(&event.action)) {
+            watch.queueKey(event.at, *key);
+        } else if (const auto* typed = std::get_if<platform::script::TypedKeys>(&event.action)) {
+            watch.queueKeys(event.at, typed->keys);
+        }
+    }
+    EXPECT_EQ(console::runProgram(watch, game::run), 0);
+    ASSERT_TRUE(watch.firstWrite.has_value());
+    const std::string newRecord = ScratchDirectory::read("paino.enk");
+    ASSERT_NE(newRecord, oldRecord);
+
+    // A screenshot in the middle of the save flushes the terminal's text: with a standard
+    // stream closed at start that text must not land in the record.
+    const std::int64_t at = watch.firstWrite->count();
+    std::string nanoseconds = std::to_string(at % 1'000'000'000);
+    nanoseconds.insert(0, 9 - nanoseconds.size(), '0');
+    const std::string atTheSave = lift + std::to_string(at / 1'000'000'000) + "." + nanoseconds +
+                                  " screenshot shot.png\n5 end\n";
+    for (const std::vector<int>& closed : {std::vector<int>{1}, std::vector<int>{0, 1, 2}}) {
+        SCOPED_TRACE(closed.size());
+        ScratchDirectory::write("paino.enk", oldRecord);
+        ScratchDirectory::write("play.txt", atTheSave);
+        const Outcome run = runProgram({"--headless", "play.txt"}, "", {}, closed);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(ScratchDirectory::read("paino.enk"), newRecord);
+        EXPECT_EQ(runProgram({"--headless", "-"}, "1 key q\n").status, 0);  // no tamper stop
+    }
 }
 
 }  // namespace

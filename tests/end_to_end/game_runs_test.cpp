@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -73,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PlayCase{"kg120", "play_120.png", "++", "PAINO: 120 KG      ME: 100 KG"},
                       PlayCase{"kg2000", "play_2000.png", std::string(190, '+'),
                                "PAINO: 2000 KG     ME: 100 KG"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(GameRunTest, NewRecordIsAnnouncedSavedAndShown) {
     const RunOutcome run = runHeadless(
@@ -101,11 +102,39 @@ TEST_F(GameRunTest, NewRecordIsAnnouncedSavedAndShown) {
     EXPECT_EQ(textRow(play, 19), "                   Pekka Meik\x84l\x84inen");
 }
 
-TEST_F(GameRunTest, MissingRecordFileEndsWithTheErrorLine) {
+TEST_F(GameRunTest, MissingRecordFileEndsWithTheErrorLineAndAHint) {
     std::filesystem::remove("paino.enk");
     const RunOutcome run = runHeadless("1 key x\n");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.terminal, "\nError 53 at pgm-ctr: 600\n");
+    // One line more on standard error: where the file was looked for, and how to start afresh.
+    const std::string record = (directory.path() / "paino.enk").string();
+    EXPECT_EQ(run.errors.rfind("varstapunto: the record file " + record + " is missing; ", 0), 0u)
+        << run.errors;
+    EXPECT_NE(run.errors.find("copy the default record there: cp "), std::string::npos);
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+}
+
+TEST_F(GameRunTest, DirPlaysWithTheRecordThere) {
+    std::filesystem::create_directory("records");
+    ScratchDirectory::write("records/paino.enk", kRecord);
+    ScratchDirectory::write("paino.enk", "2000,\"Matti\",15707\r\n");  // would be a tamper stop
+    const RunOutcome run = runHeadless("1 key x\n1.1 key +\n2 key k\n2.1 type " + pushes(40) +
+                                           "\n5 key space\n6 key q\n6.1 key q\n",
+                                       {"--dir", "records"});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.terminal, " 15707 \n");
+    EXPECT_EQ(ScratchDirectory::read("records/paino.enk"), "110,\"Matti\",17278\r\n");
+    EXPECT_EQ(ScratchDirectory::read("paino.enk"), "2000,\"Matti\",15707\r\n");
+
+    std::filesystem::remove("records/paino.enk");
+    const RunOutcome missing = runHeadless("1 key x\n", {"--dir", "records"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.terminal, "\nError 53 at pgm-ctr: 600\n");
+    EXPECT_NE(
+        missing.errors.find((directory.path() / "records" / "paino.enk").string() + " is missing"),
+        std::string::npos)
+        << missing.errors;
 }
 
 TEST_F(GameRunTest, HandEditedRecordEndsInTheTamperStop) {

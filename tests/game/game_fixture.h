@@ -11,31 +11,25 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/console.h"
 #include "console/screen_fixture.h"
 #include "game/flow.h"
 #include "game/game.h"
 #include "platform/headless/simulated_pc.h"
-#include "platform/scratch_directory.h"
+#include "support/quiet_pc.h"
+#include "support/scratch_directory.h"
 
 namespace game::testing {
 
 using platform::headless::Nanoseconds;
 using platform::headless::SimulatedPc;
+using testing_support::quietOptions;
 using testing_support::ScratchDirectory;
 
 // 100 kg by Matti: 100 x 5 x 31337 / 997.5 = 15707.77...
 inline const std::string kValidRecord = "100,\"Matti\",15707\r\n";
-
-inline SimulatedPc::Options quietOptions(Nanoseconds startTimeOfDay = std::chrono::hours(12),
-                                         Nanoseconds operationCost = std::chrono::microseconds(1)) {
-    SimulatedPc::Options options;
-    options.echoTerminal = false;
-    options.startTimeOfDay = startTimeOfDay;
-    options.operationCost = operationCost;
-    return options;
-}
 
 // A key as the keyboard delivers it: a character, or code 0 and a scan code.
 inline platform::KeyEvent key(char character) {
@@ -45,7 +39,7 @@ inline platform::KeyEvent key(char character) {
 // The console loaded and started, the game's variables as at program start.
 class GameTest : public ::testing::Test {
   protected:
-    explicit GameTest(SimulatedPc::Options options = quietOptions()) : pc(options) {
+    explicit GameTest(SimulatedPc::Options options = quietOptions()) : pc(std::move(options)) {
         ScratchDirectory::write("paino.enk", kValidRecord);
         pc.setEndWhenIdle(false);
         console.program.load();
@@ -73,7 +67,8 @@ class GameTest : public ::testing::Test {
 // A whole program run on a simulated PC that ends when nothing is left to happen.
 class ProgramRunTest : public ::testing::Test {
   protected:
-    explicit ProgramRunTest(SimulatedPc::Options options = quietOptions()) : pc(options) {
+    explicit ProgramRunTest(SimulatedPc::Options options = quietOptions())
+        : pc(std::move(options)) {
         ScratchDirectory::write("paino.enk", kValidRecord);
     }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
@@ -33,7 +34,8 @@ struct Outcome {
 
 class LiftAttemptTest : public GameTest {
   protected:
-    explicit LiftAttemptTest(SimulatedPc::Options options = quietOptions()) : GameTest(options) {
+    explicit LiftAttemptTest(SimulatedPc::Options options = quietOptions())
+        : GameTest(std::move(options)) {
         enterGraphics();
         v.bodyColour = 14;
         v.recordKg = 100;
@@ -248,9 +250,17 @@ TEST_P(ClockRestartTest, LateRunEndsAsOnAnyOtherTime) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(StartTimes, ClockRestartTest,
-                         ::testing::Values(Nanoseconds(11h + 59min + 59s),
-                                           Nanoseconds(23h + 59min + 59s)));
+INSTANTIATE_TEST_SUITE_P(
+    StartTimes, ClockRestartTest,
+    ::testing::Values(Nanoseconds(11h + 59min + 59s), Nanoseconds(23h + 59min + 59s)),
+    [](const auto& info) {
+        // The time of day as at_HH_MM_SS.
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(info.param).count();
+        char name[16];
+        std::snprintf(name, sizeof name, "at_%02d_%02d_%02d", static_cast<int>(seconds / 3600),
+                      static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
+        return std::string(name);
+    });
 
 }  // namespace
 }  // namespace game::testing

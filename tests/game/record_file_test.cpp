@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "console/run_time_error.h"
 #include "game_fixture.h"
+#include "support/run_time_errors.h"
 
 namespace game::testing {
 namespace {
@@ -85,13 +85,8 @@ TEST_F(RecordFileTest, LoadFailuresStopWithTheirErrorAndStatement) {
         if (c.file) {
             ScratchDirectory::write("paino.enk", *c.file);
         }
-        try {
-            loadRecord(game);
-            ADD_FAILURE() << "loaded";
-        } catch (const console::RunTimeError& error) {
-            EXPECT_EQ(error.errorNumber, c.errorNumber);
-            EXPECT_EQ(console.program.statement(), c.statement);
-        }
+        EXPECT_EQ(testing_support::errorOf([&] { loadRecord(game); }), c.errorNumber);
+        EXPECT_EQ(console.program.statement(), c.statement);
         console.files.abandonAllFiles();
     }
 }

@@ -1,14 +1,19 @@
 #include "platform/posix_file_system.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "scratch_directory.h"
+#include "support/scratch_directory.h"
 
 namespace {
 
@@ -118,6 +123,108 @@ TEST_F(PosixFiles, ThrowsAwayUnfinishedFilesWhenItGoes) {
     }
     EXPECT_EQ(directory.names(), std::vector<std::string>{"paino.enk"});
     EXPECT_EQ(ScratchDirectory::read("paino.enk"), "old");
+}
+
+// The id of a process that has ended.
+pid_t goneProcess() {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+TEST_F(PosixFiles, TemporaryFilesOfProcessesThatAreGoneAreRemovedAtTheNextOpen) {
+    const std::string gone = std::to_string(goneProcess());
+    const std::string alive = std::to_string(::getppid());
+    const std::vector<std::string> stale = {".varstapunto-" + gone + "-0.tmp",
+                                            ".varstapunto-" + gone + "-17.tmp"};
+    std::vector<std::string> kept = {
+        ".varstapunto-" + alive + "-0.tmp",  // a save of a process still running
+        ".varstapunto-" + std::to_string(::getpid()) + "-99.tmp",  // this process's own
+        ".varstapunto-" + gone + "-0.tmp.bak",                     // not of our naming
+        ".varstapunto-" + gone + ".tmp",
+        ".varstapunto--0.tmp",
+        "varstapunto-" + gone + "-0.tmp",
+        "paino.enk",
+    };
+    std::filesystem::create_directory(".varstapunto-" + gone + "-1.tmp");  // not a file
+    kept.push_back(".varstapunto-" + gone + "-1.tmp");
+    std::sort(kept.begin(), kept.end());
+
+    // At the start (the record read) and at a save.
+    for (const bool save : {false, true}) {
+        SCOPED_TRACE(save);
+        for (const std::string& name : kept) {
+            if (!std::filesystem::exists(name)) {
+                ScratchDirectory::write(name, "x");
+            }
+        }
+        for (const std::string& name : stale) {
+            ScratchDirectory::write(name, "cut short");
+        }
+        if (save) {
+            EXPECT_EQ(files.close(startWriting("paino.enk", "x"), true), FileFailure::None);
+        } else {
+            EXPECT_EQ(readAll("PAINO.ENK"), "x");
+        }
+        EXPECT_EQ(directory.names(), kept);
+    }
+}
+
+// The calls of a save as a log, with the first open of each path interrupted by a signal.
+struct CallLog {
+    static inline std::vector<std::string> calls;
+    static inline std::set<std::string> interrupted;
+
+    static platform::PosixCalls logging() {
+        return {[](const char* path, int flags, mode_t mode) {
+                    if (interrupted.insert(path).second) {
+                        calls.push_back("open interrupted");
+                        errno = EINTR;
+                        return -1;
+                    }
+                    const int fd = ::open(path, flags, mode);
+                    calls.push_back(fd < 0 ? "open failed" : "open");
+                    return fd;
+                },
+                [](int fd) {
+                    struct stat status {};
+                    ::fstat(fd, &status);
+                    calls.push_back(S_ISDIR(status.st_mode) ? "sync directory" : "sync file");
+                    return ::fsync(fd);
+                },
+                [](const char* from, const char* to) {
+                    calls.push_back("rename");
+                    return ::rename(from, to);
+                }};
+    }
+};
+
+TEST_F(PosixFiles, ASaveIsDurableAndSurvivesInterruptedOpens) {
+    CallLog::calls.clear();
+    CallLog::interrupted.clear();
+    PosixFileSystem logged("", CallLog::logging());
+    ScratchDirectory::write("paino.enk", "old");
+
+    const auto reading = logged.openForReading("paino.enk");
+    ASSERT_TRUE(reading.ok());
+    EXPECT_EQ(logged.close(reading.value, false), FileFailure::None);
+    EXPECT_EQ(CallLog::calls, (std::vector<std::string>{"open interrupted", "open"}));
+
+    CallLog::calls.clear();
+    const auto writing = logged.openForWriting("paino.enk");
+    ASSERT_TRUE(writing.ok());
+    const std::vector<std::uint8_t> data{'n', 'e', 'w'};
+    EXPECT_EQ(logged.write(writing.value, data).value, 3u);
+    EXPECT_EQ(logged.close(writing.value, true), FileFailure::None);
+    // The file's bytes, then its name in the directory, reach the medium before the save ends.
+    EXPECT_EQ(CallLog::calls,
+              (std::vector<std::string>{"open interrupted", "open", "sync file", "rename",
+                                        "open interrupted", "open", "sync directory"}));
+    EXPECT_EQ(ScratchDirectory::read("paino.enk"), "new");
 }
 
 TEST_F(PosixFiles, ReplacesASymbolicLinkInsteadOfWritingThroughIt) {

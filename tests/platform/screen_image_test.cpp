@@ -111,7 +111,7 @@ TEST_F(ScreenImage, TextScreenDrawsEachCellsGlyphInItsColours) {
             const platform::Glyph& shape = platform::glyph(cell.code);
             for (int y = 0; y < 8; ++y) {
                 for (int x = 0; x < 8; ++x) {
-                    const bool set = (shape[y] << x) & 0x80;
+                    const bool set = ((shape[y] << x) & 0x80) != 0;
                     ASSERT_EQ(at(cell.column * 8 + x, cell.row * 8 + y),
                               set ? cell.foreground : cell.background)
                         << "cell " << cell.row << "," << cell.column << " pixel " << x << "," << y;

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "scratch_directory.h"
+#include "support/quiet_pc.h"
+#include "support/scratch_directory.h"
 
 namespace {
 
@@ -24,11 +25,7 @@ using platform::headless::SimulatedPc;
 constexpr Nanoseconds kFirstTick{54925494};
 
 SimulatedPc::Options at(Nanoseconds timeOfDay, Nanoseconds operationCost = 1us) {
-    SimulatedPc::Options options;
-    options.startTimeOfDay = timeOfDay;
-    options.operationCost = operationCost;
-    options.echoTerminal = false;
-    return options;
+    return testing_support::quietOptions(timeOfDay, operationCost);
 }
 
 TEST(SimulatedPcClock, StartsOnTheWholeTickBeforeTheStartTime) {

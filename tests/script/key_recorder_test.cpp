@@ -1,6 +1,7 @@
 #include "platform/script/key_recorder.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "console/console.h"
 #include "platform/headless/simulated_pc.h"
 #include "platform/script/key_script.h"
+#include "support/quiet_pc.h"
 
 namespace {
 
@@ -26,11 +28,7 @@ using platform::script::KeyScript;
 constexpr Nanoseconds kStart = 15h + 30min + 12s + 345678901ns;
 
 SimulatedPc::Options quiet(Nanoseconds operationCost) {
-    SimulatedPc::Options options;
-    options.startTimeOfDay = kStart;
-    options.operationCost = operationCost;
-    options.echoTerminal = false;
-    return options;
+    return testing_support::quietOptions(kStart, operationCost);
 }
 
 // A session as the desktop has it: a machine whose console operations cost other times than
@@ -38,7 +36,9 @@ SimulatedPc::Options quiet(Nanoseconds operationCost) {
 class RecordedMachine : public SimulatedPc {
   public:
     RecordedMachine(Nanoseconds operationCost, const std::string& script)
-        : SimulatedPc(quiet(operationCost)), recorder_(script, kStart) {}
+        : SimulatedPc(quiet(operationCost)), recorder_(script, kStart) {
+        recorder_.sessionStarted();
+    }
 
     void consoleOperation() override {
         SimulatedPc::consoleOperation();
@@ -207,6 +207,44 @@ TEST_F(KeyRecorderReplay, ClosingTheWindowEndsTheReplayAtTheSamePoint) {
     ASSERT_TRUE(std::holds_alternative<KeyScript>(parsed));
     EXPECT_EQ(std::get<KeyScript>(parsed).events.size(), 3u);  // a, b and the end
     EXPECT_EQ(recorded_, (std::vector<std::string>{"idle key a", "idle key b"}));
+}
+
+TEST(KeyRecorder, TheScriptReplacesTheFileOnlyOnceTheSessionHasStarted) {
+    const std::filesystem::path directory =
+        std::filesystem::temp_directory_path() /
+        ("varstapunto-recorder-start-" + std::to_string(::getpid()));
+    std::filesystem::create_directory(directory);
+    const std::filesystem::path script = directory / "session.keys";
+    const auto names = [&] {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+            found.push_back(entry.path().filename().string());
+        }
+        return found;
+    };
+    std::ofstream(script) << "old\n";
+
+    {
+        KeyRecorder neverStarted(script.string(), kStart);  // no desktop, say
+        neverStarted.keyTaken({'a', 0});
+        EXPECT_EQ(readFile(script), "old\n");
+    }
+    EXPECT_EQ(readFile(script), "old\n");
+    EXPECT_EQ(names(), std::vector<std::string>{"session.keys"});
+
+    {
+        KeyRecorder started(script.string(), kStart);
+        started.keyTaken({'a', 0});
+        EXPECT_EQ(readFile(script), "old\n");
+        started.sessionStarted();
+        started.keyTaken({'b', 0});
+        const std::string text = readFile(script);
+        EXPECT_TRUE(text.starts_with("# A session on the desktop")) << text;
+        EXPECT_NE(text.find(" key a\n"), std::string::npos) << text;
+        EXPECT_NE(text.find(" key b\n"), std::string::npos) << text;
+    }
+    EXPECT_EQ(names(), std::vector<std::string>{"session.keys"});
+    std::filesystem::remove_all(directory);
 }
 
 TEST(KeyRecorder, RefusesAScriptItCannotWrite) {

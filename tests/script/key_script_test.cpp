@@ -17,6 +17,7 @@ using platform::script::parseKeyScript;
 using platform::script::Screenshot;
 using platform::script::ScriptAction;
 using platform::script::ScriptError;
+using platform::script::TypedKeys;
 using std::chrono::nanoseconds;
 
 struct Expected {
@@ -30,6 +31,13 @@ KeyEvent character(char code) {
 }
 KeyEvent extended(std::uint8_t scan) {
     return {0, scan};
+}
+TypedKeys typed(const std::string& codes) {
+    TypedKeys keys;
+    for (const char code : codes) {
+        keys.keys.push_back(character(code));
+    }
+    return keys;
 }
 
 KeyScript parsed(const std::string& text) {
@@ -61,16 +69,13 @@ TEST(KeyScript, ReadsEveryKindOfLine) {
         "4 end\n");
     ASSERT_TRUE(script.startTimeOfDay.has_value());
     EXPECT_EQ(*script.startTimeOfDay, 23h + 59min + 58s + 500ms);
-    std::vector<Expected> expected = {
-        {500ms, character('j'), 2},
-        {600ms, character(' '), 3},
-    };
-    for (const char code : std::string("Matti M\x84ki")) {
-        expected.push_back({2s, character(code), 4});
-    }
-    expected.push_back({3500ms, Screenshot{"shot.png"}, 5});
-    expected.push_back({4s, EndOfRun{}, 6});
-    expectEvents(script, expected);
+    expectEvents(script, {
+                             {500ms, character('j'), 2},
+                             {600ms, character(' '), 3},
+                             {2s, typed("Matti M\x84ki"), 4},
+                             {3500ms, Screenshot{"shot.png"}, 5},
+                             {4s, EndOfRun{}, 6},
+                         });
 }
 
 TEST(KeyScript, SkipsCommentsAndBlankLinesAndCountsThem) {
@@ -91,11 +96,7 @@ TEST(KeyScript, SkipsCommentsAndBlankLinesAndCountsThem) {
                              {1s, character('q'), 5},
                              {1s, character('q'), 6},
                              {1s, character(' '), 7},
-                             {1250ms, character(' '), 8},
-                             {1250ms, character('a'), 8},
-                             {1250ms, character('#'), 8},
-                             {1250ms, character('b'), 8},
-                             {1250ms, character(' '), 8},
+                             {1250ms, typed(" a#b "), 8},
                              {1250ms, character('j'), 9},
                              {1250000001ns, Screenshot{"dir/a b.png"}, 10},
                              {1250000001ns, EndOfRun{}, 11},
@@ -196,7 +197,15 @@ TEST(KeyScript, ReportsEachMalformedLineWithWhatIsWrong) {
         {"+ key j", 1, "bad time '+'"},
         {"1e3 key j", 1, "bad time '1e3'"},
         {"1.2.3 key j", 1, "bad time '1.2.3'"},
-        {"1000000000 key j", 1, "bad time"},
+        {"31536001 key j", 1, "time '31536001' is more than a year (31536000 s) after the start"},
+        {"31536000.000000001 key j", 1, "comes to 31536000 s, more than a year"},
+        {"1 key j\n+31536000 key k", 2, "time '+31536000' comes to 31536001 s, more than a year"},
+        // Ten lines of the largest whole seconds once accepted: no overflow, the first is refused.
+        {"+999999999 key a\n+999999999 key a\n+999999999 key a\n+999999999 key a\n"
+         "+999999999 key a\n+999999999 key a\n+999999999 key a\n+999999999 key a\n"
+         "+999999999 key a\n+999999999 key a\n",
+         1, "more than a year"},
+        {"+99999999999999999999999 key a", 1, "more than a year"},
         {"0.5key j", 1, "bad time '0.5key'"},
         {"1", 1, "nothing to do after the time"},
         {"1 jump", 1, "unknown action 'jump'"},
@@ -208,12 +217,12 @@ TEST(KeyScript, ReportsEachMalformedLineWithWhatIsWrong) {
         {"1 key alt+1", 1, "unknown key 'alt+1'"},
         {"1 key jk", 1, "unknown key 'jk'"},
         {"1 key \xe2\x82\xac", 1, "not in code page 437"},  // €
-        {"1 key \xff", 1, "not valid UTF-8"},
+        {"1 key \xff", 1, "not valid UTF-8 (byte 1: '\\xFF')"},
         {"1 key \xc3", 1, "not valid UTF-8"},
         {"1 type", 1, "type needs text"},
         {"1 type ", 1, "type needs text"},
         {"1 type ok\xe2\x82\xac", 1, "not in code page 437"},
-        {"1 type ok\xc3(", 1, "not valid UTF-8"},
+        {"1 type ok\xc3(", 1, "not valid UTF-8 (byte 3: '\\xC3')"},
         {"1 screenshot", 1, "screenshot needs a file name"},
         {"1 screenshot   ", 1, "screenshot needs a file name"},
         {"1 end now", 1, "end takes nothing"},
@@ -239,6 +248,57 @@ TEST(KeyScript, ReportsEachMalformedLineWithWhatIsWrong) {
         ASSERT_NE(error, nullptr);
         EXPECT_EQ(error->line, c.line);
         EXPECT_NE(error->message.find(c.message), std::string::npos) << error->message;
+    }
+}
+
+TEST(KeyScript, TheLatestTimeIsAYearAfterTheStart) {
+    expectEvents(parsed("31536000 end"), {{8760h, EndOfRun{}, 1}});
+    expectEvents(parsed("31535999.5 key a\n+.5 end"),
+                 {{8760h - 500ms, character('a'), 1}, {8760h, EndOfRun{}, 2}});
+}
+
+TEST(KeyScript, TypedTextIsOneCompactEventAndLinesHaveABound) {
+    const std::size_t longest = platform::script::kLongestScriptLine;
+    const std::string prefix = "1 type ";
+    // The longest line: each character one key of 2 bytes, all in one event.
+    const KeyScript script = parsed(prefix + std::string(longest - prefix.size(), 'k') + "\r\n");
+    ASSERT_EQ(script.events.size(), 1u);
+    const auto& keys = std::get<TypedKeys>(script.events[0].action).keys;
+    EXPECT_EQ(keys.size(), longest - prefix.size());
+    EXPECT_EQ(keys.capacity(), keys.size());
+    static_assert(sizeof(KeyEvent) == 2);
+
+    // One byte more is refused, with the line's number and length.
+    const auto result =
+        parseKeyScript("0 key a\n" + prefix + std::string(longest - prefix.size() + 1, 'k'));
+    const auto* error = std::get_if<ScriptError>(&result);
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->line, 2);
+    EXPECT_EQ(error->message, "the line is 1048577 bytes long; a line has at most 1048576 (1 MiB)");
+}
+
+TEST(KeyScript, MessagesShowScriptTextEscapedAndCut) {
+    const struct {
+        std::string script;
+        std::string message;
+    } cases[] = {
+        {std::string("1 j\0mp\r\r", 8),
+         "unknown action 'j\\x00mp\\x0D' (key, type, screenshot or end)"},
+        {"1 key \xff\x1b", "not valid UTF-8 (byte 1: '\\xFF')"},
+        {"1 key \xc2\x85x", "'\\xC2\\x85' is not in code page 437"},
+        {std::string("1 type ok\0", 10), "a NUL character is no key"},
+        {"1 key \xc3\xa4\xc3\xa4", "unknown key '\xc3\xa4\xc3\xa4' (one character"},
+        {"1 " + std::string(100000, 'w'),
+         "unknown action '" + std::string(60, 'w') + "'... (100000 bytes) (key, type"},
+        {"\x7f key a", "bad time '\\x7F' (seconds since start"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const auto result = parseKeyScript(c.script);
+        const auto* error = std::get_if<ScriptError>(&result);
+        ASSERT_NE(error, nullptr);
+        EXPECT_TRUE(error->message.starts_with(c.message)) << error->message;
+        EXPECT_LT(error->message.size(), 200u);
     }
 }
 

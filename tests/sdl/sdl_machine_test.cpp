@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/png/png_file.h"
-#include "platform/scratch_directory.h"
 #include "platform/screen_image.h"
+#include "support/scratch_directory.h"
 
 namespace {
 

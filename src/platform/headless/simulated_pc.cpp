@@ -18,7 +18,13 @@ SimulatedPc::SimulatedPc(Options options) : options_(std::move(options)) {
 }
 
 void SimulatedPc::queueKey(Nanoseconds at, KeyEvent key) {
-    keys_.emplace(at, key);
+    queueKeys(at, {key});
+}
+
+void SimulatedPc::queueKeys(Nanoseconds at, std::vector<KeyEvent> keys) {
+    if (!keys.empty()) {
+        keys_.emplace(at, QueuedKeys{std::move(keys)});
+    }
 }
 
 void SimulatedPc::scheduleAction(Nanoseconds at, std::function<void()> action) {
@@ -84,8 +90,11 @@ std::optional<KeyEvent> SimulatedPc::pollKey() {
     if (keys_.empty() || keys_.begin()->first > elapsed_) {
         return std::nullopt;
     }
-    const KeyEvent key = keys_.begin()->second;
-    keys_.erase(keys_.begin());
+    QueuedKeys& queued = keys_.begin()->second;
+    const KeyEvent key = queued.keys[queued.taken++];
+    if (queued.taken == queued.keys.size()) {
+        keys_.erase(keys_.begin());
+    }
     return key;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // A simulated PC: virtual time, keys queued at virtual times, the screen kept in memory, files
-// in the real current directory, and terminal output written through and kept.
+// in a real directory (the current one unless told), and terminal output written through and
+// kept.
 
 #include <chrono>
 #include <cstdint>
@@ -31,6 +32,8 @@ class SimulatedPc : public Machine {
         // Working memory the machine can give; nullopt is plenty.
         std::optional<std::size_t> memoryBytes;
         std::map<std::string, std::string> environment;
+        // Where the program's files are found ("": the current directory).
+        std::string fileDirectory;
     };
 
     explicit SimulatedPc(Options options);
@@ -40,6 +43,8 @@ class SimulatedPc : public Machine {
     Nanoseconds elapsed() const { return elapsed_; }
     // A key press that reaches the keyboard at `at` since start; same times keep their order.
     void queueKey(Nanoseconds at, KeyEvent key);
+    // Key presses that reach the keyboard at `at`, in their order, kept at 2 bytes a key.
+    void queueKeys(Nanoseconds at, std::vector<KeyEvent> keys);
     // Something that happens at `at` since start, run at the first machine call at or after it
     // (a screenshot, the end of a run). It may throw CloseRequested.
     void scheduleAction(Nanoseconds at, std::function<void()> action);
@@ -87,11 +92,15 @@ class SimulatedPc : public Machine {
     std::string terminal_;
     std::optional<int> finishedWith_;
     std::uint32_t startTick_ = 0;
-    std::multimap<Nanoseconds, KeyEvent> keys_;  // equal times stay in the order queued
+    struct QueuedKeys {
+        std::vector<KeyEvent> keys;
+        std::size_t taken = 0;
+    };
+    std::multimap<Nanoseconds, QueuedKeys> keys_;  // equal times stay in the order queued
     std::multimap<Nanoseconds, std::function<void()>> actions_;
     bool closed_ = false;  // the run has ended (an action or the idle end); sticky
     bool runningActions_ = false;
-    PosixFileSystem files_;
+    PosixFileSystem files_{options_.fileDirectory};
     FaultInjectingFileSystem faults_{files_};
 };
 

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <memory>
@@ -15,12 +16,7 @@ constexpr int kColours = 16;
 constexpr std::uint64_t kLargestImage = 4096 * 4096;
 
 bool allBelow(const std::vector<std::uint8_t>& pixels, int entries) {
-    for (const std::uint8_t pixel : pixels) {
-        if (pixel >= entries) {
-            return false;
-        }
-    }
-    return true;
+    return std::ranges::all_of(pixels, [&](std::uint8_t pixel) { return pixel < entries; });
 }
 
 std::FILE* openFile(const std::string& path, const char* mode) {

@@ -1,5 +1,8 @@
 #include "platform/script/key_recorder.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cinttypes>
@@ -33,11 +36,36 @@ std::string timeText(nanoseconds t) {
 
 }  // namespace
 
-KeyRecorder::KeyRecorder(const std::string& path, Nanoseconds timeOfDayAtStart)
-    : file_(path == "-" ? stdout : std::fopen(path.c_str(), "w")), path_(path) {
-    if (file_ == nullptr) {
-        throw std::runtime_error("cannot write the key script " + path + ": " +
-                                 std::strerror(errno));
+KeyRecorder::KeyRecorder(const std::string& path, Nanoseconds timeOfDayAtStart) : path_(path) {
+    if (path == "-") {
+        file_ = stdout;
+    } else {
+        // Named as the game's own temporary files: one left by a kill beside the record file
+        // goes at the next start.
+        static unsigned counter = 0;
+        const auto slash = path.rfind('/');
+        const std::string directory = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+        int fd = -1;
+        for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+            temporary_ = directory + ".varstapunto-" + std::to_string(::getpid()) + "-" +
+                         std::to_string(counter++) + ".tmp";
+            do {
+                fd = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            } while (fd < 0 && errno == EINTR);
+            if (fd < 0 && errno != EEXIST) {
+                break;
+            }
+        }
+        file_ = fd < 0 ? nullptr : ::fdopen(fd, "w");
+        if (file_ == nullptr) {
+            const int error = errno;
+            if (fd >= 0) {
+                ::close(fd);
+                ::unlink(temporary_.c_str());
+            }
+            throw std::runtime_error("cannot write the key script " + path + ": " +
+                                     std::strerror(error));
+        }
     }
     line("# A session on the desktop; replay it with: varstapunto --headless " + path);
     line(clockLine(std::chrono::floor<std::chrono::microseconds>(timeOfDayAtStart)));
@@ -48,6 +76,22 @@ KeyRecorder::~KeyRecorder() {
         std::fprintf(stderr, "varstapunto: cannot write the key script %s: %s\n", path_.c_str(),
                      std::strerror(errno));
     }
+    if (!temporary_.empty()) {
+        ::unlink(temporary_.c_str());  // the session never started: the old file stays
+    }
+}
+
+void KeyRecorder::sessionStarted() {
+    if (temporary_.empty()) {
+        return;
+    }
+    if (::rename(temporary_.c_str(), path_.c_str()) != 0) {
+        std::fprintf(stderr, "varstapunto: cannot write the key script %s: %s\n", path_.c_str(),
+                     std::strerror(errno));
+        failed_ = true;
+        return;  // the new file goes at the end
+    }
+    temporary_.clear();
 }
 
 void KeyRecorder::consoleOperation() {

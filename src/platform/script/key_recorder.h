@@ -21,14 +21,19 @@ class KeyRecorder {
   public:
     using Nanoseconds = std::chrono::nanoseconds;
 
-    // Starts the script at `path` ("-": standard output) with the time of day at the start;
-    // std::runtime_error when
-    // it can't be created. A later failure to write says so on standard error and ends the
+    // Starts the script for `path` ("-": standard output) with the time of day at the start,
+    // in a new file beside it that takes its place once the session has started: a session
+    // that never starts leaves the file at `path` as it was. std::runtime_error when the new
+    // file can't be created. A later failure to write says so on standard error and ends the
     // script there.
     KeyRecorder(const std::string& path, Nanoseconds timeOfDayAtStart);
     KeyRecorder(const KeyRecorder&) = delete;
     KeyRecorder& operator=(const KeyRecorder&) = delete;
     ~KeyRecorder();
+
+    // The session has started: the script takes the place of the file at `path` (and goes on
+    // being written there).
+    void sessionStarted();
 
     // --- The machine calls of the session, in their order ---
     void consoleOperation();
@@ -48,8 +53,9 @@ class KeyRecorder {
   private:
     void line(const std::string& text);
 
-    std::FILE* file_;
+    std::FILE* file_ = nullptr;
     std::string path_;
+    std::string temporary_;  // the new file until it takes the place of path_; "" after
     Nanoseconds now_{};
     bool failed_ = false;
 };

@@ -1,6 +1,9 @@
 #include "platform/script/key_script.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <utility>
 
 #include "platform/cp437.h"
 #include "platform/script/key_names.h"
@@ -11,8 +14,8 @@ namespace {
 using std::chrono::nanoseconds;
 
 constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
-// Times beyond this (about 31 years) are surely a mistake, and keep the sums far from overflow.
-constexpr std::int64_t kLatestSecond = 999'999'999;
+constexpr std::int64_t kLatestSecond = kLatestScriptTime.count();
+constexpr std::size_t kLongestQuote = 60;  // characters of script text in a message
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
@@ -32,14 +35,13 @@ std::string_view trimmed(std::string_view text) {
 }
 
 std::string quoted(std::string_view text) {
-    std::string result(1, '\'');
-    result.append(text);
-    result += '\'';
-    return result;
+    return quotedForMessage(text);
 }
 
-// Whole digits as a number no larger than `limit`, or nothing.
-std::optional<std::int64_t> wholeNumber(std::string_view digits, std::int64_t limit) {
+// Whole digits as a number, or nothing; `tooLarge` is set when they stand for more than
+// `limit`.
+std::optional<std::int64_t> wholeNumber(std::string_view digits, std::int64_t limit,
+                                        bool* tooLarge = nullptr) {
     if (digits.empty()) {
         return std::nullopt;
     }
@@ -48,10 +50,15 @@ std::optional<std::int64_t> wholeNumber(std::string_view digits, std::int64_t li
         if (!isDigit(c)) {
             return std::nullopt;
         }
-        value = value * 10 + (c - '0');
-        if (value > limit) {
-            return std::nullopt;
+        if (value <= limit) {
+            value = value * 10 + (c - '0');  // limit * 10 + 9 stays far from overflow
         }
+    }
+    if (value > limit) {
+        if (tooLarge != nullptr) {
+            *tooLarge = true;
+        }
+        return std::nullopt;
     }
     return value;
 }
@@ -70,20 +77,34 @@ std::optional<std::int64_t> fractionNanoseconds(std::string_view digits) {
     return value;
 }
 
-// "SECONDS[.FRACTION]" (either part may be left out, not both).
-std::optional<nanoseconds> seconds(std::string_view text) {
+struct Failure {
+    std::string message;
+};
+
+std::string moreThanAYear() {
+    return "more than a year (" + std::to_string(kLatestSecond) + " s) after the start";
+}
+
+// "SECONDS[.FRACTION]" (either part may be left out, not both), at most a year.
+std::variant<nanoseconds, Failure> seconds(std::string_view text, std::string_view written) {
+    const Failure bad{"bad time " + quoted(written) +
+                      " (seconds since start, such as 2 or 0.5, or +SECONDS after the "
+                      "previous line)"};
     const std::size_t point = text.find('.');
     const std::string_view whole = text.substr(0, point);
     const std::string_view fraction =
         point == std::string_view::npos ? std::string_view{} : text.substr(point + 1);
     if (whole.empty() && fraction.empty()) {
-        return std::nullopt;
+        return bad;
     }
-    const auto wholeSeconds =
-        whole.empty() ? std::optional<std::int64_t>(0) : wholeNumber(whole, kLatestSecond);
+    bool tooLarge = false;
+    const auto wholeSeconds = whole.empty() ? std::optional<std::int64_t>(0)
+                                            : wholeNumber(whole, kLatestSecond, &tooLarge);
     const auto fractionPart = fractionNanoseconds(fraction);
     if (!wholeSeconds || !fractionPart) {
-        return std::nullopt;
+        return tooLarge && fractionPart
+                   ? Failure{"time " + quoted(written) + " is " + moreThanAYear()}
+                   : bad;
     }
     return nanoseconds(*wholeSeconds * kNanosecondsPerSecond + *fractionPart);
 }
@@ -114,67 +135,39 @@ std::optional<nanoseconds> timeOfDay(std::string_view text) {
                        *fraction);
 }
 
-// The length of the UTF-8 sequence a byte starts, or 0 when it can't start one.
-std::size_t sequenceLength(char first) {
-    const auto byte = static_cast<std::uint8_t>(first);
-    if (byte < 0x80) {
-        return 1;
-    }
-    if (byte >= 0xC2 && byte < 0xE0) {
-        return 2;
-    }
-    if (byte >= 0xE0 && byte < 0xF0) {
-        return 3;
-    }
-    if (byte >= 0xF0 && byte < 0xF5) {
-        return 4;
-    }
-    return 0;
-}
-
-struct Failure {
-    std::string message;
-};
-
 // Whether the bytes are exactly one well-formed UTF-8 character.
 bool oneCharacter(std::string_view text) {
-    if (text.empty() || sequenceLength(text.front()) != text.size()) {
-        return false;
-    }
-    const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
-    for (std::size_t i = 1; i < text.size(); ++i) {
-        if ((byte(i) & 0xC0) != 0x80) {
-            return false;
-        }
-    }
-    if (text.size() < 3) {
-        return true;
-    }
-    // No overlong forms, no surrogates, nothing beyond U+10FFFF.
-    return !((byte(0) == 0xE0 && byte(1) < 0xA0) || (byte(0) == 0xED && byte(1) >= 0xA0) ||
-             (byte(0) == 0xF0 && byte(1) < 0x90) || (byte(0) == 0xF4 && byte(1) >= 0x90));
+    std::size_t pos = 0;
+    return !text.empty() && decodeUtf8(text, pos) && pos == text.size();
 }
 
-// UTF-8 text as key codes, one per character.
+// UTF-8 text as key codes, one per character; the first character that is wrong is named.
 std::variant<std::string, Failure> keyCodes(std::string_view text) {
-    if (auto codes = utf8ToCp437(text)) {
-        if (codes->find('\0') != std::string::npos) {
+    std::string codes;
+    codes.reserve(text.size());
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t start = pos;
+        const auto character = decodeUtf8(text, pos);
+        if (!character) {
+            return Failure{"not valid UTF-8 (byte " + std::to_string(start + 1) + ": " +
+                           quoted(text.substr(start, 1)) + ")"};
+        }
+        if (*character == 0) {
             return Failure{"a NUL character is no key"};
         }
-        return std::move(*codes);
-    }
-    // Name the first character that is wrong.
-    while (!text.empty()) {
-        const std::string_view first = text.substr(0, sequenceLength(text.front()));
-        if (!oneCharacter(first)) {
-            break;
+        if (*character < 0x80) {
+            codes += static_cast<char>(*character);  // the same code in both
+            continue;
         }
-        if (!utf8ToCp437(first)) {
-            return Failure{quoted(first) + " is not in code page 437"};
+        const std::string_view utf8 = text.substr(start, pos - start);
+        const auto code = utf8ToCp437(utf8);
+        if (!code) {
+            return Failure{quoted(utf8) + " is not in code page 437"};
         }
-        text.remove_prefix(first.size());
+        codes += *code;
     }
-    return Failure{"not valid UTF-8"};
+    return codes;
 }
 
 std::variant<KeyEvent, Failure> parseKey(std::string_view text) {
@@ -205,12 +198,20 @@ class Parser {
     std::variant<KeyScript, ScriptError> parse(std::string_view text) {
         int number = 0;
         while (!text.empty()) {
+            if (number == std::numeric_limits<int>::max()) {
+                return ScriptError{number, "too many lines"};
+            }
             ++number;
             const std::size_t end = text.find('\n');
             std::string_view line = text.substr(0, end);
             text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
             if (!line.empty() && line.back() == '\r') {
                 line.remove_suffix(1);
+            }
+            if (line.size() > kLongestScriptLine) {
+                return ScriptError{number, "the line is " + std::to_string(line.size()) +
+                                               " bytes long; a line has at most " +
+                                               std::to_string(kLongestScriptLine) + " (1 MiB)"};
             }
             if (auto failure = parseLine(line, number)) {
                 return ScriptError{number, std::move(failure->message)};
@@ -220,75 +221,120 @@ class Parser {
     }
 
   private:
+    // What an action word does with the rest of its line (after the one blank that follows it).
+    using Handler = std::optional<Failure> (Parser::*)(nanoseconds at, std::string_view argument,
+                                                       int number);
+    struct Action {
+        std::string_view word;
+        Handler handle;
+    };
+    static constexpr std::string_view kWords = "(key, type, screenshot or end)";
+
     std::optional<Failure> parseLine(std::string_view line, int number) {
-        const std::string_view content = trimmed(line);
-        if (content.empty() || content.front() == '#') {
+        static constexpr Action kActions[] = {
+            {"key", &Parser::key},
+            {"type", &Parser::type},
+            {"screenshot", &Parser::screenshot},
+            {"end", &Parser::end},
+        };
+        const std::size_t first = line.find_first_not_of(" \t");
+        if (first == std::string_view::npos || line[first] == '#') {
             return std::nullopt;
         }
-        while (isBlank(line.front())) {
-            line.remove_prefix(1);
-        }
-        const std::size_t timeEnd = std::min(line.find_first_of(" \t"), line.size());
-        const std::string_view timeText = line.substr(0, timeEnd);
-        line.remove_prefix(timeEnd);
-        while (!line.empty() && isBlank(line.front())) {
-            line.remove_prefix(1);
-        }
+        line.remove_prefix(first);
+        const auto [timeText, rest] = firstWord(line);
+        const std::string_view afterTime =
+            rest.substr(std::min(rest.find_first_not_of(" \t"), rest.size()));
         if (timeText == "clock") {
-            return clock(line);
+            return clock(afterTime);
         }
+        auto at = eventTime(timeText);
+        if (auto* failure = std::get_if<Failure>(&at)) {
+            return std::move(*failure);
+        }
+        const auto [word, afterWord] = firstWord(afterTime);
+        // The argument is everything after the one blank that follows the word.
+        const std::string_view argument = afterWord.empty() ? afterWord : afterWord.substr(1);
+        if (word.empty()) {
+            return Failure{"nothing to do after the time " + std::string(kWords)};
+        }
+        for (const Action& action : kActions) {
+            if (action.word == word) {
+                return (this->*action.handle)(std::get<nanoseconds>(at), argument, number);
+            }
+        }
+        return Failure{"unknown action " + quoted(word) + " " + std::string(kWords)};
+    }
+
+    // The text up to the first blank, and the rest from that blank on.
+    static std::pair<std::string_view, std::string_view> firstWord(std::string_view text) {
+        const std::size_t end = std::min(text.find_first_of(" \t"), text.size());
+        return {text.substr(0, end), text.substr(end)};
+    }
+
+    // The line's time, since the start: never before the previous line's, at most a year.
+    std::variant<nanoseconds, Failure> eventTime(std::string_view timeText) {
         const bool relative = timeText.front() == '+';
-        const auto time = seconds(relative ? timeText.substr(1) : timeText);
-        if (!time) {
-            return Failure{"bad time " + quoted(timeText) +
-                           " (seconds since start, such as 2 or 0.5, or +SECONDS after the "
-                           "previous line)"};
+        auto time = seconds(relative ? timeText.substr(1) : timeText, timeText);
+        if (auto* failure = std::get_if<Failure>(&time)) {
+            return std::move(*failure);
         }
-        const nanoseconds at = relative ? last_ + *time : *time;
+        // Both parts are at most a year, so the sum can't overflow.
+        const nanoseconds at =
+            relative ? last_ + std::get<nanoseconds>(time) : std::get<nanoseconds>(time);
+        if (at > kLatestScriptTime) {
+            return Failure{"time " + quoted(timeText) + " comes to " +
+                           std::to_string(at.count() / kNanosecondsPerSecond) + " s, " +
+                           moreThanAYear()};
+        }
         if (at < last_) {
             return Failure{"time " + quoted(timeText) + " goes back before the previous line's"};
         }
         last_ = at;
         sawEvent_ = true;
+        return at;
+    }
 
-        const std::size_t wordEnd = std::min(line.find_first_of(" \t"), line.size());
-        const std::string_view word = line.substr(0, wordEnd);
-        // The argument is everything after the one blank that follows the word.
-        const std::string_view argument =
-            wordEnd < line.size() ? line.substr(wordEnd + 1) : std::string_view{};
-        if (word == "key") {
-            auto key = parseKey(argument);
-            if (auto* failure = std::get_if<Failure>(&key)) {
-                return std::move(*failure);
-            }
-            add(at, std::get<KeyEvent>(key), number);
-        } else if (word == "type") {
-            if (argument.empty()) {
-                return Failure{"type needs text after one space"};
-            }
-            auto codes = keyCodes(argument);
-            if (auto* failure = std::get_if<Failure>(&codes)) {
-                return std::move(*failure);
-            }
-            for (const char code : std::get<std::string>(codes)) {
-                add(at, KeyEvent{static_cast<std::uint8_t>(code), 0}, number);
-            }
-        } else if (word == "screenshot") {
-            const std::string_view path = trimmed(argument);
-            if (path.empty()) {
-                return Failure{"screenshot needs a file name"};
-            }
-            add(at, Screenshot{std::string(path)}, number);
-        } else if (word == "end") {
-            if (!trimmed(argument).empty()) {
-                return Failure{"end takes nothing after it"};
-            }
-            add(at, EndOfRun{}, number);
-        } else if (word.empty()) {
-            return Failure{"nothing to do after the time (key, type, screenshot or end)"};
-        } else {
-            return Failure{"unknown action " + quoted(word) + " (key, type, screenshot or end)"};
+    std::optional<Failure> key(nanoseconds at, std::string_view argument, int number) {
+        auto key = parseKey(argument);
+        if (auto* failure = std::get_if<Failure>(&key)) {
+            return std::move(*failure);
         }
+        add(at, std::get<KeyEvent>(key), number);
+        return std::nullopt;
+    }
+
+    std::optional<Failure> type(nanoseconds at, std::string_view argument, int number) {
+        if (argument.empty()) {
+            return Failure{"type needs text after one space"};
+        }
+        auto codes = keyCodes(argument);
+        if (auto* failure = std::get_if<Failure>(&codes)) {
+            return std::move(*failure);
+        }
+        TypedKeys typed;
+        typed.keys.reserve(std::get<std::string>(codes).size());
+        for (const char code : std::get<std::string>(codes)) {
+            typed.keys.push_back(KeyEvent{static_cast<std::uint8_t>(code), 0});
+        }
+        add(at, std::move(typed), number);
+        return std::nullopt;
+    }
+
+    std::optional<Failure> screenshot(nanoseconds at, std::string_view argument, int number) {
+        const std::string_view path = trimmed(argument);
+        if (path.empty()) {
+            return Failure{"screenshot needs a file name"};
+        }
+        add(at, Screenshot{std::string(path)}, number);
+        return std::nullopt;
+    }
+
+    std::optional<Failure> end(nanoseconds at, std::string_view argument, int number) {
+        if (!trimmed(argument).empty()) {
+            return Failure{"end takes nothing after it"};
+        }
+        add(at, EndOfRun{}, number);
         return std::nullopt;
     }
 
@@ -315,6 +361,33 @@ class Parser {
 };
 
 }  // namespace
+
+std::string quotedForMessage(std::string_view text) {
+    std::string result(1, '\'');
+    std::size_t pos = 0;
+    std::size_t shown = 0;
+    while (pos < text.size()) {
+        if (shown == kLongestQuote) {
+            result += "'... (" + std::to_string(text.size()) + " bytes)";
+            return result;
+        }
+        const std::size_t start = pos;
+        const auto character = decodeUtf8(text, pos);
+        if (character && *character >= 0x20 && *character != 0x7F &&
+            !(*character >= 0x80 && *character < 0xA0)) {
+            result.append(text.substr(start, pos - start));
+        } else {
+            pos = start + 1;
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X",
+                          static_cast<unsigned>(static_cast<std::uint8_t>(text[start])));
+            result += escaped;
+        }
+        ++shown;
+    }
+    result += '\'';
+    return result;
+}
 
 std::variant<KeyScript, ScriptError> parseKeyScript(std::string_view text) {
     return Parser{}.parse(text);

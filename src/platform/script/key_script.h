@@ -22,6 +22,11 @@
 
 namespace platform::script {
 
+// The keys of a "type" line, one character code each: 2 bytes a key.
+struct TypedKeys {
+    std::vector<KeyEvent> keys;
+    friend bool operator==(const TypedKeys&, const TypedKeys&) = default;
+};
 struct Screenshot {
     std::string path;
     friend bool operator==(const Screenshot&, const Screenshot&) = default;
@@ -29,7 +34,7 @@ struct Screenshot {
 struct EndOfRun {
     friend bool operator==(const EndOfRun&, const EndOfRun&) = default;
 };
-using ScriptAction = std::variant<KeyEvent, Screenshot, EndOfRun>;
+using ScriptAction = std::variant<KeyEvent, TypedKeys, Screenshot, EndOfRun>;
 
 struct ScriptEvent {
     std::chrono::nanoseconds at;  // simulated time since start
@@ -47,7 +52,15 @@ struct ScriptError {
     std::string message;  // what is wrong with it
 };
 
+// Script times are at most a year after the start, and lines at most 1 MiB long.
+inline constexpr std::chrono::seconds kLatestScriptTime{365LL * 24 * 60 * 60};
+inline constexpr std::size_t kLongestScriptLine = 1024 * 1024;
+
 std::variant<KeyScript, ScriptError> parseKeyScript(std::string_view text);
+
+// Text from a script as a message shows it: between single quotes, with control bytes and
+// bytes that are not UTF-8 written as \xHH, and cut after 60 characters.
+std::string quotedForMessage(std::string_view text);
 
 // The script's first line for a time of day: "clock HH:MM:SS" and the fraction, if any.
 std::string clockLine(std::chrono::nanoseconds timeOfDay);

@@ -29,7 +29,7 @@ struct TranslatedKey {
 // 1..26, extended keys (code 0 and the scan code), left Alt with a letter (0 and the
 // letter's scan code). Characters come as text instead (translateText). A press that means
 // something here must not also be taken from its text.
-TranslatedKey translateKeyDown(const SDL_Keysym& key);
+TranslatedKey translateKeyDown(const SDL_Keysym& pressed);
 
 // Typed text (UTF-8) as key events of code page 437; characters it lacks are dropped.
 std::vector<KeyEvent> translateText(std::string_view utf8);

@@ -50,13 +50,13 @@ Window::Window(bool fullscreen) {
 }
 
 Window::~Window() {
-    recreateTextures();
+    freeTextures();
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
     SDL_ShowCursor(SDL_ENABLE);
 }
 
-void Window::recreateTextures() {
+void Window::freeTextures() {
     if (image_ != nullptr) {
         SDL_DestroyTexture(image_);
     }

@@ -35,8 +35,9 @@ class Window {
     std::uint32_t id() const { return SDL_GetWindowID(window_); }
     // The time between two refreshes of the display the window is on.
     std::chrono::nanoseconds refreshInterval() const;
-    // The textures are gone (the graphics device was reset): make them anew.
-    void recreateTextures();
+    // Lets go of the textures (a reset graphics device has lost them); the next picture makes
+    // them anew.
+    void freeTextures();
 
   private:
     void upload(const IndexedImage& image);

@@ -1,0 +1,196 @@
+#include "app/data_directory.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+#include <vector>
+
+#include "game/record_file.h"
+#include "platform/posix_file_system.h"
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kGameDirectory = "varstapunto";
+
+bool absolute(const std::optional<std::string>& path) {
+    return path && !path->empty() && path->front() == '/';
+}
+
+// Whether the directory holds an entry that the game's file system takes for the record:
+// anything there but "not found" (an unreadable file, a directory of that name) counts.
+bool holdsRecord(const fs::path& directory) {
+    platform::PosixFileSystem files(directory.string());
+    const auto opened = files.openForReading(recordNameAsRequested());
+    if (opened.ok()) {
+        files.close(opened.value, false);
+    }
+    return opened.failure != platform::FileFailure::FileNotFound;
+}
+
+std::string errnoText(const std::string& what, const fs::path& path) {
+    return "cannot " + what + " " + path.string() + ": " + std::strerror(errno);
+}
+
+// Creates the directory and its missing parents, each private to the player.
+std::optional<std::string> makeDirectories(const fs::path& directory) {
+    std::vector<fs::path> missing;
+    for (fs::path at = directory; !at.empty() && !fs::exists(at); at = at.parent_path()) {
+        missing.push_back(at);
+        if (at == at.parent_path()) {
+            break;
+        }
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (::mkdir(it->c_str(), 0700) != 0 && errno != EEXIST) {
+            return errnoText("create the directory", *it);
+        }
+    }
+    if (!fs::is_directory(directory)) {
+        return directory.string() + " is not a directory";
+    }
+    return std::nullopt;
+}
+
+class Descriptor {
+  public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    int get() const { return fd_; }
+    // Closes it now, so a failure to close can be seen.
+    bool close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+  private:
+    int fd_;
+};
+
+// Copies `from` into `to`, which must not exist yet. The reason, when it cannot.
+std::optional<std::string> copyNew(const fs::path& from, const fs::path& to) {
+    Descriptor source(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+    if (source.get() < 0) {
+        return errnoText("read the default record", from);
+    }
+    Descriptor target(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    if (target.get() < 0) {
+        return errnoText("create", to);
+    }
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(source.get(), buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errnoText("read the default record", from);
+        }
+        if (got == 0) {
+            break;
+        }
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put =
+                ::write(target.get(), buffer + done, static_cast<size_t>(got - done));
+            if (put < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                return errnoText("write", to);
+            }
+            done += put;
+        }
+    }
+    if (::fsync(target.get()) != 0 || !target.close()) {
+        return errnoText("write", to);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string recordNameAsRequested() {
+    std::string name = game::kRecordFileName;
+    for (char& c : name) {
+        c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    return name;
+}
+
+std::optional<std::string> processEnvironment(const std::string& name) {
+    if (const char* value = std::getenv(name.c_str())) {
+        return std::string(value);
+    }
+    return std::nullopt;
+}
+
+std::variant<fs::path, std::string> playerDataDirectory(const Environment& environment) {
+    if (const auto dataHome = environment("XDG_DATA_HOME"); absolute(dataHome)) {
+        return fs::path(*dataHome) / kGameDirectory;
+    }
+    if (const auto home = environment("HOME"); absolute(home)) {
+        return fs::path(*home) / ".local" / "share" / kGameDirectory;
+    }
+    return std::string(
+        "no directory for the record file: neither XDG_DATA_HOME nor HOME is an absolute "
+        "path (--dir DIR names one)");
+}
+
+std::optional<std::string> seedRecord(const fs::path& directory, const fs::path& defaultRecord) {
+    if (auto error = makeDirectories(directory)) {
+        return error;
+    }
+    if (holdsRecord(directory)) {
+        return std::nullopt;
+    }
+    // A whole copy under a name of its own, then linked to the record's name: a link never
+    // replaces an existing file, so a record that appeared meanwhile stays as it is.
+    const fs::path temporary =
+        directory / (".varstapunto-seed-" + std::to_string(::getpid()) + ".tmp");
+    const fs::path record = directory / game::kRecordFileName;
+    ::unlink(temporary.c_str());  // left by a program of the same number that was stopped
+    auto error = copyNew(defaultRecord, temporary);
+    const bool linked = !error && ::link(temporary.c_str(), record.c_str()) == 0;
+    const int linkError = errno;
+    ::unlink(temporary.c_str());
+    if (error || linked || linkError == EEXIST) {
+        return error;
+    }
+    errno = linkError;
+    return errnoText("create", record);
+}
+
+fs::path defaultRecordFile() {
+    const fs::path installed = fs::path(VARSTAPUNTO_INSTALLED_DATA_DIR) / kGameDirectory;
+    std::vector<fs::path> candidates;
+    std::error_code error;
+    const fs::path program = fs::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        candidates.push_back(program.parent_path() / VARSTAPUNTO_DATA_DIR_FROM_BINARY /
+                             kGameDirectory / game::kRecordFileName);
+    }
+    candidates.push_back(VARSTAPUNTO_SOURCE_RECORD);
+    candidates.push_back(installed / game::kRecordFileName);
+    for (const fs::path& candidate : candidates) {
+        if (fs::is_regular_file(candidate, error)) {
+            return candidate.lexically_normal();
+        }
+    }
+    return candidates.front().lexically_normal();
+}
+
+}  // namespace app

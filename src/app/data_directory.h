@@ -1,0 +1,42 @@
+#pragma once
+
+// Where the desktop keeps the record file: the player's data directory of the XDG base
+// directory rules, seeded with the default record on the first start.
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace app {
+
+// The value of an environment variable, when it is set.
+using Environment = std::function<std::optional<std::string>(const std::string& name)>;
+
+// The process's own environment.
+std::optional<std::string> processEnvironment(const std::string& name);
+
+// $XDG_DATA_HOME/varstapunto, or $HOME/.local/share/varstapunto when XDG_DATA_HOME is unset,
+// empty or relative (the XDG rules say to ignore a relative one). A message when HOME is
+// needed and is not an absolute path either.
+std::variant<std::filesystem::path, std::string> playerDataDirectory(
+    const Environment& environment);
+
+// The record file's name as the console hands it to the file system: in upper case (the file
+// system then finds the file whatever the case of its name).
+std::string recordNameAsRequested();
+
+// Makes `directory` (with its parents; new ones are the player's alone) and, when it holds no
+// record file (whatever the case of its name), copies `defaultRecord` into it. An existing
+// record is never replaced, not even by a second program seeding at the same moment.
+// The reason, when it fails.
+std::optional<std::string> seedRecord(const std::filesystem::path& directory,
+                                      const std::filesystem::path& defaultRecord);
+
+// The default record that comes with the game: share/varstapunto/paino.enk of the
+// installation the running program belongs to or, for a program in a build tree, the
+// source tree's. When none is there, the installed place (for messages).
+std::filesystem::path defaultRecordFile();
+
+}  // namespace app

@@ -1,0 +1,123 @@
+#include "platform/sdl/desktop_events.h"
+
+#include <SDL.h>
+
+#include <utility>
+
+#include "platform/sdl/key_translation.h"
+
+namespace platform::sdl {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Events are fetched from the desktop at most this often by key polls in a row.
+constexpr auto kFetchInterval = 1ms;
+// Keys typed ahead beyond this many are lost, as on a PC whose buffer is full.
+constexpr std::size_t kKeyQueueLimit = 4096;
+
+}  // namespace
+
+DesktopEvents::DesktopEvents(Presenter& presenter, std::function<void()> screenshot)
+    : presenter_(presenter), screenshot_(std::move(screenshot)) {}
+
+void DesktopEvents::take(Clock::time_point now) {
+    if (now - lastFetch_ > kFetchInterval) {
+        SDL_PumpEvents();
+        lastFetch_ = now;
+    }
+    takeFetched();
+}
+
+void DesktopEvents::takeFetched() {
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        handle(event);
+    }
+}
+
+DesktopEvents::Clock::time_point DesktopEvents::waitForEvent(std::chrono::milliseconds timeout) {
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(timeout.count()));
+    lastFetch_ = Clock::now();
+    return lastFetch_;
+}
+
+void DesktopEvents::dropAll() {
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    keys_.clear();
+}
+
+std::optional<KeyEvent> DesktopEvents::nextKey() {
+    if (keys_.empty()) {
+        return std::nullopt;
+    }
+    const KeyEvent key = keys_.front();
+    keys_.pop_front();
+    return key;
+}
+
+bool DesktopEvents::takeCloseRequest() {
+    return std::exchange(closeRequested_, false);
+}
+
+void DesktopEvents::queue(KeyEvent key) {
+    if (keys_.size() < kKeyQueueLimit) {
+        keys_.push_back(key);
+    }
+}
+
+void DesktopEvents::handle(const SDL_Event& event) {
+    const bool skipText = skipNextText_;
+    skipNextText_ = false;
+    switch (event.type) {
+        case SDL_QUIT:
+            closeRequested_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_CLOSE:
+                    closeRequested_ = true;
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
+                    presenter_.redraw();
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_RENDER_DEVICE_RESET:
+            presenter_.deviceReset();
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+            presenter_.redraw();
+            break;
+        case SDL_KEYDOWN: {
+            const TranslatedKey key = translateKeyDown(event.key.keysym);
+            // A press that means something by itself: its text, coming next, is not a key.
+            skipNextText_ = key.meaning != KeyMeaning::None;
+            if (key.meaning == KeyMeaning::Key) {
+                queue(key.key);
+            } else if (key.meaning == KeyMeaning::ToggleFullscreen && event.key.repeat == 0) {
+                presenter_.toggleFullscreen();
+            } else if (key.meaning == KeyMeaning::Screenshot && event.key.repeat == 0) {
+                screenshot_();
+            }
+            break;
+        }
+        case SDL_TEXTINPUT:
+            if (!skipText) {
+                for (const KeyEvent key : translateText(event.text.text)) {
+                    queue(key);
+                }
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace platform::sdl

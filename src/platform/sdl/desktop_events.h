@@ -1,0 +1,53 @@
+#pragma once
+
+// The desktop's events: key presses and typed text into the queue of keys, window changes to
+// the presenter, the close button as a request to end.
+
+#include <chrono>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <optional>
+
+#include "platform/machine.h"
+#include "platform/sdl/presenter.h"
+
+union SDL_Event;
+
+namespace platform::sdl {
+
+class DesktopEvents {
+  public:
+    using Clock = std::chrono::steady_clock;
+
+    // The screenshot key runs `screenshot`.
+    DesktopEvents(Presenter& presenter, std::function<void()> screenshot);
+
+    // Takes the events in, fetching new ones from the desktop first unless that was done a
+    // moment ago (right after a wait the desktop's events are already in).
+    void take(Clock::time_point now);
+    // Takes in the events already fetched.
+    void takeFetched();
+    // Waits until the desktop has an event or `timeout` has passed; the time it ended.
+    Clock::time_point waitForEvent(std::chrono::milliseconds timeout);
+    // Forgets every event and key not yet taken (the window they were meant for is gone).
+    void dropAll();
+
+    bool keyWaiting() const { return !keys_.empty(); }
+    std::optional<KeyEvent> nextKey();
+    // Whether the player asked to end (the window's close button); asks once.
+    bool takeCloseRequest();
+
+  private:
+    void handle(const SDL_Event& event);
+    void queue(KeyEvent key);
+
+    Presenter& presenter_;
+    std::function<void()> screenshot_;
+    Clock::time_point lastFetch_{};
+    std::deque<KeyEvent> keys_;
+    bool skipNextText_ = false;
+    bool closeRequested_ = false;
+};
+
+}  // namespace platform::sdl

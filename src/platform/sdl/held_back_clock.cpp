@@ -1,0 +1,28 @@
+#include "platform/sdl/held_back_clock.h"
+
+namespace platform::sdl {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A wait for a processor this long between two looks at the clock is the machine's other
+// work, not the usual latency of waking up.
+constexpr auto kNoticeableDelay = 2ms;
+
+}  // namespace
+
+void HeldBackClock::startFollowing() {
+    lastRunDelay_ = runDelay_.read().value_or(std::chrono::nanoseconds::zero());
+}
+
+void HeldBackClock::followRunDelay() {
+    if (const auto delay = runDelay_.read()) {
+        // Waking up takes a fraction of a millisecond on any machine: that is real time.
+        if (*delay - lastRunDelay_ >= kNoticeableDelay) {
+            clock_.holdBack(*delay - lastRunDelay_);
+        }
+        lastRunDelay_ = *delay;
+    }
+}
+
+}  // namespace platform::sdl

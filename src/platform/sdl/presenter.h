@@ -1,0 +1,60 @@
+#pragma once
+
+// The screen memory on the window: a picture at most once per display refresh and only when
+// it differs from the last one shown; the window opened and closed as the screen mode asks.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "platform/display_memory.h"
+#include "platform/sdl/session_observer.h"
+#include "platform/sdl/window.h"
+
+namespace platform::sdl {
+
+class Presenter {
+  public:
+    using Clock = std::chrono::steady_clock;
+
+    // `windowClosed` runs whenever the window has been closed.
+    Presenter(bool fullscreen, SessionObservers& observers, std::function<void()> windowClosed);
+
+    void attach(const DisplayMemory& display) { display_ = &display; }
+    const DisplayMemory* display() const { return display_; }
+
+    // Shows the screen memory when it changed and a display refresh has passed since the last
+    // picture; opens and closes the window as the mode asks.
+    void showIfDue(Clock::time_point now);
+    // Whether a picture waits to be shown, and from when it may be.
+    bool pictureWaiting() const;
+    Clock::time_point nextPictureDue() const { return nextPictureDue_; }
+
+    bool windowOpen() const { return window_ != nullptr; }
+    void closeWindow();
+    void toggleFullscreen();
+    // The window must be drawn again (uncovered, resized, its drawing targets lost).
+    void redraw() { redrawNeeded_ = true; }
+    // The graphics device was reset and took the window's textures with it.
+    void deviceReset();
+
+  private:
+    void openWindow();
+
+    bool fullscreen_;
+    SessionObservers& observers_;
+    std::function<void()> windowClosed_;
+    const DisplayMemory* display_ = nullptr;
+    std::unique_ptr<Window> window_;
+    VideoMode modeShown_ = VideoMode::Startup;
+    std::uint64_t shownGeneration_ = 0;
+    bool redrawNeeded_ = false;
+    bool changeSeen_ = false;
+    Clock::time_point nextPictureDue_{};
+    std::chrono::nanoseconds refreshInterval_ = std::chrono::nanoseconds(16'666'667);
+    std::unique_ptr<DisplayMemory> shown_ = std::make_unique<DisplayMemory>();  // on the window
+    bool hasShown_ = false;
+};
+
+}  // namespace platform::sdl

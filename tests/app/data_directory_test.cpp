@@ -1,0 +1,130 @@
+#include "app/data_directory.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <map>
+
+#include "support/scratch_directory.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ScratchDirectory;
+
+constexpr const char* kDefaultRecord = "100,\"Matti\",15707\r\n";
+
+app::Environment environmentOf(std::map<std::string, std::string> variables) {
+    return [variables](const std::string& name) -> std::optional<std::string> {
+        const auto found = variables.find(name);
+        if (found == variables.end()) {
+            return std::nullopt;
+        }
+        return found->second;
+    };
+}
+
+TEST(PlayerDataDirectory, FollowsTheXdgRules) {
+    const struct {
+        const char* why;
+        std::map<std::string, std::string> environment;
+        const char* directory;
+    } cases[] = {
+        {"set", {{"XDG_DATA_HOME", "/data"}, {"HOME", "/home/p"}}, "/data/varstapunto"},
+        {"unset", {{"HOME", "/home/p"}}, "/home/p/.local/share/varstapunto"},
+        {"empty", {{"XDG_DATA_HOME", ""}, {"HOME", "/home/p"}}, "/home/p/.local/share/varstapunto"},
+        {"relative, so ignored",
+         {{"XDG_DATA_HOME", "data"}, {"HOME", "/home/p"}},
+         "/home/p/.local/share/varstapunto"},
+        {"set, with no HOME", {{"XDG_DATA_HOME", "/data"}}, "/data/varstapunto"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const auto directory = app::playerDataDirectory(environmentOf(c.environment));
+        ASSERT_TRUE(std::holds_alternative<fs::path>(directory));
+        EXPECT_EQ(std::get<fs::path>(directory), c.directory);
+    }
+}
+
+TEST(PlayerDataDirectory, WithoutAnAbsoluteHomeSaysWhatIsMissing) {
+    for (const auto& environment : {std::map<std::string, std::string>{},
+                                    {{"HOME", ""}},
+                                    {{"HOME", "home"}, {"XDG_DATA_HOME", "data"}}}) {
+        const auto directory = app::playerDataDirectory(environmentOf(environment));
+        ASSERT_TRUE(std::holds_alternative<std::string>(directory));
+        EXPECT_NE(std::get<std::string>(directory).find("XDG_DATA_HOME nor HOME"),
+                  std::string::npos);
+    }
+}
+
+class SeedRecord : public testing::Test {
+  protected:
+    SeedRecord() { ScratchDirectory::write("default.enk", kDefaultRecord); }
+    ScratchDirectory scratch_;
+    const fs::path defaultRecord_ = scratch_.path() / "default.enk";
+};
+
+TEST_F(SeedRecord, AMissingDirectoryIsMadeThePlayersAloneWithTheDefaultRecord) {
+    const fs::path directory = scratch_.path() / "share" / "varstapunto";
+    EXPECT_EQ(app::seedRecord(directory, defaultRecord_), std::nullopt);
+    EXPECT_EQ(ScratchDirectory::read(directory / "paino.enk"), kDefaultRecord);
+    for (const fs::path& made : {directory, directory.parent_path()}) {
+        struct stat status {};
+        ASSERT_EQ(::stat(made.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, 0700u) << made;
+    }
+    // Nothing else is left there.
+    EXPECT_EQ(std::distance(fs::directory_iterator(directory), fs::directory_iterator()), 1);
+}
+
+TEST_F(SeedRecord, AnExistingRecordIsNeverReplaced) {
+    const fs::path directory = scratch_.path() / "data";
+    fs::create_directory(directory);
+    for (const char* name : {"paino.enk", "PAINO.ENK", "Paino.Enk"}) {
+        SCOPED_TRACE(name);
+        ScratchDirectory::write(directory / name, "2000,\"Pekka\",0\r\n");
+        EXPECT_EQ(app::seedRecord(directory, defaultRecord_), std::nullopt);
+        EXPECT_EQ(std::distance(fs::directory_iterator(directory), fs::directory_iterator()), 1);
+        EXPECT_EQ(ScratchDirectory::read(directory / name), "2000,\"Pekka\",0\r\n");
+        fs::remove(directory / name);
+    }
+    // Not even an empty one, or one the player may not read.
+    ScratchDirectory::write(directory / "paino.enk", "");
+    fs::permissions(directory / "paino.enk", fs::perms::none);
+    EXPECT_EQ(app::seedRecord(directory, defaultRecord_), std::nullopt);
+    fs::permissions(directory / "paino.enk", fs::perms::owner_read);
+    EXPECT_EQ(ScratchDirectory::read(directory / "paino.enk"), "");
+}
+
+TEST_F(SeedRecord, FailuresNameWhatFailed) {
+    ScratchDirectory::write("file", "");
+    const struct {
+        fs::path directory;
+        fs::path defaultRecord;
+        const char* message;
+    } cases[] = {
+        {scratch_.path() / "new", scratch_.path() / "missing.enk",
+         "cannot read the default record"},
+        {scratch_.path() / "file", defaultRecord_, "is not a directory"},
+        {scratch_.path() / "file" / "below", defaultRecord_, "cannot create the directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.directory);
+        const auto error = app::seedRecord(c.directory, c.defaultRecord);
+        ASSERT_TRUE(error.has_value());
+        EXPECT_NE(error->find(c.message), std::string::npos) << *error;
+    }
+    // A failed seed leaves no file behind.
+    EXPECT_FALSE(fs::exists(scratch_.path() / "new" / "paino.enk"));
+    EXPECT_EQ(
+        std::distance(fs::directory_iterator(scratch_.path() / "new"), fs::directory_iterator()),
+        0);
+}
+
+TEST(DefaultRecordFile, InABuildTreeIsTheSourceTreesValidRecord) {
+    const fs::path record = app::defaultRecordFile();
+    EXPECT_EQ(record.filename(), "paino.enk");
+    EXPECT_EQ(ScratchDirectory::read(record), kDefaultRecord);
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+#include "app/record_place.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "support/scratch_directory.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ScratchDirectory;
+
+app::Environment environmentOf(std::map<std::string, std::string> variables) {
+    return [variables](const std::string& name) -> std::optional<std::string> {
+        const auto found = variables.find(name);
+        return found == variables.end() ? std::nullopt : std::optional(found->second);
+    };
+}
+
+app::Options withDirectory(std::optional<std::string> directory) {
+    app::Options options;
+    options.recordDirectory = std::move(directory);
+    return options;
+}
+
+class RecordPlace : public testing::Test {
+  protected:
+    ScratchDirectory scratch_;
+};
+
+TEST_F(RecordPlace, TheWindowSeedsThePlayersDataDirectory) {
+    const auto environment = environmentOf({{"XDG_DATA_HOME", (scratch_.path() / "data")}});
+    const auto chosen = app::desktopRecordPlace(withDirectory(std::nullopt), environment);
+    ASSERT_TRUE(std::holds_alternative<app::RecordPlace>(chosen));
+    const auto& place = std::get<app::RecordPlace>(chosen);
+    EXPECT_EQ(place.directory, scratch_.path() / "data" / "varstapunto");
+    EXPECT_TRUE(place.playersOwn);
+    EXPECT_EQ(ScratchDirectory::read(place.directory / "paino.enk"),
+              ScratchDirectory::read(app::defaultRecordFile()));
+
+    // A record set since then stays.
+    ScratchDirectory::write(place.directory / "paino.enk", "110,\"Matti\",17278\r\n");
+    EXPECT_TRUE(std::holds_alternative<app::RecordPlace>(
+        app::desktopRecordPlace(withDirectory(std::nullopt), environment)));
+    EXPECT_EQ(ScratchDirectory::read(place.directory / "paino.enk"), "110,\"Matti\",17278\r\n");
+}
+
+TEST_F(RecordPlace, DirIsTakenAsGivenAndNeverSeeded) {
+    const auto environment = environmentOf({{"XDG_DATA_HOME", (scratch_.path() / "data")}});
+    fs::create_directory("mine");
+    for (const std::string directory : {"mine", "./mine/", "mine/../mine"}) {
+        SCOPED_TRACE(directory);
+        const auto chosen = app::desktopRecordPlace(withDirectory(directory), environment);
+        ASSERT_TRUE(std::holds_alternative<app::RecordPlace>(chosen));
+        EXPECT_EQ(std::get<app::RecordPlace>(chosen).directory, scratch_.path() / "mine");
+        EXPECT_FALSE(std::get<app::RecordPlace>(chosen).playersOwn);
+        EXPECT_EQ(app::headlessRecordPlace(withDirectory(directory)).directory,
+                  scratch_.path() / "mine");
+    }
+    EXPECT_FALSE(fs::exists("mine/paino.enk"));
+    EXPECT_FALSE(fs::exists("data"));
+    EXPECT_EQ(app::headlessRecordPlace(withDirectory(std::nullopt)).directory, scratch_.path());
+}
+
+TEST_F(RecordPlace, TheWindowWithoutAnyHomeSaysSo) {
+    const auto chosen = app::desktopRecordPlace(withDirectory(std::nullopt), environmentOf({}));
+    ASSERT_TRUE(std::holds_alternative<std::string>(chosen));
+    EXPECT_NE(std::get<std::string>(chosen).find("--dir DIR"), std::string::npos);
+}
+
+TEST_F(RecordPlace, AHintOnlyWhenTheRecordCannotBeRead) {
+    const fs::path record = scratch_.path() / "paino.enk";
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        bool playersOwn;
+        const char* says;
+        const char* advice;
+    } cases[] = {
+        {"missing", [] {}, false, " is missing; ", "copy the default record there: cp "},
+        {"missing from the player's own", [] {}, true, " is missing; ",
+         "start the game again: it puts the default record there"},
+        {"a directory", [] { fs::create_directory("paino.enk"); }, false,
+         " cannot be read (not allowed, or not a file); ", "cp "},
+        {"empty", [] { ScratchDirectory::write("paino.enk", ""); }, true, " is empty; ",
+         "remove it: the next start puts the default record there"},
+        {"in upper case and empty", [] { ScratchDirectory::write("PAINO.ENK", ""); }, false,
+         " is empty; ", "cp "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        const auto hint = app::unreadableRecordHint({scratch_.path(), c.playersOwn});
+        ASSERT_TRUE(hint.has_value());
+        EXPECT_EQ(hint->rfind("varstapunto: the record file " + record.string() + c.says, 0), 0u)
+            << *hint;
+        EXPECT_NE(hint->find(c.advice), std::string::npos) << *hint;
+        EXPECT_EQ(hint->find('\n'), std::string::npos);
+        fs::remove_all("paino.enk");
+        fs::remove_all("PAINO.ENK");
+    }
+    ScratchDirectory::write("Paino.Enk", "100,\"Matti\",15707\r\n");
+    EXPECT_EQ(app::unreadableRecordHint({scratch_.path(), false}), std::nullopt);
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+// The key-script parser: any bytes parse or are refused with a line and a message; a script
+// that parses replays on the simulated PC to the game's ordinary end.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+#include <variant>
+
+#include "game_on_memory.h"
+#include "platform/screen_image.h"
+#include "platform/script/key_script.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace script = platform::script;
+
+// Longer scripts are parsed but not replayed: a waiting screen takes a pass a second.
+constexpr auto kLongestReplay = 600s;
+
+[[noreturn]] void fail(const char* what) {
+    std::fprintf(stderr, "%s\n", what);
+    std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    auto parsed =
+        script::parseKeyScript(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (const auto* error = std::get_if<script::ScriptError>(&parsed)) {
+        if (error->line < 1 || error->message.empty()) {
+            fail("a refusal without its line or message");
+        }
+        return 0;
+    }
+    auto& keys = std::get<script::KeyScript>(parsed);
+    for (std::size_t i = 1; i < keys.events.size(); ++i) {
+        if (keys.events[i].at < keys.events[i - 1].at) {
+            fail("events out of time order");
+        }
+    }
+    if (!keys.events.empty() && keys.events.back().at > kLongestReplay) {
+        return 0;
+    }
+
+    fuzz::MemoryPc pc;
+    pc.memory.put("paino.enk", fuzz::validRecord());
+    for (script::ScriptEvent& event : keys.events) {
+        if (const auto* key = std::get_if<platform::KeyEvent>(&event.action)) {
+            pc.queueKey(event.at, *key);
+        } else if (auto* typed = std::get_if<script::TypedKeys>(&event.action)) {
+            pc.queueKeys(event.at, std::move(typed->keys));
+        } else if (std::holds_alternative<script::Screenshot>(event.action)) {
+            // The picture is made, not written: a fuzzed name must not become a file.
+            pc.scheduleAction(event.at, [&pc] {
+                if (pc.hasPicture() && pc.display() != nullptr) {
+                    (void)platform::renderScreen(*pc.display());
+                }
+            });
+        } else {
+            pc.scheduleAction(event.at, [] { throw platform::CloseRequested{}; });
+        }
+    }
+    const fuzz::Outcome outcome = fuzz::runGame(pc);
+    if (outcome.status != 0 || outcome.kind == fuzz::Outcome::ErrorStop ||
+        outcome.kind == fuzz::Outcome::TamperStop) {
+        std::fprintf(stderr, "status %d; terminal: %s\n", outcome.status,
+                     pc.terminalOutput().c_str());
+        fail("a script that parses did not replay to the game's ordinary end");
+    }
+    return 0;
+}
