@@ -253,9 +253,10 @@ TEST_P(ClockRestartTest, LateRunEndsAsOnAnyOtherTime) {
 INSTANTIATE_TEST_SUITE_P(
     StartTimes, ClockRestartTest,
     ::testing::Values(Nanoseconds(11h + 59min + 59s), Nanoseconds(23h + 59min + 59s)),
-    [](const auto& info) {
+    [](const auto& instance) {
         // The time of day as at_HH_MM_SS.
-        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(info.param).count();
+        const auto seconds =
+            std::chrono::duration_cast<std::chrono::seconds>(instance.param).count();
         char name[16];
         std::snprintf(name, sizeof name, "at_%02d_%02d_%02d", static_cast<int>(seconds / 3600),
                       static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
