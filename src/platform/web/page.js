@@ -253,6 +253,11 @@
     settled: settled,
     finished: finished,
   };
+  // A failure of the page's machinery itself (out of memory, a bug): the game cannot go on.
+  Module.onAbort = function (what) {
+    running = false;
+    say('The game stopped: ' + what);
+  };
   Module.print = function (text) { console.log(text); };
   Module.printErr = function (text) { console.warn(text); };
 })();
