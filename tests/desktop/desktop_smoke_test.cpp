@@ -36,7 +36,7 @@ std::string readFile(const fs::path& path) {
 
 // An empty directory for one run.
 fs::path scratchDirectory(const std::string& name) {
-    fs::path path =
+    const fs::path path =
         fs::temp_directory_path() / ("varstapunto-desktop-" + std::to_string(::getpid())) / name;
     fs::remove_all(path);
     fs::create_directories(path);
@@ -253,14 +253,14 @@ TEST(DesktopStart, WithoutADesktopTheProgramSaysSoAndFails) {
     EXPECT_NE(readFile(directory / "err.txt").find("varstapunto: no desktop"), std::string::npos)
         << readFile(directory / "err.txt");
     EXPECT_EQ(readFile(directory / "out.txt"), "");  // the game never started
-    // The session never started: the older script stays, and nothing else is left.
+    // The session never started: the older script stays, and nothing is left but the data
+    // directory, seeded before the desktop was asked for.
     EXPECT_EQ(readFile(directory / "session.keys"), "an older session\n");
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(directory)) {
         names.push_back(entry.path().filename().string());
     }
     std::sort(names.begin(), names.end());
-    // "data" is the run's player data directory (XDG_DATA_HOME), seeded before the window.
     EXPECT_EQ(names, (std::vector<std::string>{"data", "err.txt", "out.txt", "session.keys"}));
     fs::remove_all(directory.parent_path());
 }

@@ -94,10 +94,24 @@ describe('the game in the browser', () => {
        async (t) => {
     const page = await firstVisit(t);
     await toPlayScreenAt120(page);
+    await expectStored(page, { [recordPath]: defaultRecord });
+    // Every file the page writes to IndexedDB from here on.
+    await page.evaluate(() => {
+      const put = IDBObjectStore.prototype.put;
+      window.filesPut = [];
+      IDBObjectStore.prototype.put = function (entry, key) {
+        if (entry && entry.contents) {
+          window.filesPut.push([key, Array.from(entry.contents)]);
+        }
+        return put.call(this, entry, key);
+      };
+    });
     await liftWithPushes(page, 60);
     const saved = bytesOf('120,"Matti",18849\r\n');
     assert.deepEqual(await expectStored(page, { [recordPath]: saved }), { [recordPath]: saved },
                      'only the new record in storage, no temporary file');
+    assert.deepEqual(await page.evaluate(() => window.filesPut), [[recordPath, saved]],
+                     'the storage written once, after the new record took the old one\'s place');
 
     await page.keyboard.press(' ');
     await page.waitForTimeout(300);
@@ -184,6 +198,24 @@ describe('the game in the browser', () => {
     const shown = await canvasColours(page);
     assert.notDeepEqual(shown.pixels, golden.attempt_50_lost.pixels, 'the lift is not over yet');
     await expectPicture(page, golden.attempt_50_lost, 5000);
+  });
+
+  test('without the browser\'s storage the game plays and the page says the record is not kept',
+       async (t) => {
+    const context = await browser.newContext();
+    t.after(() => context.close());
+    await context.addInitScript(() => {
+      IDBFactory.prototype.open = () => { throw new DOMException('refused', 'SecurityError'); };
+    });
+    const page = await openGame(context, server.url);
+    await expectPicture(page, golden.title);
+    const message = () => page.$eval('#message', (element) => element.textContent);
+    assert.match(await message(), /could not be read/);
+    await toPlayScreenAt120(page);
+    await liftWithPushes(page, 60);
+    await page.waitForFunction(() =>
+      /could not be saved/.test(document.getElementById('message').textContent));
+    assert.deepEqual(page.errors, []);
   });
 
   test('a record edited in storage ends in the tamper stop with its message on the page',

@@ -133,6 +133,9 @@
 
   // --- Screenshot ---
   document.getElementById('screenshot').addEventListener('click', function () {
+    if (!touch) {
+      focusKeys(); // Space and Enter are the game's again, not the button's
+    }
     canvas.toBlob(function (blob) {
       var link = document.createElement('a');
       link.href = URL.createObjectURL(blob);
@@ -188,22 +191,28 @@
     FS.mount(IDBFS, {}, recordDirectory);
     addRunDependency('record');
     FS.syncfs(true, function (error) {
-      if (error) {
-        say('The browser\'s storage could not be read (' + error +
-            '): the record lasts only as long as this page.');
-      }
-      var names = FS.readdir(recordDirectory).map(function (name) { return name.toLowerCase(); });
-      if (names.indexOf('paino.enk') < 0) {
-        // The first visit: the default record.
-        FS.writeFile(recordDirectory + '/paino.enk', FS.readFile('/default/paino.enk'));
-        if (!error) {
-          persist();
-        }
-      }
-      running = true;
-      removeRunDependency('record');
+      // Never before the other preparations: the default record is unpacked after this one,
+      // and a storage that fails at once calls back at once.
+      queueMicrotask(function () { seed(error); });
     });
   });
+
+  function seed(error) {
+    if (error) {
+      say('The browser\'s storage could not be read (' + error +
+          '): the record lasts only as long as this page.');
+    }
+    var names = FS.readdir(recordDirectory).map(function (name) { return name.toLowerCase(); });
+    if (names.indexOf('paino.enk') < 0) {
+      // The first visit: the default record.
+      FS.writeFile(recordDirectory + '/paino.enk', FS.readFile('/default/paino.enk'));
+      if (!error) {
+        persist();
+      }
+    }
+    running = true;
+    removeRunDependency('record');
+  }
 
   // --- The program's end ---
   function finished(exitStatus) {
@@ -243,6 +252,11 @@
     persist: persist,
     settled: settled,
     finished: finished,
+  };
+  // A failure of the page's machinery itself (out of memory, a bug): the game cannot go on.
+  Module.onAbort = function (what) {
+    running = false;
+    say('The game stopped: ' + what);
   };
   Module.print = function (text) { console.log(text); };
   Module.printErr = function (text) { console.warn(text); };
