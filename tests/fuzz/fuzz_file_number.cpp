@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "console/number_parsing.h"
 #include "console/number_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
