@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <exception>
 #include <iostream>
 #include <variant>
 
@@ -35,7 +36,7 @@ bool openClosedStandardStreams() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     if (!openClosedStandardStreams()) {
         return 2;  // nowhere to say so
     }
@@ -55,4 +56,8 @@ int main(int argc, char** argv) {
     }
     const auto& options = std::get<app::Options>(parsed);
     return options.headlessScript ? app::runHeadless(options) : app::runDesktop(options);
+} catch (const std::exception& failure) {
+    // What the runs could not handle (out of memory, say) ends with its message, not an abort.
+    std::cerr << "varstapunto: " << failure.what() << "\n";
+    return 1;
 }

@@ -103,9 +103,9 @@ platform::IndexedImage iconOf(const platform::IndexedImage& screen, const Box& f
             }
             std::uint8_t colour = 0;
             if (covered) {
-                for (std::uint8_t c = 1; c < counts.size(); ++c) {
+                for (std::size_t c = 1; c < counts.size(); ++c) {
                     if (counts[c] > 0 && (colour == 0 || counts[c] > counts[colour])) {
-                        colour = c;
+                        colour = static_cast<std::uint8_t>(c);
                     }
                 }
             } else {

@@ -14,7 +14,7 @@ using testing_support::ScratchDirectory;
 
 constexpr const char* kDefaultRecord = "100,\"Matti\",15707\r\n";
 
-app::Environment environmentOf(std::map<std::string, std::string> variables) {
+app::Environment environmentOf(const std::map<std::string, std::string>& variables) {
     return [variables](const std::string& name) -> std::optional<std::string> {
         const auto found = variables.find(name);
         if (found == variables.end()) {

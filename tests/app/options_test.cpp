@@ -14,6 +14,7 @@ using app::UsageError;
 app::ParsedOptions parse(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), "varstapunto");
     std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
     for (std::string& argument : arguments) {
         argv.push_back(argument.data());
     }

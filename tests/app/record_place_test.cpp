@@ -11,7 +11,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::ScratchDirectory;
 
-app::Environment environmentOf(std::map<std::string, std::string> variables) {
+app::Environment environmentOf(const std::map<std::string, std::string>& variables) {
     return [variables](const std::string& name) -> std::optional<std::string> {
         const auto found = variables.find(name);
         return found == variables.end() ? std::nullopt : std::optional(found->second);

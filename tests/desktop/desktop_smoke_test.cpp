@@ -36,7 +36,7 @@ std::string readFile(const fs::path& path) {
 
 // An empty directory for one run.
 fs::path scratchDirectory(const std::string& name) {
-    const fs::path path =
+    fs::path path =
         fs::temp_directory_path() / ("varstapunto-desktop-" + std::to_string(::getpid())) / name;
     fs::remove_all(path);
     fs::create_directories(path);

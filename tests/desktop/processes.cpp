@@ -36,6 +36,7 @@ void redirect(const std::string& path, int descriptor, int flags) {
 Process::Process(const Launch& launch) {
     std::vector<std::string> arguments = launch.arguments;
     std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
     for (auto& argument : arguments) {
         argv.push_back(argument.data());
     }

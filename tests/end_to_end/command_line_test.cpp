@@ -40,6 +40,7 @@ Outcome runProgram(const std::vector<std::string>& arguments, const std::string&
     std::vector<std::string> words = {VARSTAPUNTO_BINARY};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& word : words) {
         argv.push_back(word.data());
     }
