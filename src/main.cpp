@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <exception>
 #include <iostream>
 #include <variant>
@@ -34,12 +35,8 @@ bool openClosedStandardStreams() {
     return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) try {
-    if (!openClosedStandardStreams()) {
-        return 2;  // nowhere to say so
-    }
+// Reads the command line and runs what it asks for; returns the exit status.
+int run(int argc, char** argv) {
     auto parsed = app::parseOptions(argc, argv);
     if (std::holds_alternative<app::HelpRequested>(parsed)) {
         std::cout << app::helpText();
@@ -56,8 +53,22 @@ int main(int argc, char** argv) try {
     }
     const auto& options = std::get<app::Options>(parsed);
     return options.headlessScript ? app::runHeadless(options) : app::runDesktop(options);
-} catch (const std::exception& failure) {
-    // What the runs could not handle (out of memory, say) ends with its message, not an abort.
-    std::cerr << "varstapunto: " << failure.what() << "\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!openClosedStandardStreams()) {
+        return 2;  // nowhere to say so
+    }
+    // The runs report their own failures; one that still escapes (no memory for the command
+    // line, say) is reported here too and fails the run, instead of aborting it.
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "varstapunto: %s\n", failure.what());
+    } catch (...) {
+        std::fputs("varstapunto: an unexpected failure\n", stderr);
+    }
     return 1;
 }

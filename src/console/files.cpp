@@ -189,6 +189,8 @@ void Files::write(int fileNumber, const Text& bytes) {
 
 void Files::writeNumberItem(int fileNumber, float value) {
     machine_.consoleOperation();
+    // The file number and its mode first (52, 54): the text of the number comes after, so an
+    // infinite value written through the wrong file is a mode error, not error 6.
     fileFor(fileNumber, FileMode::Output);
     write(fileNumber, fileNumberText(value));
 }

@@ -61,17 +61,25 @@ void TextScreen::setScreenMode(int mode) {
 }
 
 void TextScreen::switchTo(VideoMode mode, int columns) {
+    enterBlank(mode, columns);
+    colour_ = mode == VideoMode::Graphics ? 15 : 7;
+    background_ = 0;
+    machine_.present();
+}
+
+void TextScreen::enterBlank(VideoMode mode, int columns) {
     display_.mode = mode;
     display_.textColumns = columns;
     display_.textCursorShown = false;
     blankScreen();
-    colour_ = mode == VideoMode::Graphics ? 15 : 7;
-    background_ = 0;
+    homeCursor();
+    markChanged();
+}
+
+void TextScreen::homeCursor() {
     row_ = 1;
     column_ = 1;
     wrapPending_ = false;
-    markChanged();
-    machine_.present();
 }
 
 void TextScreen::blankScreen() {
@@ -81,14 +89,7 @@ void TextScreen::blankScreen() {
 
 void TextScreen::restoreStartupMode() {
     if (display_.mode != VideoMode::Startup) {
-        display_.mode = VideoMode::Startup;
-        display_.textColumns = kStartupColumns;
-        display_.textCursorShown = false;
-        blankScreen();
-        row_ = 1;
-        column_ = 1;
-        wrapPending_ = false;
-        markChanged();
+        enterBlank(VideoMode::Startup, kStartupColumns);  // the colours stay as they are
     }
     machine_.present();
 }
@@ -102,9 +103,7 @@ void TextScreen::clearScreen() {
                                        static_cast<std::uint8_t>(background_)};
         std::fill_n(display_.cells.begin(), platform::kTextRows * display_.textColumns, blank);
     }
-    row_ = 1;
-    column_ = 1;
-    wrapPending_ = false;
+    homeCursor();
     markChanged();
 }
 

@@ -47,7 +47,11 @@ class TextScreen {
   private:
     int width() const;
     bool onTerminal() const { return display_.mode == platform::VideoMode::Startup; }
+    // A mode switch: the new mode blank, the cursor home, its starting colours.
     void switchTo(platform::VideoMode mode, int columns);
+    // The display in the mode, blank, with the cursor home; the colours untouched.
+    void enterBlank(platform::VideoMode mode, int columns);
+    void homeCursor();  // row 1, column 1, no deferred wrap
     void blankScreen();
     // An item: the placement rule, then its characters.
     void printItem(const Text& text);

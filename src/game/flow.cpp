@@ -47,6 +47,8 @@ GameState runState(Game& game, GameState state) {
             return result(game);
         case GameState::WaitForSpace:
             return waitForSpace(game);
+        // The two stops are [[noreturn]]: each ends the program itself, so neither falls
+        // through into the next case, and the compiler knows it (no break, no warning).
         case GameState::TooSlowStop:
             tooSlowStop(game);
         case GameState::TamperStop:
@@ -54,6 +56,8 @@ GameState runState(Game& game, GameState state) {
         case GameState::ProgramEnd:
             break;
     }
+    // ProgramEnd, or a value outside the enum: the end. endProgram is [[noreturn]] too, which
+    // is why this function needs no return after it.
     game.program.endProgram();
 }
 

@@ -5,24 +5,16 @@
 
 #include <map>
 
+#include "support/environment.h"
 #include "support/scratch_directory.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::environmentOf;
 using testing_support::ScratchDirectory;
 
 constexpr const char* kDefaultRecord = "100,\"Matti\",15707\r\n";
-
-app::Environment environmentOf(const std::map<std::string, std::string>& variables) {
-    return [variables](const std::string& name) -> std::optional<std::string> {
-        const auto found = variables.find(name);
-        if (found == variables.end()) {
-            return std::nullopt;
-        }
-        return found->second;
-    };
-}
 
 TEST(PlayerDataDirectory, FollowsTheXdgRules) {
     const struct {

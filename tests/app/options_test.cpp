@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/argument_vector.h"
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -13,12 +15,7 @@ using app::UsageError;
 
 app::ParsedOptions parse(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), "varstapunto");
-    std::vector<char*> argv;
-    argv.reserve(arguments.size() + 1);
-    for (std::string& argument : arguments) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
+    std::vector<char*> argv = testing_support::argumentVector(arguments);
     return app::parseOptions(static_cast<int>(arguments.size()), argv.data());
 }
 

@@ -4,19 +4,14 @@
 
 #include <map>
 
+#include "support/environment.h"
 #include "support/scratch_directory.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::environmentOf;
 using testing_support::ScratchDirectory;
-
-app::Environment environmentOf(const std::map<std::string, std::string>& variables) {
-    return [variables](const std::string& name) -> std::optional<std::string> {
-        const auto found = variables.find(name);
-        return found == variables.end() ? std::nullopt : std::optional(found->second);
-    };
-}
 
 app::Options withDirectory(std::optional<std::string> directory) {
     app::Options options;

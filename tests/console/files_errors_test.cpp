@@ -1,12 +1,5 @@
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
 
-#include <csignal>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -17,70 +10,10 @@
 namespace {
 
 using files_testing::errorOf;
+using files_testing::expectErrors;
 using files_testing::FilesTest;
 using platform::FileFailure;
 using platform::FileRequest;
-
-struct ErrorCase {
-    const char* what;
-    std::function<void()> action;
-    int errorNumber;
-};
-
-// A Unix-domain socket bound at a name in the current directory.
-class Socket {
-  public:
-    explicit Socket(const char* name) : fd_(::socket(AF_UNIX, SOCK_STREAM, 0)) {
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, name, sizeof address.sun_path - 1);
-        EXPECT_EQ(::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    }
-    ~Socket() { ::close(fd_); }
-    Socket(const Socket&) = delete;
-    Socket& operator=(const Socket&) = delete;
-
-  private:
-    int fd_;
-};
-
-// A lower soft limit on a resource of this process while it lives.
-class ResourceLimit {
-  public:
-    ResourceLimit(int resource, rlim_t soft) : resource_(resource) {
-        ::getrlimit(resource_, &saved_);
-        rlimit lowered = saved_;
-        lowered.rlim_cur = soft;
-        EXPECT_EQ(::setrlimit(resource_, &lowered), 0);
-    }
-    ~ResourceLimit() { ::setrlimit(resource_, &saved_); }
-    ResourceLimit(const ResourceLimit&) = delete;
-    ResourceLimit& operator=(const ResourceLimit&) = delete;
-
-  private:
-    int resource_;
-    rlimit saved_{};
-};
-
-// A signal ignored while this lives.
-class IgnoredSignal {
-  public:
-    explicit IgnoredSignal(int signal) : signal_(signal), previous_(std::signal(signal, SIG_IGN)) {}
-    ~IgnoredSignal() { std::signal(signal_, previous_); }
-    IgnoredSignal(const IgnoredSignal&) = delete;
-    IgnoredSignal& operator=(const IgnoredSignal&) = delete;
-
-  private:
-    int signal_;
-    void (*previous_)(int);
-};
-
-void expectErrors(const std::vector<ErrorCase>& cases) {
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(errorOf(c.action), c.errorNumber);
-    }
-}
 
 class FileErrors : public FilesTest {};
 
@@ -203,53 +136,6 @@ TEST_F(FileErrors, FailuresWhileReadingAndWriting) {
     files.writeNumberItem(2, 5);
     files.closeAllFiles();
     EXPECT_EQ(contents("out.txt"), "5");  // nothing of the failed writes reached the file
-}
-
-// Failures of the real file system below the simulated PC, each with the number the game sees.
-TEST_F(FileErrors, RealFileSystemFailures) {
-    put("data.txt", "1\r\n");
-    std::filesystem::create_symlink("loop", "loop");
-    ASSERT_EQ(::mkfifo("pipe", 0644), 0);
-    const Socket socket("socket");
-    expectErrors({
-        {"a file as a directory", [&] { files.openFile(1, "data.txt/paino.enk", Mode::Input); },
-         76},
-        {"a file as a directory, output",
-         [&] { files.openFile(1, "data.txt/paino.enk", Mode::Output); }, 76},
-        {"a link to itself", [&] { files.openFile(1, "loop", Mode::Input); }, 76},
-        {"a pipe", [&] { files.openFile(1, "pipe", Mode::Input); }, 75},
-        {"a socket", [&] { files.openFile(1, "socket", Mode::Input); }, 68},
-    });
-}
-
-TEST_F(FileErrors, RunningOutOfFileDescriptorsIs67) {
-    put("data.txt", "1\r\n");
-    // Room for exactly two more open files.
-    const int lowestFree = ::open("/dev/null", O_RDONLY);
-    ASSERT_GE(lowestFree, 0);
-    ::close(lowestFree);
-    int errors[3] = {};
-    {
-        const ResourceLimit limit(RLIMIT_NOFILE, static_cast<rlim_t>(lowestFree) + 2);
-        for (int number = 1; number <= 3; ++number) {
-            errors[number - 1] = errorOf([&] { files.openFile(number, "data.txt", Mode::Input); });
-        }
-    }
-    EXPECT_EQ(errors[0], 0);
-    EXPECT_EQ(errors[1], 0);
-    EXPECT_EQ(errors[2], 67);
-}
-
-TEST_F(FileErrors, AWriteBeyondTheFileSizeLimitIs61) {
-    files.openFile(1, "out.txt", Mode::Output);
-    int error = 0;
-    {
-        // The system takes three bytes of the seven, then refuses the rest.
-        const IgnoredSignal quiet(SIGXFSZ);
-        const ResourceLimit limit(RLIMIT_FSIZE, 3);
-        error = errorOf([&] { files.writeTextItem(1, "Matti"); });
-    }
-    EXPECT_EQ(error, 61);
 }
 
 // The numbers of failures that only another system reports, one through each kind of request.

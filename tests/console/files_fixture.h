@@ -72,6 +72,20 @@ class RecordingPc : public platform::headless::SimulatedPc {
 
 using testing_support::errorOf;
 
+// A call and the error number it must stop with.
+struct ErrorCase {
+    const char* what;
+    std::function<void()> action;
+    int errorNumber;
+};
+
+inline void expectErrors(const std::vector<ErrorCase>& cases) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(errorOf(c.action), c.errorNumber);
+    }
+}
+
 class FilesTest : public ::testing::Test {
   protected:
     using Mode = console::FileMode;

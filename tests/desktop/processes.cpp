@@ -14,6 +14,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "support/argument_vector.h"
+
 namespace desktop_test {
 namespace {
 
@@ -35,12 +37,7 @@ void redirect(const std::string& path, int descriptor, int flags) {
 
 Process::Process(const Launch& launch) {
     std::vector<std::string> arguments = launch.arguments;
-    std::vector<char*> argv;
-    argv.reserve(arguments.size() + 1);
-    for (auto& argument : arguments) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
+    const std::vector<char*> argv = testing_support::argumentVector(arguments);
     pid_ = ::fork();
     if (pid_ < 0) {
         failed("fork");

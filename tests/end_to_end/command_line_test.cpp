@@ -19,6 +19,8 @@
 #include "platform/png/png_file.h"
 #include "platform/screen_image.h"
 #include "platform/script/key_script.h"
+#include "support/argument_vector.h"
+#include "support/quiet_pc.h"
 #include "support/scratch_directory.h"
 
 namespace {
@@ -39,12 +41,7 @@ Outcome runProgram(const std::vector<std::string>& arguments, const std::string&
     ScratchDirectory::write(".stdin", input);
     std::vector<std::string> words = {VARSTAPUNTO_BINARY};
     words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    argv.reserve(words.size() + 1);
-    for (std::string& word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
+    const std::vector<char*> argv = testing_support::argumentVector(words);
 
     const pid_t child = ::fork();
     if (child == 0) {
@@ -225,9 +222,7 @@ TEST_F(CommandLine, ClosedStandardStreamsNeverBecomeTheRecordFile) {
 
     // The same lift played here finds the moment of the save and the record it writes.
     ScratchDirectory::write("paino.enk", oldRecord);
-    platform::headless::SimulatedPc::Options quiet;
-    quiet.echoTerminal = false;
-    FirstWriteWatch watch(quiet);
+    FirstWriteWatch watch(testing_support::quietOptions());
     const auto script =
         std::get<platform::script::KeyScript>(platform::script::parseKeyScript(lift + "5 end\n"));
     for (const auto& event : script.events) {

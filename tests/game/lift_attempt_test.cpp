@@ -257,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The time of day as at_HH_MM_SS.
         const auto seconds =
             std::chrono::duration_cast<std::chrono::seconds>(instance.param).count();
-        char name[16];
+        char name[40];  // room for three ints of any value: -O2 warns of a possible truncation
         std::snprintf(name, sizeof name, "at_%02d_%02d_%02d", static_cast<int>(seconds / 3600),
                       static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
         return std::string(name);
