@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/machine.h"
+#include "platform/typed_text.h"
 
 namespace platform::sdl {
 
@@ -31,7 +32,6 @@ struct TranslatedKey {
 // something here must not also be taken from its text.
 TranslatedKey translateKeyDown(const SDL_Keysym& pressed);
 
-// Typed text (UTF-8) as key events of code page 437; characters it lacks are dropped.
-std::vector<KeyEvent> translateText(std::string_view utf8);
+using platform::translateText;  // text typed, as key events
 
 }  // namespace platform::sdl

@@ -7,26 +7,6 @@
 #include "platform/screen_image.h"
 
 namespace platform::sdl {
-namespace {
-
-// Whether two screen memories show the same picture.
-bool samePicture(const DisplayMemory& a, const DisplayMemory& b) {
-    if (a.mode != b.mode) {
-        return false;
-    }
-    if (a.mode == VideoMode::Text) {
-        const auto cells = static_cast<std::size_t>(kTextRows * a.textColumns);
-        return a.textColumns == b.textColumns &&
-               std::equal(a.cells.begin(), a.cells.begin() + cells, b.cells.begin(),
-                          [](const TextCell& x, const TextCell& y) {
-                              return x.character == y.character && x.foreground == y.foreground &&
-                                     x.background == y.background;
-                          });
-    }
-    return a.pixels == b.pixels;
-}
-
-}  // namespace
 
 Presenter::Presenter(bool fullscreen, SessionObservers& observers,
                      std::function<void()> windowClosed)

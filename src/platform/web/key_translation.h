@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/machine.h"
+#include "platform/typed_text.h"
 
 namespace platform::web {
 
@@ -31,8 +32,6 @@ struct BrowserKey {
 // and input methods give nothing here: their text comes through translateText.
 BrowserKey translateKeyDown(std::string_view key, std::string_view code, Modifiers modifiers);
 
-// Text typed into the page (UTF-8) as key events of code page 437; characters it lacks and
-// control characters are dropped.
-std::vector<KeyEvent> translateText(std::string_view utf8);
+using platform::translateText;  // text typed, as key events
 
 }  // namespace platform::web

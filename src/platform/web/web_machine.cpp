@@ -21,23 +21,6 @@ constexpr std::chrono::milliseconds kShortestKeyWait{250};
 
 WebMachine* currentMachine = nullptr;
 
-// Whether two screen memories show the same picture.
-bool samePicture(const DisplayMemory& a, const DisplayMemory& b) {
-    if (a.mode != b.mode) {
-        return false;
-    }
-    if (a.mode == VideoMode::Text) {
-        const auto cells = static_cast<std::size_t>(kTextRows * a.textColumns);
-        return a.textColumns == b.textColumns &&
-               std::equal(a.cells.begin(), a.cells.begin() + cells, b.cells.begin(),
-                          [](const TextCell& x, const TextCell& y) {
-                              return x.character == y.character && x.foreground == y.foreground &&
-                                     x.background == y.background;
-                          });
-    }
-    return a.mode == VideoMode::Startup || a.pixels == b.pixels;
-}
-
 // A colour of the palette as the canvas's bytes R, G, B, A.
 std::uint32_t canvasColour(std::uint8_t colour) {
     const std::uint32_t rgb = kPalette[colour % 16];
