@@ -39,7 +39,6 @@ export DISPLAY=":$(head -1 "$work/display")"
 # The window's record (seeded with the default one) in a data directory of the run's own.
 export XDG_DATA_HOME="$work/data"
 cd "$work"
-hz=$(getconf CLK_TCK)
 
 game=""
 # Starts the game (with a trace when $1 names a file) and waits for its window.
@@ -75,14 +74,16 @@ end_game() {
     if kill -0 "$game" 2>/dev/null; then xdotool key q; fi
     wait "$game" || true
 }
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$game/stat"; }
+# CPU time of the game's threads so far, in nanoseconds (the scheduler's own count, finer than
+# the clock ticks of /proc/PID/stat).
+cpu_ns() { cat /proc/"$game"/task/*/schedstat 2>/dev/null | awk '{sum += $1} END {printf "%d", sum}'; }
 # CPU use of the game over $1 seconds, in percent of one core.
 cpu_percent() {
     local before after
-    before=$(cpu_ticks)
+    before=$(cpu_ns)
     sleep "$1"
-    after=$(cpu_ticks)
-    awk -v t=$((after - before)) -v hz="$hz" -v s="$1" 'BEGIN {printf "%.2f", 100 * t / hz / s}'
+    after=$(cpu_ns)
+    awk -v t=$((after - before)) -v s="$1" 'BEGIN {printf "%.3f", 100 * t / 1e9 / s}'
 }
 
 echo "VARSTAPUNTO on the desktop: $(nproc) cores, display $DISPLAY (Xvfb 1920x1080)"

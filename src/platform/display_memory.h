@@ -49,4 +49,7 @@ struct DisplayMemory {
     const TextCell& cell(int row, int column) const { return cells[row * textColumns + column]; }
 };
 
+// Whether two screen memories show the same picture (the starting screen shows none).
+bool samePicture(const DisplayMemory& a, const DisplayMemory& b);
+
 }  // namespace platform

@@ -245,7 +245,7 @@ FileResult<std::pair<int, std::string>> createTemporary(const PosixCalls& calls,
         const std::string leaf = std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-" +
                                  std::to_string(counter++ % 1'000'000'000) +
                                  std::string(kTemporarySuffix);
-        const std::string path = directory == "." ? leaf : directory + "/" + leaf;
+        const std::string path = directory == "." ? leaf : (directory + '/').append(leaf);
         const int fd = openRetrying(calls, path.c_str(),
                                     O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
         if (fd >= 0) {

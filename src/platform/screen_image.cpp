@@ -1,7 +1,5 @@
 #include "platform/screen_image.h"
 
-#include <algorithm>
-
 #include "platform/font8x8.h"
 
 namespace platform {
@@ -39,22 +37,6 @@ IndexedImage renderText(const DisplayMemory& display) {
 }
 
 }  // namespace
-
-bool samePicture(const DisplayMemory& a, const DisplayMemory& b) {
-    if (a.mode != b.mode) {
-        return false;
-    }
-    if (a.mode == VideoMode::Text) {
-        const auto cells = static_cast<std::size_t>(kTextRows * a.textColumns);
-        return a.textColumns == b.textColumns &&
-               std::equal(a.cells.begin(), a.cells.begin() + cells, b.cells.begin(),
-                          [](const TextCell& x, const TextCell& y) {
-                              return x.character == y.character && x.foreground == y.foreground &&
-                                     x.background == y.background;
-                          });
-    }
-    return a.mode == VideoMode::Startup || a.pixels == b.pixels;
-}
 
 IndexedImage renderScreen(const DisplayMemory& display) {
     switch (display.mode) {

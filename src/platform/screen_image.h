@@ -20,10 +20,6 @@ struct IndexedImage {
 // The standard 16-colour palette as 0xRRGGBB.
 extern const std::uint32_t kPalette[16];
 
-// Whether two screen memories show the same picture: the same mode and the same pixels, or
-// the same cells of a text screen (the starting screen has no picture: always the same).
-bool samePicture(const DisplayMemory& a, const DisplayMemory& b);
-
 // The graphics screen as 320 x 200; a text screen drawn with the same font, 8 x 8 a cell.
 // The starting screen has no picture: an empty image.
 IndexedImage renderScreen(const DisplayMemory& display);

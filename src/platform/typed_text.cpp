@@ -8,7 +8,6 @@ namespace platform {
 
 std::vector<KeyEvent> translateText(std::string_view utf8) {
     std::vector<KeyEvent> keys;
-    // One character at a time, so that a character code page 437 lacks drops alone.
     std::size_t start = 0;
     while (start < utf8.size()) {
         std::size_t end = start + 1;

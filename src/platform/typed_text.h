@@ -1,7 +1,7 @@
 #pragma once
 
-// Typed text, as a desktop or a browser delivers it, turned into the key events of the PC's
-// keyboard service.
+// Text that a desktop or a browser typed (UTF-8), as the key presses of the PC's keyboard
+// service.
 
 #include <string_view>
 #include <vector>
@@ -10,9 +10,8 @@
 
 namespace platform {
 
-// UTF-8 text as key events of code page 437, one a character. A character that code page 437
-// lacks is dropped alone; control characters are dropped too (they come from key presses,
-// never from text).
+// One key event of code page 437 per character; characters it lacks and control characters
+// (those come from key presses, never from text) are dropped, each alone.
 std::vector<KeyEvent> translateText(std::string_view utf8);
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/screen_image.h"
+#include "platform/display_memory.h"
 
 namespace {
 

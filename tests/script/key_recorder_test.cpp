@@ -15,6 +15,7 @@
 #include "platform/headless/simulated_pc.h"
 #include "platform/script/key_script.h"
 #include "support/quiet_pc.h"
+#include "support/scratch_directory.h"
 
 namespace {
 
@@ -153,9 +154,10 @@ class KeyRecorderReplay : public testing::Test {
             replay, [&](console::Console& console) { pacedProgram(console, replayed_); });
     }
 
-    std::filesystem::path script_ =
-        std::filesystem::temp_directory_path() /
-        ("varstapunto-recorder-" + std::to_string(::getpid()) + ".keys");
+    // A directory of the test's own: test programs run side by side, under node all with one
+    // process id.
+    testing_support::ScratchDirectory scratch_;
+    std::filesystem::path script_ = scratch_.path() / "session.keys";
     std::vector<std::string> recorded_;
     std::vector<std::string> replayed_;
     int recordedStatus_ = -1;
@@ -210,10 +212,8 @@ TEST_F(KeyRecorderReplay, ClosingTheWindowEndsTheReplayAtTheSamePoint) {
 }
 
 TEST(KeyRecorder, TheScriptReplacesTheFileOnlyOnceTheSessionHasStarted) {
-    const std::filesystem::path directory =
-        std::filesystem::temp_directory_path() /
-        ("varstapunto-recorder-start-" + std::to_string(::getpid()));
-    std::filesystem::create_directory(directory);
+    const testing_support::ScratchDirectory scratch;
+    const std::filesystem::path& directory = scratch.path();
     const std::filesystem::path script = directory / "session.keys";
     const auto names = [&] {
         std::vector<std::string> found;
@@ -244,7 +244,6 @@ TEST(KeyRecorder, TheScriptReplacesTheFileOnlyOnceTheSessionHasStarted) {
         EXPECT_NE(text.find(" key b\n"), std::string::npos) << text;
     }
     EXPECT_EQ(names(), std::vector<std::string>{"session.keys"});
-    std::filesystem::remove_all(directory);
 }
 
 TEST(KeyRecorder, RefusesAScriptItCannotWrite) {

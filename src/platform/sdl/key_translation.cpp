@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "platform/cp437.h"
 #include "platform/pc_keys.h"
 
 namespace platform::sdl {

@@ -32,7 +32,6 @@ struct TranslatedKey {
 // something here must not also be taken from its text.
 TranslatedKey translateKeyDown(const SDL_Keysym& pressed);
 
-// Typed text (UTF-8) as key events of code page 437: the same for every platform.
-using platform::translateText;
+using platform::translateText;  // text typed, as key events
 
 }  // namespace platform::sdl

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/cp437.h"
 #include "platform/pc_keys.h"
 
 namespace platform::web {

@@ -32,8 +32,6 @@ struct BrowserKey {
 // and input methods give nothing here: their text comes through translateText.
 BrowserKey translateKeyDown(std::string_view key, std::string_view code, Modifiers modifiers);
 
-// Text typed into the page (UTF-8) as key events of code page 437: the same for every
-// platform.
-using platform::translateText;
+using platform::translateText;  // text typed, as key events
 
 }  // namespace platform::web
