@@ -18,6 +18,7 @@ namespace platform::posix {
 // The process id in a name of our temporary files, or nothing for any other name.
 std::optional<pid_t> temporaryOwner(std::string_view name);
 
+// A temporary file open for writing, and where it is.
 struct Temporary {
     int fd = -1;
     std::string path;
