@@ -4,8 +4,6 @@
 // regard to case; a file opened for writing is a new file beside the old one that takes its
 // place on commit.
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <map>
 #include <set>
@@ -14,16 +12,10 @@
 #include <string_view>
 
 #include "platform/file_system.h"
+#include "platform/posix_calls.h"
+#include "platform/posix_errno.h"
 
 namespace platform {
-
-// The system calls whose interruptions and failures matter to a save, replaceable by a test.
-struct PosixCalls {
-    int (*open)(const char* path, int flags, mode_t mode);
-    int (*fsync)(int fd);
-    int (*rename)(const char* from, const char* to);
-    static PosixCalls system();
-};
 
 // A new file is written beside the old one as ".varstapunto-PID-N.tmp" and takes its place on
 // commit, made durable (the file and then its directory synced); such files left by a process
@@ -56,8 +48,5 @@ class PosixFileSystem : public FileSystem {
     std::set<FileHandle> reading_;
     std::string directory_;
 };
-
-// The kind of failure for a POSIX error number.
-FileFailure failureForErrno(int error);
 
 }  // namespace platform

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/machine.h"
+#include "platform/script/quoted_text.h"
 
 namespace platform::script {
 
@@ -57,10 +58,6 @@ inline constexpr std::chrono::seconds kLatestScriptTime{365LL * 24 * 60 * 60};
 inline constexpr std::size_t kLongestScriptLine = 1024 * 1024;
 
 std::variant<KeyScript, ScriptError> parseKeyScript(std::string_view text);
-
-// Text from a script as a message shows it: between single quotes, with control bytes and
-// bytes that are not UTF-8 written as \xHH, and cut after 60 characters.
-std::string quotedForMessage(std::string_view text);
 
 // The script's first line for a time of day: "clock HH:MM:SS" and the fraction, if any.
 std::string clockLine(std::chrono::nanoseconds timeOfDay);

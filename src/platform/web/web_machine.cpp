@@ -13,11 +13,6 @@ namespace {
 
 // Keys typed ahead beyond this many are lost, as on a PC whose buffer is full.
 constexpr std::size_t kKeyQueueLimit = 4096;
-// The shortest key wait. A key ends a wait at once, and nothing but a key changes what a
-// program shows while it waits for one (a program that paces itself reads the clock and does
-// not wait), so the console's short idle waits can be this long: a browser's timer costs as
-// much as a frame of the game, and 200 of them a second would keep an idle page busy.
-constexpr std::chrono::milliseconds kShortestKeyWait{250};
 
 WebMachine* currentMachine = nullptr;
 
@@ -137,8 +132,7 @@ void WebMachine::waitForKey(std::chrono::microseconds limit) {
         clock_.catchUp();
     }
     if (keys_.empty()) {
-        web_wait_for_key(
-            millisecondsUntil(std::max<std::chrono::nanoseconds>(limit, kShortestKeyWait)));
+        web_wait_for_key(millisecondsUntil(limit));
     }
 }
 

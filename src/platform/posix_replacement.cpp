@@ -1,0 +1,119 @@
+#include "platform/posix_replacement.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "platform/posix_errno.h"
+#include "platform/posix_name_lookup.h"
+
+namespace platform::posix {
+
+namespace {
+
+constexpr std::string_view kTemporaryPrefix = ".varstapunto-";
+constexpr std::string_view kTemporarySuffix = ".tmp";
+
+// Makes a rename in `directory` durable.
+int syncDirectory(const PosixCalls& calls, const std::string& directory) {
+    const int fd = openRetrying(calls, directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return errno;
+    }
+    int error = calls.fsync(fd) == 0 ? 0 : errno;
+    if (error == EINVAL) {
+        error = 0;  // a file system that has nothing to sync for a directory
+    }
+    ::close(fd);
+    return error;
+}
+
+// A new, empty file in `directory` with `mode` (less the umask).
+FileResult<Temporary> createExclusively(const PosixCalls& calls, const std::string& directory,
+                                        mode_t mode) {
+    static unsigned counter = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string leaf = std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-" +
+                                 std::to_string(counter++ % 1'000'000'000) +
+                                 std::string(kTemporarySuffix);
+        const std::string path = directory == "." ? leaf : (directory + '/').append(leaf);
+        const int fd = openRetrying(calls, path.c_str(),
+                                    O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+        if (fd >= 0) {
+            return {Temporary{fd, path}};
+        }
+        if (errno != EEXIST) {
+            return failed<Temporary>(errno == ENOENT ? FileFailure::PathNotFound
+                                                     : failureForErrno(errno));
+        }
+    }
+    return failed<Temporary>(FileFailure::AccessDenied);
+}
+
+}  // namespace
+
+std::optional<pid_t> temporaryOwner(std::string_view name) {
+    if (!name.starts_with(kTemporaryPrefix) || !name.ends_with(kTemporarySuffix)) {
+        return std::nullopt;
+    }
+    name.remove_prefix(kTemporaryPrefix.size());
+    name.remove_suffix(kTemporarySuffix.size());
+    const auto dash = name.find('-');
+    const auto digitsOnly = [](std::string_view digits) {
+        return !digits.empty() && digits.size() <= 9 &&
+               digits.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (dash == std::string_view::npos || !digitsOnly(name.substr(0, dash)) ||
+        !digitsOnly(name.substr(dash + 1))) {
+        return std::nullopt;
+    }
+    const pid_t pid = static_cast<pid_t>(std::stol(std::string(name.substr(0, dash))));
+    return pid > 0 ? std::optional<pid_t>(pid) : std::nullopt;
+}
+
+FileResult<Temporary> createTemporary(const PosixCalls& calls, const std::string& directory,
+                                      std::optional<mode_t> modeOfOld) {
+    auto temporary = createExclusively(calls, directory, modeOfOld.value_or(0666));
+    if (!temporary.ok()) {
+        return temporary;
+    }
+    const auto& [fd, path] = temporary.value;
+    if (modeOfOld && ::fchmod(fd, *modeOfOld) != 0) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(path.c_str());
+        return failed<Temporary>(failureForErrno(error));
+    }
+    return temporary;
+}
+
+FileFailure finishReplacement(const PosixCalls& calls, int fd, const std::string& target,
+                              const std::string& temporary, bool commit) {
+    int error = 0;
+    if (commit && calls.fsync(fd) != 0) {
+        error = errno;
+    }
+    const int closeError = closeRetainingErrno(fd);
+    if (error == 0) {
+        error = closeError;
+    }
+    if (commit && error == 0) {
+        if (calls.rename(temporary.c_str(), target.c_str()) != 0) {
+            error = errno;
+        } else {
+            // The new record is in place; a failed sync of the directory still says it may
+            // not survive a power cut.
+            const int syncError = syncDirectory(calls, directoryOf(target));
+            return syncError == 0 ? FileFailure::None : failureForErrno(syncError);
+        }
+    }
+    if (!commit || error != 0) {
+        ::unlink(temporary.c_str());
+    }
+    return error == 0 ? FileFailure::None : failureForErrno(error);
+}
+
+}  // namespace platform::posix

@@ -1,0 +1,37 @@
+#pragma once
+
+// The new file that takes the place of an old one: written beside it as
+// ".varstapunto-PID-N.tmp", and on commit synced, renamed over the old one and made durable by
+// syncing the directory too.
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/file_system.h"
+#include "platform/posix_calls.h"
+
+namespace platform::posix {
+
+// The process id in a name of our temporary files, or nothing for any other name.
+std::optional<pid_t> temporaryOwner(std::string_view name);
+
+// A temporary file open for writing, and where it is.
+struct Temporary {
+    int fd = -1;
+    std::string path;
+};
+
+// A new, empty file in `directory`, created exclusively so nothing planted there is reused,
+// with the mode of the file it replaces (else 0666 less the umask).
+FileResult<Temporary> createTemporary(const PosixCalls& calls, const std::string& directory,
+                                      std::optional<mode_t> modeOfOld);
+
+// Closes the temporary file `fd`. With `commit`, it is synced and takes the place of `target`;
+// otherwise, or when that fails, it is removed and `target` stays as it was.
+FileFailure finishReplacement(const PosixCalls& calls, int fd, const std::string& target,
+                              const std::string& temporary, bool commit);
+
+}  // namespace platform::posix

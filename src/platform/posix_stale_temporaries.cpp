@@ -1,0 +1,34 @@
+#include "platform/posix_stale_temporaries.h"
+
+#include <dirent.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/posix_replacement.h"
+
+namespace platform::posix {
+
+void removeStaleTemporaries(const std::string& directory) {
+    DIR* listing = ::opendir(directory.c_str());
+    if (listing == nullptr) {
+        return;
+    }
+    while (const dirent* entry = ::readdir(listing)) {
+        const auto owner = temporaryOwner(entry->d_name);
+        if (!owner || *owner == ::getpid() || ::kill(*owner, 0) == 0 || errno != ESRCH) {
+            continue;
+        }
+        const std::string path =
+            directory == "." ? std::string(entry->d_name) : directory + "/" + entry->d_name;
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+            ::unlink(path.c_str());
+        }
+    }
+    ::closedir(listing);
+}
+
+}  // namespace platform::posix

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+namespace platform::posix {
+
+// Removes our temporary files in `directory` whose process is gone (a save cut short by a
+// kill leaves one). A directory that can't be read is left alone: the open says why.
+void removeStaleTemporaries(const std::string& directory);
+
+}  // namespace platform::posix
