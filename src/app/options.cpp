@@ -282,6 +282,7 @@ std::string helpText() {
 std::string versionText() {
     return "varstapunto " VARSTAPUNTO_VERSION
            "\n"
+           "Copyright (C) 2026 The VARSTAPUNTO authors\n"
            "License MIT: the game's own code. The font comes from Debian's console fonts (public\n"
            "domain). There is NO WARRANTY, to the extent permitted by law.\n";
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -102,7 +103,12 @@ TEST_F(CommandLine, VersionInTheGnuForm) {
     const Outcome run = runProgram({"--version"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out.rfind("varstapunto " VARSTAPUNTO_VERSION "\n", 0), 0u) << run.out;
+    // The name and version, the copyright line, then the licence and the warranty.
+    const std::regex gnuForm("^varstapunto " VARSTAPUNTO_VERSION
+                             "\n"
+                             "Copyright \\(C\\) [0-9]{4} .+\n"
+                             "License [^\n]+\n(.+\n)*.*NO WARRANTY");
+    EXPECT_TRUE(std::regex_search(run.out, gnuForm)) << run.out;
 }
 
 TEST_F(CommandLine, BadArgumentsAreRefusedWithStatusTwo) {

@@ -85,9 +85,27 @@ describe('the game in the browser', () => {
     await expectPicture(page, golden.title);
   });
 
-  test('keys typed reach the play screen', async (t) => {
+  test('keys typed reach the play screen; the game\'s keys never scroll or move the focus',
+       async (t) => {
     const page = await firstVisit(t);
     await toPlayScreenAt120(page);
+    // What the page did with each press, seen after its own listener.
+    await page.evaluate(() => {
+      window.pressed = [];
+      window.addEventListener('keydown', (event) => {
+        window.pressed.push([event.key, event.defaultPrevented]);
+      });
+    });
+    const keys = ['Space', 'ArrowDown', 'ArrowUp', 'ArrowLeft', 'ArrowRight', 'PageDown',
+                  'PageUp', 'Home', 'End', 'Tab', 'Shift+Tab', 'Backspace', '-', '+'];
+    for (const key of keys) {
+      await page.keyboard.press(key);
+    }
+    const pressed = await page.evaluate(() => window.pressed.filter(([key]) => key !== 'Shift'));
+    assert.equal(pressed.length, keys.length, JSON.stringify(pressed));
+    assert.deepEqual(pressed.filter(([, prevented]) => !prevented), [], 'left to the page');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'keys');
+    await expectPicture(page, golden.play_120);
   });
 
   test('a lift won with real key events saves the record, and a reload shows it',
