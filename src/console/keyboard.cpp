@@ -1,7 +1,5 @@
 #include "console/keyboard.h"
 
-#include <algorithm>
-
 namespace console {
 
 namespace {
@@ -12,18 +10,6 @@ constexpr std::chrono::milliseconds kIdleWait{5};
 constexpr std::chrono::seconds kQuietWait{1};
 // How long one wait of waitKey may sleep before it shows the screen again.
 constexpr std::chrono::milliseconds kKeyWait{100};
-
-// Whether two screen memories hold the same screen (their generations aside).
-bool sameScreen(const platform::DisplayMemory& a, const platform::DisplayMemory& b) {
-    const auto sameCell = [](const platform::TextCell& x, const platform::TextCell& y) {
-        return x.character == y.character && x.foreground == y.foreground &&
-               x.background == y.background;
-    };
-    return a.mode == b.mode && a.textColumns == b.textColumns &&
-           a.textCursorShown == b.textCursorShown && a.textCursorRow == b.textCursorRow &&
-           a.textCursorColumn == b.textCursorColumn && a.pixels == b.pixels &&
-           std::equal(a.cells.begin(), a.cells.end(), b.cells.begin(), sameCell);
-}
 
 }  // namespace
 
@@ -43,7 +29,7 @@ bool Keyboard::screenChangedSinceLastLook() {
         return false;
     }
     seenGeneration_ = screen_->generation;
-    if (sameScreen(*screen_, *seen_)) {
+    if (platform::samePicture(*screen_, *seen_)) {
         return false;  // drawn again as it was
     }
     *seen_ = *screen_;
