@@ -28,7 +28,7 @@ bool absolute(const std::optional<std::string>& path) {
 // anything there but "not found" (an unreadable file, a directory of that name) counts.
 bool holdsRecord(const fs::path& directory) {
     platform::PosixFileSystem files(directory.string());
-    const auto opened = files.openForReading(recordNameAsRequested());
+    const auto opened = files.openForReading(game::kRecordFileName);
     if (opened.ok()) {
         files.close(opened.value, false);
     }
@@ -122,14 +122,6 @@ std::optional<std::string> copyNew(const fs::path& from, const fs::path& to) {
 }
 
 }  // namespace
-
-std::string recordNameAsRequested() {
-    std::string name = game::kRecordFileName;
-    for (char& c : name) {
-        c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-    }
-    return name;
-}
 
 std::optional<std::string> processEnvironment(const std::string& name) {
     if (const char* value = std::getenv(name.c_str())) {

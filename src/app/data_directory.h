@@ -23,10 +23,6 @@ std::optional<std::string> processEnvironment(const std::string& name);
 std::variant<std::filesystem::path, std::string> playerDataDirectory(
     const Environment& environment);
 
-// The record file's name as the console hands it to the file system: in upper case (the file
-// system then finds the file whatever the case of its name).
-std::string recordNameAsRequested();
-
 // Makes `directory` (with its parents; new ones are the player's alone) and, when it holds no
 // record file (whatever the case of its name), copies `defaultRecord` into it. An existing
 // record is never replaced, not even by a second program seeding at the same moment.

@@ -30,7 +30,7 @@ std::string shellWord(const std::string& path) {
 // Why the record can't be read, as the game's file system sees it; nothing when it can.
 std::optional<std::string> whyUnreadable(const fs::path& directory) {
     platform::PosixFileSystem files(directory.string());
-    const auto opened = files.openForReading(recordNameAsRequested());
+    const auto opened = files.openForReading(game::kRecordFileName);
     switch (opened.failure) {
         case platform::FileFailure::None:
             break;
