@@ -41,13 +41,6 @@ std::optional<Place> placeOf(std::string_view name) {
                  std::string(name.substr(slash + 1))};
 }
 
-std::string join(const Place& place, const std::string& leaf) {
-    if (place.directory == ".") {
-        return leaf;
-    }
-    return place.directory == "/" ? "/" + leaf : place.directory + "/" + leaf;
-}
-
 }  // namespace
 
 FileResult<Located> locate(std::string_view name) {
@@ -58,7 +51,7 @@ FileResult<Located> locate(std::string_view name) {
     if (place->leaf.empty() || place->leaf == "." || place->leaf == "..") {
         return failed<Located>(FileFailure::PathNotFound);
     }
-    const std::string exact = join(*place, place->leaf);
+    const std::string exact = pathIn(place->directory, place->leaf);
     struct stat status {};
     if (::lstat(exact.c_str(), &status) == 0) {
         return {Located{exact, true}};
@@ -88,9 +81,16 @@ FileResult<Located> locate(std::string_view name) {
         return failed<Located>(failureForErrno(readError));
     }
     if (match) {
-        return {Located{join(*place, *match), true}};
+        return {Located{pathIn(place->directory, *match), true}};
     }
     return {Located{exact, false}};
+}
+
+std::string pathIn(const std::string& directory, const std::string& leaf) {
+    if (directory == ".") {
+        return leaf;
+    }
+    return directory == "/" ? "/" + leaf : directory + "/" + leaf;
 }
 
 std::string directoryOf(const std::string& path) {

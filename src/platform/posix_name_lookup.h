@@ -21,5 +21,7 @@ FileResult<Located> locate(std::string_view name);
 
 // The directory that holds `path`: "." for a name without one.
 std::string directoryOf(const std::string& path);
+// The path of `leaf` in `directory` (as directoryOf gives it): its inverse.
+std::string pathIn(const std::string& directory, const std::string& leaf);
 
 }  // namespace platform::posix

@@ -39,7 +39,7 @@ FileResult<Temporary> createExclusively(const PosixCalls& calls, const std::stri
         const std::string leaf = std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-" +
                                  std::to_string(counter++ % 1'000'000'000) +
                                  std::string(kTemporarySuffix);
-        const std::string path = directory == "." ? leaf : (directory + '/').append(leaf);
+        const std::string path = pathIn(directory, leaf);
         const int fd = openRetrying(calls, path.c_str(),
                                     O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
         if (fd >= 0) {

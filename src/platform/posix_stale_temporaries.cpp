@@ -7,6 +7,7 @@
 
 #include <cerrno>
 
+#include "platform/posix_name_lookup.h"
 #include "platform/posix_replacement.h"
 
 namespace platform::posix {
@@ -21,8 +22,7 @@ void removeStaleTemporaries(const std::string& directory) {
         if (!owner || *owner == ::getpid() || ::kill(*owner, 0) == 0 || errno != ESRCH) {
             continue;
         }
-        const std::string path =
-            directory == "." ? std::string(entry->d_name) : directory + "/" + entry->d_name;
+        const std::string path = pathIn(directory, entry->d_name);
         struct stat status {};
         if (::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
             ::unlink(path.c_str());
