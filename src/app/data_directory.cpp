@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "game/record_file.h"
-#include "platform/posix_file_system.h"
+#include "platform/posix/posix_file_system.h"
 
 namespace app {
 namespace {

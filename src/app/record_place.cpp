@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "game/record_file.h"
-#include "platform/posix_file_system.h"
+#include "platform/posix/posix_file_system.h"
 
 namespace app {
 namespace {

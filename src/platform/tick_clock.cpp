@@ -1,17 +1,13 @@
 #include "platform/tick_clock.h"
 
-#include <algorithm>
-#include <ctime>
-
 #include "platform/pc_timer.h"
 
 namespace platform {
 TickClock::TickClock(Nanoseconds timeOfDay, Clock::time_point anchor)
     : timeOfDay_(timeOfDay), anchor_(anchor) {}
 
-TickClock TickClock::anchoredNow() {
-    const auto anchor = Clock::now();
-    return TickClock(localTimeOfDay(), anchor);
+TickClock TickClock::anchoredNow(Nanoseconds timeOfDayNow) {
+    return TickClock(timeOfDayNow, Clock::now());
 }
 
 TickClock::Nanoseconds TickClock::timeOfDayAt(Clock::time_point t) const {
@@ -26,16 +22,6 @@ std::uint32_t TickClock::tickAt(Clock::time_point t) const {
 TickClock::Clock::time_point TickClock::nextTickAfter(Clock::time_point t) const {
     const Nanoseconds now = timeOfDayAt(t);
     return t + (timeOfDayAtTick(tickAtTimeOfDay(now) + 1) - now);
-}
-
-std::chrono::nanoseconds localTimeOfDay() {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    tm local{};
-    localtime_r(&now.tv_sec, &local);
-    using namespace std::chrono;
-    return hours(local.tm_hour) + minutes(local.tm_min) + seconds(std::min(local.tm_sec, 59)) +
-           nanoseconds(now.tv_nsec);
 }
 
 }  // namespace platform

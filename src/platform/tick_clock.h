@@ -15,8 +15,8 @@ class TickClock {
 
     // `timeOfDay` is the local time since midnight at the moment `anchor`.
     TickClock(Nanoseconds timeOfDay, Clock::time_point anchor);
-    // Anchored at this moment to the local time of day.
-    static TickClock anchoredNow();
+    // Anchored at this moment to `timeOfDayNow`, the local time of day as the host tells it.
+    static TickClock anchoredNow(Nanoseconds timeOfDayNow);
 
     // Ticks since midnight at `t` (0 .. kTicksPerDay - 1).
     std::uint32_t tickAt(Clock::time_point t) const;
@@ -37,8 +37,5 @@ class TickClock {
     Clock::time_point anchor_;
     Nanoseconds lag_{};
 };
-
-// The local time since midnight now, from the system's wall clock.
-std::chrono::nanoseconds localTimeOfDay();
 
 }  // namespace platform

@@ -14,7 +14,7 @@
 
 #include "platform/fault_injecting_file_system.h"
 #include "platform/machine.h"
-#include "platform/posix_file_system.h"
+#include "platform/posix/posix_file_system.h"
 
 namespace platform::headless {
 

@@ -7,7 +7,8 @@
 #include <chrono>
 #include <cstdint>
 
-#include "platform/run_delay.h"
+#include "platform/posix/local_time.h"
+#include "platform/posix/run_delay.h"
 #include "platform/tick_clock.h"
 
 namespace platform::sdl {
@@ -16,7 +17,7 @@ class HeldBackClock {
   public:
     using Clock = TickClock::Clock;
 
-    HeldBackClock() : clock_(TickClock::anchoredNow()) {}
+    HeldBackClock() : clock_(TickClock::anchoredNow(posix::localTimeOfDay())) {}
 
     // Only the waiting for a processor from now on holds the clock back.
     void startFollowing();

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/machine.h"
-#include "platform/posix_file_system.h"
+#include "platform/posix/posix_file_system.h"
 #include "platform/sdl/desktop_events.h"
 #include "platform/sdl/held_back_clock.h"
 #include "platform/sdl/presenter.h"

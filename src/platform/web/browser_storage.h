@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "platform/posix_file_system.h"
+#include "platform/posix/posix_file_system.h"
 
 namespace platform::web {
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/cp437.h"
+#include "platform/posix/local_time.h"
 #include "platform/screen_image.h"
 #include "platform/web/page_calls.h"
 
@@ -29,7 +30,8 @@ double millisecondsUntil(std::chrono::nanoseconds wait) {
 }  // namespace
 
 WebMachine::WebMachine(std::string storageDirectory)
-    : clock_(TickClock::anchoredNow()), storage_(std::move(storageDirectory)) {
+    : clock_(TickClock::anchoredNow(posix::localTimeOfDay())),
+      storage_(std::move(storageDirectory)) {
     currentMachine = this;
 }
 

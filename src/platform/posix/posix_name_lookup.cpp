@@ -1,4 +1,4 @@
-#include "platform/posix_name_lookup.h"
+#include "platform/posix/posix_name_lookup.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <optional>
 
-#include "platform/posix_errno.h"
+#include "platform/posix/posix_errno.h"
 
 namespace platform::posix {
 

@@ -1,4 +1,4 @@
-#include "platform/posix_stale_temporaries.h"
+#include "platform/posix/posix_stale_temporaries.h"
 
 #include <dirent.h>
 #include <signal.h>
@@ -7,8 +7,8 @@
 
 #include <cerrno>
 
-#include "platform/posix_name_lookup.h"
-#include "platform/posix_replacement.h"
+#include "platform/posix/posix_name_lookup.h"
+#include "platform/posix/posix_replacement.h"
 
 namespace platform::posix {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "platform/file_system.h"
-#include "platform/posix_calls.h"
+#include "platform/posix/posix_calls.h"
 
 namespace platform::posix {
 

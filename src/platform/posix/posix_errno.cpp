@@ -1,4 +1,4 @@
-#include "platform/posix_errno.h"
+#include "platform/posix/posix_errno.h"
 
 #include <cerrno>
 

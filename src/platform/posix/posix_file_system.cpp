@@ -1,4 +1,4 @@
-#include "platform/posix_file_system.h"
+#include "platform/posix/posix_file_system.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,9 +10,9 @@
 #include <string>
 #include <utility>
 
-#include "platform/posix_name_lookup.h"
-#include "platform/posix_replacement.h"
-#include "platform/posix_stale_temporaries.h"
+#include "platform/posix/posix_name_lookup.h"
+#include "platform/posix/posix_replacement.h"
+#include "platform/posix/posix_stale_temporaries.h"
 
 namespace platform {
 

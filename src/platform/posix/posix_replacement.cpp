@@ -1,4 +1,4 @@
-#include "platform/posix_replacement.h"
+#include "platform/posix/posix_replacement.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <string>
 
-#include "platform/posix_errno.h"
-#include "platform/posix_name_lookup.h"
+#include "platform/posix/posix_errno.h"
+#include "platform/posix/posix_name_lookup.h"
 
 namespace platform::posix {
 

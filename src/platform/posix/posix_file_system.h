@@ -12,8 +12,8 @@
 #include <string_view>
 
 #include "platform/file_system.h"
-#include "platform/posix_calls.h"
-#include "platform/posix_errno.h"
+#include "platform/posix/posix_calls.h"
+#include "platform/posix/posix_errno.h"
 
 namespace platform {
 

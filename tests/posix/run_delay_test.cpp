@@ -1,4 +1,4 @@
-#include "platform/run_delay.h"
+#include "platform/posix/run_delay.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
