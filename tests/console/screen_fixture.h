@@ -17,7 +17,7 @@
 #include "console/text_screen.h"
 #include "platform/display_memory.h"
 #include "platform/headless/simulated_pc.h"
-#include "support/glyph_text.h"
+#include "platform/screen_reader.h"
 #include "support/quiet_pc.h"
 
 namespace console::testing {
@@ -41,22 +41,9 @@ inline Points litPixels(const platform::DisplayMemory& display) {
     return points;
 }
 
-// The character a cell shows (rows and columns from 1): on the graphics screen the code whose
-// glyph the cell's lit pixels form, '?' when they form none or mix colours.
-inline char cellCharacter(const platform::DisplayMemory& display, int row, int column) {
-    if (display.mode != platform::VideoMode::Graphics) {
-        return static_cast<char>(display.cell(row - 1, column - 1).character);
-    }
-    return testing_support::glyphCharacter([&](int x, int y) { return display.pixel(x, y); }, row,
-                                           column);
-}
-
-// A row's characters without the trailing blanks.
-inline std::string rowText(const platform::DisplayMemory& display, int row) {
-    const int columns = display.mode == platform::VideoMode::Graphics ? 40 : display.textColumns;
-    return testing_support::rowCharacters(
-        [&](int column) { return cellCharacter(display, row, column); }, columns);
-}
+// The characters a screen shows, as the shipping screen reader reads them.
+using platform::cellCharacter;
+using platform::rowText;
 
 class ScreenTest : public ::testing::Test {
   protected:

@@ -15,7 +15,7 @@
 
 #include "platform/png/png_file.h"
 #include "platform/screen_image.h"
-#include "support/glyph_text.h"
+#include "platform/screen_reader.h"
 #include "support/golden_image.h"
 #include "support/scratch_directory.h"
 
@@ -67,8 +67,8 @@ inline std::string textRow(const platform::IndexedImage& image, int row) {
     const auto pixelAt = [&](int x, int y) {
         return image.pixels[static_cast<std::size_t>(y * image.width + x)];
     };
-    return testing_support::rowCharacters(
-        [&](int column) { return testing_support::glyphCharacter(pixelAt, row, column); },
+    return platform::rowCharacters(
+        [&](int column) { return platform::glyphCharacter(pixelAt, row, column); },
         image.width / 8);
 }
 
