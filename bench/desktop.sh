@@ -35,7 +35,8 @@ trap cleanup EXIT
 Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 pids+=($!)
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -1 "$work/display")"
+display="$(head -1 "$work/display")"
+export DISPLAY=":$display"
 # The window's record (seeded with the default one) in a data directory of the run's own.
 export XDG_DATA_HOME="$work/data"
 cd "$work"
