@@ -186,6 +186,46 @@ TEST(KeyScript, ClockLineReadsBack) {
     EXPECT_EQ(platform::script::clockLine(12h), "clock 12:00:00");
 }
 
+TEST(KeyScript, RecordLineHoldsTheRecordFileInCodePage437) {
+    const struct {
+        std::string script;
+        std::string file;
+    } cases[] = {
+        {"record 100,\"Matti\",15707", "100,\"Matti\",15707\r\n"},
+        {"clock 23:59:58\nrecord 150,\"J\xc3\xa4rvi\",1\r\n1 key j",
+         "150,\"J\x84rvi\",1\r\n"},
+        // Everything after the one blank counts, blanks and tabs too.
+        {"record  1,\" x\t\",2 ", " 1,\" x\t\",2 \r\n"},
+        {"record", "\r\n"},
+        {"record ", "\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        EXPECT_EQ(parsed(c.script).recordFile, c.file);
+    }
+    EXPECT_FALSE(parsed("clock 12:00:00\n1 key j").recordFile.has_value());
+}
+
+TEST(KeyScript, RecordLineReadsBackEveryByteOfALine) {
+    std::string file;
+    for (int code = 1; code < 256; ++code) {
+        if (code != '\r' && code != '\n') {
+            file += static_cast<char>(code);
+        }
+    }
+    file += "\r\n";
+    const auto line = platform::script::recordLine(file);
+    ASSERT_TRUE(line.has_value());
+    EXPECT_EQ(parsed("clock 12:00:00\n" + *line + "\n1 end").recordFile, file);
+    EXPECT_EQ(platform::script::recordLine("100,\"\x84\",1\r\n"), "record 100,\"\xc3\xa4\",1");
+    // Only one line ended by CR LF fits in a record line.
+    for (const std::string& other : std::vector<std::string>{"", "1,\"a\",0", "1,\"a\",0\n", "1\r\n2\r\n", "1\r2\r\n",
+                                    std::string("1\0\r\n", 4)}) {
+        SCOPED_TRACE(other);
+        EXPECT_FALSE(platform::script::recordLine(other).has_value());
+    }
+}
+
 TEST(KeyScript, ReportsEachMalformedLineWithWhatIsWrong) {
     const struct {
         const char* script;
@@ -240,6 +280,12 @@ TEST(KeyScript, ReportsEachMalformedLineWithWhatIsWrong) {
         {"clock 12:00:00.5x", 1, "bad time of day"},
         {"clock noon", 1, "bad time of day 'noon'"},
         {"clock", 1, "bad time of day"},
+        {"record 1,\"a\",0\nclock 12:00:00", 2, "clock line must come first"},
+        {"1 key j\nrecord 1,\"a\",0", 2, "record line must come before the events"},
+        {"record 1\nrecord 2", 2, "only one record line"},
+        {"clock 12:00:00\nrecord 1,\"\xe2\x82\xac\",0", 2,
+         "in the record line's text: '\xe2\x82\xac' is not in code page 437"},
+        {"record 1,\"\xc3\"", 1, "in the record line's text: not valid UTF-8 (byte 4"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);

@@ -3,6 +3,7 @@
 #include <limits>
 #include <utility>
 
+#include "platform/cp437.h"
 #include "platform/script/key_text.h"
 #include "platform/script/script_line.h"
 #include "platform/script/script_time.h"
@@ -66,6 +67,10 @@ class Parser {
             rest.substr(std::min(rest.find_first_not_of(" \t"), rest.size()));
         if (timeText == "clock") {
             return clock(afterTime);
+        }
+        if (timeText == "record") {
+            // The line's text is everything after the one blank that follows the word.
+            return record(rest.empty() ? rest : rest.substr(1));
         }
         auto at = eventTime(timeText);
         if (auto* failure = std::get_if<Failure>(&at)) {
@@ -159,7 +164,7 @@ class Parser {
     }
 
     std::optional<Failure> clock(std::string_view argument) {
-        if (sawEvent_ || script_.startTimeOfDay) {
+        if (sawEvent_ || script_.startTimeOfDay || script_.recordFile) {
             return Failure{"the clock line must come first"};
         }
         const auto time = timeOfDay(trimmed(argument));
@@ -168,6 +173,21 @@ class Parser {
                            " (HH:MM:SS or HH:MM:SS.FRACTION, such as 23:59:58.5)"};
         }
         script_.startTimeOfDay = *time;
+        return std::nullopt;
+    }
+
+    std::optional<Failure> record(std::string_view text) {
+        if (sawEvent_) {
+            return Failure{"the record line must come before the events"};
+        }
+        if (script_.recordFile) {
+            return Failure{"only one record line"};
+        }
+        auto codes = keyCodes(text);
+        if (auto* failure = std::get_if<Failure>(&codes)) {
+            return Failure{"in the record line's text: " + std::move(failure->message)};
+        }
+        script_.recordFile = std::move(std::get<std::string>(codes)) + "\r\n";
         return std::nullopt;
     }
 
@@ -184,6 +204,23 @@ class Parser {
 
 std::variant<KeyScript, ScriptError> parseKeyScript(std::string_view text) {
     return Parser{}.parse(text);
+}
+
+std::optional<std::string> recordLine(std::string_view recordFile) {
+    if (!recordFile.ends_with("\r\n")) {
+        return std::nullopt;
+    }
+    recordFile.remove_suffix(2);
+    std::string line = "record ";
+    for (const char byte : recordFile) {
+        const auto code = static_cast<std::uint8_t>(byte);
+        if (code == 0 || byte == '\r' || byte == '\n') {
+            return std::nullopt;
+        }
+        // Below 128 the code is the character; above, its character in UTF-8.
+        line += code < 0x80 ? std::string(1, byte) : unicodeToUtf8(cp437ToUnicode(code));
+    }
+    return line;
 }
 
 }  // namespace platform::script

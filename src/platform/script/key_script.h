@@ -3,6 +3,7 @@
 // Key scripts: what happens to the simulated PC when, one line an event.
 //
 //   clock 23:59:58.5        optional first line: the time of day at start
+//   record 100,"Matti",15707  optional, after it: the record file's line at start (UTF-8)
 //   0.5 key j               a key press 0.5 s after start
 //   +0.1 key space          that long after the previous line
 //   2 type Matti            one key press per character of the rest of the line
@@ -45,6 +46,9 @@ struct ScriptEvent {
 
 struct KeyScript {
     std::optional<std::chrono::nanoseconds> startTimeOfDay;  // from the clock line
+    // From the record line: the record file's bytes (code page 437, ended by CR LF). A script
+    // with one plays on this record in memory and never touches a record file.
+    std::optional<std::string> recordFile;
     std::vector<ScriptEvent> events;                         // in time order
 };
 
@@ -61,5 +65,9 @@ std::variant<KeyScript, ScriptError> parseKeyScript(std::string_view text);
 
 // The script's first line for a time of day: "clock HH:MM:SS" and the fraction, if any.
 std::string clockLine(std::chrono::nanoseconds timeOfDay);
+
+// The record line for a record file's bytes, when they are one line ended by CR LF that a
+// record line can hold (no other line end, no NUL); nothing otherwise.
+std::optional<std::string> recordLine(std::string_view recordFile);
 
 }  // namespace platform::script
