@@ -9,8 +9,12 @@
 #include <variant>
 
 #include "app/record_place.h"
+#include "app/script_file.h"
 #include "console/console.h"
 #include "game/flow.h"
+#include "game/record_file.h"
+#include "platform/file_contents.h"
+#include "platform/script/recording_machine.h"
 #include "platform/sdl/sdl_machine.h"
 
 namespace app {
@@ -22,10 +26,14 @@ int runDesktop(const Options& options) {
         return 1;
     }
     const RecordPlace& place = std::get<RecordPlace>(chosen);
+    std::optional<ScriptFile> scriptFile;
     std::optional<platform::sdl::SdlMachine> machine;
     try {
-        machine.emplace(platform::sdl::SdlMachine::Options{options.fullscreen, options.recordScript,
-                                                           place.directory.string()});
+        if (options.recordScript) {
+            scriptFile.emplace(*options.recordScript);
+        }
+        machine.emplace(platform::sdl::SdlMachine::Options{
+            options.fullscreen, options.recordScript == "-", place.directory.string()});
     } catch (const platform::sdl::DisplayFailure& failure) {
         std::fprintf(stderr,
                      "varstapunto: %s\n(--headless SCRIPT plays the game without a display)\n",
@@ -35,7 +43,24 @@ int runDesktop(const Options& options) {
         std::fprintf(stderr, "varstapunto: %s\n", failure.what());
         return 2;
     }
-    const int status = console::runProgram(*machine, game::run);
+    if (scriptFile) {
+        scriptFile->sessionStarted();
+    }
+    // Every session is recorded: a new record keeps its replay beside the record file.
+    platform::script::RecordingMachine::Options recording;
+    recording.heading =
+        "A session in the window: varstapunto --watch FILE shows it, --headless FILE replays it";
+    recording.recordFileAtStart =
+        platform::readFileContents(machine->files(), game::kRecordFileName);
+    recording.output = scriptFile ? &*scriptFile : nullptr;
+    recording.recordFileName = game::kRecordFileName;
+    recording.keptReplayName = kKeptReplayName;
+    recording.report = [](const std::string& message) {
+        std::fprintf(stderr, "varstapunto: %s\n", message.c_str());
+    };
+    platform::script::RecordingMachine recorder(*machine, std::move(recording));
+    machine->onScreenshot([&recorder](const std::string& name) { recorder.screenshotTaken(name); });
+    const int status = console::runProgram(recorder, game::run);
     if (status != 0) {
         if (const auto hint = unreadableRecordHint(place)) {
             std::fprintf(stderr, "%s\n", hint->c_str());

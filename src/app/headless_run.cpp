@@ -19,6 +19,7 @@
 #include "platform/png/png_file.h"
 #include "platform/screen_image.h"
 #include "platform/script/key_script.h"
+#include "platform/script/replay.h"
 
 namespace app {
 namespace {
@@ -112,31 +113,24 @@ int runHeadless(const Options& options) {
 
     bool screenshotFailed = false;
     std::vector<const script::ScriptEvent*> untaken;  // screenshots not yet due
-    for (script::ScriptEvent& event : keys.events) {
-        if (const auto* key = std::get_if<platform::KeyEvent>(&event.action)) {
-            pc.queueKey(event.at, *key);
-        } else if (auto* typed = std::get_if<script::TypedKeys>(&event.action)) {
-            pc.queueKeys(event.at, std::move(typed->keys));
-        } else if (const auto* shot = std::get_if<script::Screenshot>(&event.action)) {
+    for (const script::ScriptEvent& event : keys.events) {
+        if (std::holds_alternative<script::Screenshot>(event.action)) {
             untaken.push_back(&event);
-            pc.scheduleAction(event.at, [&, event = &event, path = shot->path] {
-                std::erase(untaken, event);
-                std::fflush(stdout);  // the terminal's text so far comes first
-                if (!pc.hasPicture() || pc.display() == nullptr) {
-                    std::cerr << where(name, *event) << "no picture yet at "
-                              << secondsText(event->at)
-                              << " (the game has not switched a screen mode on); " << path
-                              << " not written\n";
-                } else if (!platform::png::writePng(path, platform::renderScreen(*pc.display()))) {
-                    std::cerr << where(name, *event) << "cannot write the screenshot " << path
-                              << "\n";
-                    screenshotFailed = true;
-                }
-            });
-        } else {
-            pc.scheduleAction(event.at, [] { throw platform::CloseRequested{}; });
         }
     }
+    script::playScript(pc, keys, [&](const script::ScriptEvent& event) {
+        const std::string& path = std::get<script::Screenshot>(event.action).path;
+        std::erase(untaken, &event);
+        std::fflush(stdout);  // the terminal's text so far comes first
+        if (!pc.hasPicture() || pc.display() == nullptr) {
+            std::cerr << where(name, event) << "no picture yet at " << secondsText(event.at)
+                      << " (the game has not switched a screen mode on); " << path
+                      << " not written\n";
+        } else if (!platform::png::writePng(path, platform::renderScreen(*pc.display()))) {
+            std::cerr << where(name, event) << "cannot write the screenshot " << path << "\n";
+            screenshotFailed = true;
+        }
+    });
 
     const int status = console::runProgram(pc, game::run);
     std::fflush(stdout);

@@ -40,4 +40,17 @@ std::chrono::nanoseconds timeOfDayAtTick(std::uint32_t tick) {
     return tick >= kTicksPerDay ? kDay : startOfTick(tick);
 }
 
+std::uint32_t simulatedTickCount(std::uint32_t startTick, std::chrono::nanoseconds elapsed) {
+    return static_cast<std::uint32_t>((startTick + ticksIn(elapsed)) % kTicksPerDay);
+}
+
+std::chrono::nanoseconds simulatedTickWaitEnd(std::uint32_t startTick,
+                                              std::chrono::nanoseconds elapsed,
+                                              std::uint32_t tick) {
+    if (simulatedTickCount(startTick, elapsed) != tick) {
+        return elapsed;
+    }
+    return startOfTick(ticksIn(elapsed) + 1);
+}
+
 }  // namespace platform

@@ -23,4 +23,17 @@ std::uint32_t tickAtTimeOfDay(std::chrono::nanoseconds timeOfDay);
 // The time of day at which `tick` begins; kTicksPerDay (the end of the last tick): midnight.
 std::chrono::nanoseconds timeOfDayAtTick(std::uint32_t tick);
 
+// --- The simulated PC's time, in which key scripts count ---
+// Time since a start at the beginning of tick `startTick`; each console operation costs
+// kSimulatedOperationCost unless told otherwise. The simulated PC runs on these rules, and the
+// recorder keeps them beside a real machine, so that a script's times mean the same to both.
+inline constexpr std::chrono::nanoseconds kSimulatedOperationCost = std::chrono::microseconds(1);
+
+// The tick count `elapsed` after the start.
+std::uint32_t simulatedTickCount(std::uint32_t startTick, std::chrono::nanoseconds elapsed);
+// When a wait for the tick count to move on from `tick`, begun at `elapsed`, ends: at the start
+// of the next tick while the count still reads `tick`, at once otherwise.
+std::chrono::nanoseconds simulatedTickWaitEnd(std::uint32_t startTick,
+                                              std::chrono::nanoseconds elapsed, std::uint32_t tick);
+
 }  // namespace platform

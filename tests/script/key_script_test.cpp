@@ -192,8 +192,7 @@ TEST(KeyScript, RecordLineHoldsTheRecordFileInCodePage437) {
         std::string file;
     } cases[] = {
         {"record 100,\"Matti\",15707", "100,\"Matti\",15707\r\n"},
-        {"clock 23:59:58\nrecord 150,\"J\xc3\xa4rvi\",1\r\n1 key j",
-         "150,\"J\x84rvi\",1\r\n"},
+        {"clock 23:59:58\nrecord 150,\"J\xc3\xa4rvi\",1\r\n1 key j", "150,\"J\x84rvi\",1\r\n"},
         // Everything after the one blank counts, blanks and tabs too.
         {"record  1,\" x\t\",2 ", " 1,\" x\t\",2 \r\n"},
         {"record", "\r\n"},
@@ -219,8 +218,8 @@ TEST(KeyScript, RecordLineReadsBackEveryByteOfALine) {
     EXPECT_EQ(parsed("clock 12:00:00\n" + *line + "\n1 end").recordFile, file);
     EXPECT_EQ(platform::script::recordLine("100,\"\x84\",1\r\n"), "record 100,\"\xc3\xa4\",1");
     // Only one line ended by CR LF fits in a record line.
-    for (const std::string& other : std::vector<std::string>{"", "1,\"a\",0", "1,\"a\",0\n", "1\r\n2\r\n", "1\r2\r\n",
-                                    std::string("1\0\r\n", 4)}) {
+    for (const std::string& other : std::vector<std::string>{
+             "", "1,\"a\",0", "1,\"a\",0\n", "1\r\n2\r\n", "1\r2\r\n", std::string("1\0\r\n", 4)}) {
         SCOPED_TRACE(other);
         EXPECT_FALSE(platform::script::recordLine(other).has_value());
     }

@@ -68,14 +68,6 @@ void SimulatedPc::throwIfClosed() const {
     }
 }
 
-std::uint64_t SimulatedPc::ticksElapsed() const {
-    return ticksIn(elapsed_);
-}
-
-Nanoseconds SimulatedPc::startOfTickAfterNow() const {
-    return startOfTick(ticksElapsed() + 1);
-}
-
 void SimulatedPc::attachDisplay(const DisplayMemory& display) {
     display_ = &display;
 }
@@ -105,14 +97,15 @@ void SimulatedPc::consoleOperation() {
 
 std::uint32_t SimulatedPc::tickCount() {
     runDueActions();
-    return static_cast<std::uint32_t>((startTick_ + ticksElapsed()) % kTicksPerDay);
+    return simulatedTickCount(startTick_, elapsed_);
 }
 
 void SimulatedPc::sleepUntilTickAfter(std::uint32_t tick) {
     runDueActions();
     throwIfClosed();
-    if (tickCount() == tick) {
-        advanceTo(startOfTickAfterNow());
+    const Nanoseconds end = simulatedTickWaitEnd(startTick_, elapsed_, tick);
+    if (end != elapsed_) {
+        advanceTo(end);
         throwIfClosed();
     }
 }

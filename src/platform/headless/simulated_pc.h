@@ -26,7 +26,7 @@ class SimulatedPc : public Machine {
         // Time of day at start; moved back to a whole tick.
         Nanoseconds startTimeOfDay = std::chrono::hours(12);
         // What every console operation costs in simulated time.
-        Nanoseconds operationCost = std::chrono::microseconds(1);
+        Nanoseconds operationCost = kSimulatedOperationCost;
         // Terminal output is also written to standard output.
         bool echoTerminal = true;
         // Working memory the machine can give; nullopt is plenty.
@@ -81,8 +81,6 @@ class SimulatedPc : public Machine {
     void advanceTo(Nanoseconds when);  // runs the actions that fall due
     void runDueActions();
     void throwIfClosed() const;
-    std::uint64_t ticksElapsed() const;
-    Nanoseconds startOfTickAfterNow() const;
 
     Options options_;
     Nanoseconds elapsed_{};

@@ -49,7 +49,7 @@ struct KeyScript {
     // From the record line: the record file's bytes (code page 437, ended by CR LF). A script
     // with one plays on this record in memory and never touches a record file.
     std::optional<std::string> recordFile;
-    std::vector<ScriptEvent> events;                         // in time order
+    std::vector<ScriptEvent> events;  // in time order
 };
 
 struct ScriptError {

@@ -8,9 +8,8 @@
 
 namespace platform::sdl {
 
-Presenter::Presenter(bool fullscreen, SessionObservers& observers,
-                     std::function<void()> windowClosed)
-    : fullscreen_(fullscreen), observers_(observers), windowClosed_(std::move(windowClosed)) {}
+Presenter::Presenter(bool fullscreen, Trace* trace, std::function<void()> windowClosed)
+    : fullscreen_(fullscreen), trace_(trace), windowClosed_(std::move(windowClosed)) {}
 
 bool Presenter::pictureWaiting() const {
     return window_ && (display_->generation != shownGeneration_ || redrawNeeded_);
@@ -46,14 +45,18 @@ void Presenter::showIfDue(Clock::time_point now) {
     }
     if (display_->mode != modeShown_) {
         modeShown_ = display_->mode;
-        observers_.notify(&SessionObserver::modeShown, modeShown_);
+        if (trace_ != nullptr) {
+            trace_->modeShown(modeShown_);
+        }
     }
     if (!pictureWaiting()) {
         return;
     }
     if (!changeSeen_) {
         changeSeen_ = true;
-        observers_.notify(&SessionObserver::changeSeen, display_->generation);
+        if (trace_ != nullptr) {
+            trace_->changeSeen(display_->generation);
+        }
     }
     if (now < nextPictureDue_) {
         return;
@@ -68,7 +71,9 @@ void Presenter::showIfDue(Clock::time_point now) {
     }
     if (!same || redrawNeeded_) {
         nextPictureDue_ = now + refreshInterval_;
-        observers_.notify(&SessionObserver::pictureShown, display_->generation);
+        if (trace_ != nullptr) {
+            trace_->pictureShown(display_->generation);
+        }
     }
     shownGeneration_ = display_->generation;
     redrawNeeded_ = false;

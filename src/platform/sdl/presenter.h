@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "platform/display_memory.h"
-#include "platform/sdl/session_observer.h"
+#include "platform/sdl/trace.h"
 #include "platform/sdl/window.h"
 
 namespace platform::sdl {
@@ -18,8 +18,9 @@ class Presenter {
   public:
     using Clock = std::chrono::steady_clock;
 
-    // `windowClosed` runs whenever the window has been closed.
-    Presenter(bool fullscreen, SessionObservers& observers, std::function<void()> windowClosed);
+    // `windowClosed` runs whenever the window has been closed; `trace` (when not null) is told
+    // what is shown.
+    Presenter(bool fullscreen, Trace* trace, std::function<void()> windowClosed);
 
     void attach(const DisplayMemory& display) { display_ = &display; }
     const DisplayMemory* display() const { return display_; }
@@ -43,7 +44,7 @@ class Presenter {
     void openWindow();
 
     bool fullscreen_;
-    SessionObservers& observers_;
+    Trace* trace_;
     std::function<void()> windowClosed_;
     const DisplayMemory* display_ = nullptr;
     std::unique_ptr<Window> window_;

@@ -7,41 +7,22 @@
 #include <memory>
 #include <thread>
 
-#include "platform/sdl/recording_observer.h"
-#include "platform/sdl/trace.h"
-
 namespace platform::sdl {
-namespace {
-
-// The trace the environment asks for and the key recorder the options ask for.
-SessionObservers observersFor(const SdlMachine::Options& options, const HeldBackClock& clock) {
-    SessionObservers observers;
-    if (auto trace = Trace::fromEnvironment()) {
-        observers.add(std::move(trace));
-    }
-    if (options.recordScript) {
-        observers.add(std::make_unique<RecordingObserver>(
-            *options.recordScript, clock.timeOfDayAt(HeldBackClock::Clock::now())));
-    }
-    return observers;
-}
-
-}  // namespace
 
 SdlMachine::SdlMachine(Options options)
     : options_(std::move(options)),
-      observers_(observersFor(options_, clock_)),
-      // Standard output carries the key script when it is recorded there.
-      terminal_(options_.recordScript == "-" ? stderr : stdout),
-      presenter_(options_.fullscreen, observers_, [this] { events_.dropAll(); }),
+      trace_(Trace::fromEnvironment()),
+      terminal_(options_.terminalOnStandardError ? stderr : stdout),
+      presenter_(options_.fullscreen, trace_.get(), [this] { events_.dropAll(); }),
       events_(presenter_, [this] { takeScreenshot(); }) {
-    observers_.notify(&SessionObserver::started);
+    if (trace_) {
+        trace_->started();
+    }
     clock_.startFollowing();
 }
 
 void SdlMachine::throwIfClosed() {
     if (events_.takeCloseRequest()) {
-        observers_.notify(&SessionObserver::closed);
         throw CloseRequested{};
     }
 }
@@ -50,8 +31,8 @@ void SdlMachine::takeScreenshot() {
     if (presenter_.display() == nullptr) {
         return;
     }
-    if (const auto name = screenshots_.take(*presenter_.display())) {
-        observers_.notify(&SessionObserver::screenshotTaken, *name);
+    if (const auto name = screenshots_.take(*presenter_.display()); name && screenshotTaken_) {
+        screenshotTaken_(*name);
     }
 }
 
@@ -81,7 +62,9 @@ void SdlMachine::attachDisplay(const DisplayMemory& display) {
 
 void SdlMachine::present() {
     const auto now = Clock::now();
-    observers_.notify(&SessionObserver::presented);
+    if (trace_) {
+        trace_->presented();
+    }
     presenter_.showIfDue(now);
 }
 
@@ -93,17 +76,15 @@ std::optional<KeyEvent> SdlMachine::pollKey() {
     throwIfClosed();
     presenter_.showIfDue(now);
     const auto key = events_.nextKey();
-    if (key) {
-        observers_.notify(&SessionObserver::keyTaken, *key);
+    if (key && trace_) {
+        trace_->keyTaken(*key);
     }
     return key;
 }
 
 // --- Time ---
 
-void SdlMachine::consoleOperation() {
-    observers_.notify(&SessionObserver::consoleOperation);
-}
+void SdlMachine::consoleOperation() {}
 
 std::uint32_t SdlMachine::tickCount() {
     clock_.followRunDelay();
@@ -113,7 +94,9 @@ std::uint32_t SdlMachine::tickCount() {
 void SdlMachine::sleepUntilTickAfter(std::uint32_t tick) {
     clock_.followRunDelay();
     auto now = Clock::now();
-    observers_.notify(&SessionObserver::tickWait, tick);
+    if (trace_) {
+        trace_->tickWait(tick);
+    }
     events_.take(now);
     throwIfClosed();
     while (clock_.tickAt(now) == tick) {
@@ -125,21 +108,18 @@ void SdlMachine::sleepUntilTickAfter(std::uint32_t tick) {
 
 void SdlMachine::waitForKey(std::chrono::microseconds limit) {
     auto now = Clock::now();
-    const DisplayMemory* display = presenter_.display();
-    observers_.notify(&SessionObserver::keyWaitStarted,
-                      display == nullptr ? std::uint64_t{0} : display->generation);
+    if (const DisplayMemory* display = presenter_.display(); trace_) {
+        trace_->keyWaitStarted(display == nullptr ? std::uint64_t{0} : display->generation);
+    }
     // A program that waits for keys does not pace itself on the clock: it may catch up.
     clock_.followRunDelay();
     clock_.catchUp();
-    const auto start = now;
     const auto deadline = now + limit;
-    std::optional<std::chrono::nanoseconds> keyAfter;
     while (true) {
         events_.takeFetched();
         throwIfClosed();
         now = Clock::now();
         if (events_.keyWaiting()) {
-            keyAfter = now - start;
             break;
         }
         presenter_.showIfDue(now);
@@ -154,7 +134,6 @@ void SdlMachine::waitForKey(std::chrono::microseconds limit) {
         const auto timeout = std::chrono::ceil<std::chrono::milliseconds>(wake - now);
         now = events_.waitForEvent(std::max(timeout, std::chrono::milliseconds(1)));
     }
-    observers_.notify(&SessionObserver::keyWaitEnded, limit, keyAfter);
 }
 
 // --- Process ---
@@ -178,7 +157,9 @@ bool SdlMachine::reserveWorkingMemory(std::size_t) {
 void SdlMachine::finish(int exitStatus) {
     presenter_.closeWindow();
     terminal_.endLine();
-    observers_.notify(&SessionObserver::finished, exitStatus);
+    if (trace_) {
+        trace_->finished(exitStatus);
+    }
     // Started from a desktop launcher, nobody sees the terminal: show how the run ended.
     if (exitStatus != 0 && !terminal_.seen()) {
         const std::string message = terminal_.lastLine();

@@ -4,6 +4,8 @@
 // directory of the player's and the terminal the program was started from.
 
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -14,8 +16,8 @@
 #include "platform/sdl/presenter.h"
 #include "platform/sdl/screenshots.h"
 #include "platform/sdl/sdl_video.h"
-#include "platform/sdl/session_observer.h"
 #include "platform/sdl/terminal.h"
+#include "platform/sdl/trace.h"
 
 namespace platform::sdl {
 
@@ -23,14 +25,15 @@ class SdlMachine : public Machine {
   public:
     struct Options {
         bool fullscreen = false;
-        std::optional<std::string> recordScript;  // the session as a key script
+        // The terminal's text goes to standard error (standard output carries a key script).
+        bool terminalOnStandardError = false;
         // Where the program's files are found and screenshots are written ("": the current
         // directory).
         std::string directory;
     };
 
     // Connects to the desktop; DisplayFailure when there is none, std::runtime_error when the
-    // key script or the trace can't be written.
+    // trace can't be written.
     explicit SdlMachine(Options options);
     SdlMachine(const SdlMachine&) = delete;
     SdlMachine& operator=(const SdlMachine&) = delete;
@@ -48,6 +51,11 @@ class SdlMachine : public Machine {
     bool reserveWorkingMemory(std::size_t bytes) override;
     void finish(int exitStatus) override;
 
+    // Told the name of every screenshot the player takes.
+    void onScreenshot(std::function<void(const std::string&)> taken) {
+        screenshotTaken_ = std::move(taken);
+    }
+
     // Whether the window is open.
     bool windowOpen() const { return presenter_.windowOpen(); }
 
@@ -61,7 +69,8 @@ class SdlMachine : public Machine {
 
     Options options_;
     HeldBackClock clock_;
-    SessionObservers observers_;  // the trace and the key recorder, when asked for
+    std::unique_ptr<Trace> trace_;  // when the environment asks for one
+    std::function<void(const std::string&)> screenshotTaken_;
     Terminal terminal_;
     PosixFileSystem files_{options_.directory};
     SdlVideo video_;  // before the parts that use it, so it ends after them

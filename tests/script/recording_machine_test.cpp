@@ -1,12 +1,8 @@
-#include "platform/script/key_recorder.h"
+#include "platform/script/recording_machine.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -14,8 +10,8 @@
 #include "console/console.h"
 #include "platform/headless/simulated_pc.h"
 #include "platform/script/key_script.h"
+#include "platform/script/replay.h"
 #include "support/quiet_pc.h"
-#include "support/scratch_directory.h"
 
 namespace {
 
@@ -23,8 +19,8 @@ using namespace std::chrono_literals;
 using platform::KeyEvent;
 using platform::headless::Nanoseconds;
 using platform::headless::SimulatedPc;
-using platform::script::KeyRecorder;
 using platform::script::KeyScript;
+using platform::script::RecordingMachine;
 
 constexpr Nanoseconds kStart = 15h + 30min + 12s + 345678901ns;
 
@@ -32,44 +28,31 @@ SimulatedPc::Options quiet(Nanoseconds operationCost) {
     return testing_support::quietOptions(kStart, operationCost);
 }
 
-// A session as the desktop has it: a machine whose console operations cost other times than
-// the replay's, with the recorder fed every call as the desktop feeds it.
-class RecordedMachine : public SimulatedPc {
+// The recorder's lines, kept as a file would get them.
+class Lines : public platform::script::ScriptOutput {
   public:
-    RecordedMachine(Nanoseconds operationCost, const std::string& script)
-        : SimulatedPc(quiet(operationCost)), recorder_(script, kStart) {
-        recorder_.sessionStarted();
+    bool writeLine(std::string_view line) override {
+        text += std::string(line) + "\n";
+        return true;
+    }
+    std::string text;
+};
+
+// A machine of other console-operation costs than the replay's, recorded as the window and
+// the page record theirs; the simulated PC's time stands for the real time there.
+struct RecordedSession {
+    RecordedSession(Nanoseconds operationCost, RecordingMachine::Options options = {})
+        : pc(quiet(operationCost)), recorder(pc, withStopwatch(std::move(options))) {}
+
+    RecordingMachine::Options withStopwatch(RecordingMachine::Options options) {
+        options.output = &lines;
+        options.stopwatch = [this] { return pc.elapsed(); };
+        return options;
     }
 
-    void consoleOperation() override {
-        SimulatedPc::consoleOperation();
-        recorder_.consoleOperation();
-    }
-    void sleepUntilTickAfter(std::uint32_t tick) override {
-        recorder_.tickWait();
-        SimulatedPc::sleepUntilTickAfter(tick);
-    }
-    void waitForKey(std::chrono::microseconds limit) override {
-        const Nanoseconds before = elapsed();
-        try {
-            SimulatedPc::waitForKey(limit);
-        } catch (const platform::CloseRequested&) {
-            recorder_.closed();
-            throw;
-        }
-        const Nanoseconds waited = elapsed() - before;
-        recorder_.keyWait(limit, waited < limit ? std::optional(waited) : std::nullopt);
-    }
-    std::optional<KeyEvent> pollKey() override {
-        auto key = SimulatedPc::pollKey();
-        if (key) {
-            recorder_.keyTaken(*key);
-        }
-        return key;
-    }
-
-  private:
-    KeyRecorder recorder_;
+    Lines lines;
+    SimulatedPc pc;
+    RecordingMachine recorder;
 };
 
 // A small program on the console services with the game's kinds of loops: polls that wait
@@ -114,57 +97,47 @@ void pacedProgram(console::Console& console, std::vector<std::string>& log) {
     }
 }
 
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-class KeyRecorderReplay : public testing::Test {
+class RecordingReplay : public testing::Test {
   protected:
-    void TearDown() override { std::filesystem::remove(script_); }
-
     // Plays the keys on a machine with the given cost per operation, recording it, and
     // replays the script on the simulated PC as the headless runner does.
     void recordAndReplay(Nanoseconds operationCost,
                          const std::vector<std::pair<Nanoseconds, char>>& keys) {
         {
-            RecordedMachine desktop(operationCost, script_.string());
+            RecordedSession desktop(operationCost);
             for (const auto& [at, code] : keys) {
-                desktop.queueKey(at, KeyEvent{static_cast<std::uint8_t>(code), 0});
+                desktop.pc.queueKey(at, KeyEvent{static_cast<std::uint8_t>(code), 0});
             }
-            recordedStatus_ = console::runProgram(
-                desktop, [&](console::Console& console) { pacedProgram(console, recorded_); });
+            recordedStatus_ = console::runProgram(desktop.recorder, [&](console::Console& console) {
+                pacedProgram(console, recorded_);
+            });
+            script_ = desktop.lines.text;
+            EXPECT_EQ(desktop.recorder.script(), script_);
         }
-        auto parsed = platform::script::parseKeyScript(readFile(script_));
+        auto parsed = platform::script::parseKeyScript(script_);
         ASSERT_TRUE(std::holds_alternative<KeyScript>(parsed));
-        const auto& script = std::get<KeyScript>(parsed);
+        auto& script = std::get<KeyScript>(parsed);
+        // The clock line names a moment of the tick the session started in.
         ASSERT_TRUE(script.startTimeOfDay.has_value());
-        EXPECT_LE(*script.startTimeOfDay, kStart);
-        EXPECT_GT(*script.startTimeOfDay, kStart - 1us);
+        EXPECT_EQ(platform::tickAtTimeOfDay(*script.startTimeOfDay),
+                  platform::tickAtTimeOfDay(kStart));
 
         SimulatedPc replay(quiet(1us));
-        for (const auto& event : script.events) {
-            if (const auto* key = std::get_if<KeyEvent>(&event.action)) {
-                replay.queueKey(event.at, *key);
-            } else {
-                replay.scheduleAction(event.at, [] { throw platform::CloseRequested{}; });
-            }
-        }
+        platform::script::playScript(replay, script);
         replayedStatus_ = console::runProgram(
             replay, [&](console::Console& console) { pacedProgram(console, replayed_); });
     }
 
     // A directory of the test's own: test programs run side by side, under node all with one
     // process id.
-    testing_support::ScratchDirectory scratch_;
-    std::filesystem::path script_ = scratch_.path() / "session.keys";
+    std::string script_;
     std::vector<std::string> recorded_;
     std::vector<std::string> replayed_;
     int recordedStatus_ = -1;
     int replayedStatus_ = -1;
 };
 
-TEST_F(KeyRecorderReplay, EveryStepReadsTheSameKeyOnTheSameTick) {
+TEST_F(RecordingReplay, EveryStepReadsTheSameKeyOnTheSameTick) {
     // Keys typed at random moments, many of them close to tick boundaries and to each other,
     // on machines faster and slower than the replay's.
     for (const Nanoseconds cost : {Nanoseconds(37), Nanoseconds(400), Nanoseconds(2500)}) {
@@ -194,60 +167,21 @@ TEST_F(KeyRecorderReplay, EveryStepReadsTheSameKeyOnTheSameTick) {
     }
 }
 
-TEST_F(KeyRecorderReplay, ClosingTheWindowEndsTheReplayAtTheSamePoint) {
+TEST_F(RecordingReplay, ClosingTheWindowEndsTheReplayAtTheSamePoint) {
     {
-        RecordedMachine desktop(300ns, script_.string());
-        desktop.queueKey(100ms, {'a', 0});
-        desktop.queueKey(200ms, {'b', 0});
+        RecordedSession desktop(300ns);
+        desktop.pc.queueKey(100ms, {'a', 0});
+        desktop.pc.queueKey(200ms, {'b', 0});
         // The script ends after 'b': the session's idle end stands for the closed window.
         recordedStatus_ = console::runProgram(
-            desktop, [&](console::Console& console) { pacedProgram(console, recorded_); });
+            desktop.recorder, [&](console::Console& console) { pacedProgram(console, recorded_); });
+        script_ = desktop.lines.text;
     }
-    const std::string script = readFile(script_);
-    EXPECT_NE(script.find(" end\n"), std::string::npos) << script;
-    auto parsed = platform::script::parseKeyScript(script);
+    EXPECT_NE(script_.find(" end\n"), std::string::npos) << script_;
+    auto parsed = platform::script::parseKeyScript(script_);
     ASSERT_TRUE(std::holds_alternative<KeyScript>(parsed));
     EXPECT_EQ(std::get<KeyScript>(parsed).events.size(), 3u);  // a, b and the end
     EXPECT_EQ(recorded_, (std::vector<std::string>{"idle key a", "idle key b"}));
-}
-
-TEST(KeyRecorder, TheScriptReplacesTheFileOnlyOnceTheSessionHasStarted) {
-    const testing_support::ScratchDirectory scratch;
-    const std::filesystem::path& directory = scratch.path();
-    const std::filesystem::path script = directory / "session.keys";
-    const auto names = [&] {
-        std::vector<std::string> found;
-        for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-            found.push_back(entry.path().filename().string());
-        }
-        return found;
-    };
-    std::ofstream(script) << "old\n";
-
-    {
-        KeyRecorder neverStarted(script.string(), kStart);  // no desktop, say
-        neverStarted.keyTaken({'a', 0});
-        EXPECT_EQ(readFile(script), "old\n");
-    }
-    EXPECT_EQ(readFile(script), "old\n");
-    EXPECT_EQ(names(), std::vector<std::string>{"session.keys"});
-
-    {
-        KeyRecorder started(script.string(), kStart);
-        started.keyTaken({'a', 0});
-        EXPECT_EQ(readFile(script), "old\n");
-        started.sessionStarted();
-        started.keyTaken({'b', 0});
-        const std::string text = readFile(script);
-        EXPECT_TRUE(text.starts_with("# A session on the desktop")) << text;
-        EXPECT_NE(text.find(" key a\n"), std::string::npos) << text;
-        EXPECT_NE(text.find(" key b\n"), std::string::npos) << text;
-    }
-    EXPECT_EQ(names(), std::vector<std::string>{"session.keys"});
-}
-
-TEST(KeyRecorder, RefusesAScriptItCannotWrite) {
-    EXPECT_THROW(KeyRecorder("/nonexistent-directory/session.keys", kStart), std::runtime_error);
 }
 
 }  // namespace
