@@ -16,6 +16,7 @@
 #include "console/console.h"
 #include "game/flow.h"
 #include "platform/headless/simulated_pc.h"
+#include "platform/host.h"
 #include "platform/png/png_file.h"
 #include "platform/screen_image.h"
 #include "platform/script/key_script.h"
@@ -106,10 +107,9 @@ int runHeadless(const Options& options) {
     machine.echoTerminal = true;
     machine.environment = hardwareHints();
     const RecordPlace place = headlessRecordPlace(options);
-    if (options.recordDirectory) {
-        machine.fileDirectory = place.directory.string();
-    }
-    headless::SimulatedPc pc(machine);
+    const auto files = platform::host::directoryFiles(
+        options.recordDirectory ? place.directory.string() : std::string());
+    headless::SimulatedPc pc(machine, *files);
 
     bool screenshotFailed = false;
     std::vector<const script::ScriptEvent*> untaken;  // screenshots not yet due

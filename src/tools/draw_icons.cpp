@@ -17,6 +17,7 @@
 #include "game/figure.h"
 #include "game/game.h"
 #include "platform/headless/simulated_pc.h"
+#include "platform/memory_file_system.h"
 #include "platform/png/png_file.h"
 #include "platform/screen_image.h"
 
@@ -38,7 +39,8 @@ struct Box {
 platform::IndexedImage drawFigure() {
     platform::headless::SimulatedPc::Options options;
     options.echoTerminal = false;
-    platform::headless::SimulatedPc pc(options);
+    platform::MemoryFileSystem noFiles;
+    platform::headless::SimulatedPc pc(options, noFiles);
     console::Console console(pc);
     console.program.load();
     console.program.startProgram();

@@ -1,16 +1,18 @@
 #pragma once
 
-// Files on a simulated PC in a fresh current directory, with the machine's writes and console
-// operations recorded.
+// Files on a simulated PC in a fresh current directory, with the machine's reads, writes and
+// console operations recorded.
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "console/files.h"
 #include "platform/headless/simulated_pc.h"
+#include "platform/host.h"
 #include "support/quiet_pc.h"
 #include "support/run_time_errors.h"
 #include "support/scratch_directory.h"
@@ -23,51 +25,48 @@ struct ReadRequest {
     friend bool operator==(const ReadRequest&, const ReadRequest&) = default;
 };
 
-class RecordingPc : public platform::headless::SimulatedPc {
+// The files of the current directory, with every read and write request noted on its way.
+class RecordingFiles : public platform::FileSystem {
   public:
-    RecordingPc() : SimulatedPc(testing_support::quietOptions()) {}
+    platform::FileResult<platform::FileHandle> openForReading(std::string_view name) override {
+        return files_->openForReading(name);
+    }
+    platform::FileResult<platform::FileHandle> openForWriting(std::string_view name) override {
+        return files_->openForWriting(name);
+    }
+    platform::FileResult<std::size_t> read(platform::FileHandle file, std::uint64_t offset,
+                                           std::span<std::uint8_t> buffer) override {
+        reads.push_back({offset, buffer.size()});
+        return files_->read(file, offset, buffer);
+    }
+    platform::FileResult<std::size_t> write(platform::FileHandle file,
+                                            std::span<const std::uint8_t> bytes) override {
+        writes.emplace_back(bytes.begin(), bytes.end());
+        return files_->write(file, bytes);
+    }
+    platform::FileFailure close(platform::FileHandle file, bool commit) override {
+        return files_->close(file, commit);
+    }
+
+    std::vector<ReadRequest> reads;
+    std::vector<std::string> writes;  // the bytes of every write request, in order
+
+  private:
+    std::unique_ptr<platform::FileSystem> files_ = platform::host::directoryFiles("");
+};
+
+// A quiet simulated PC that counts its console operations.
+class CountingPc : public platform::headless::SimulatedPc {
+  public:
+    explicit CountingPc(platform::FileSystem& files)
+        : SimulatedPc(testing_support::quietOptions(), files) {}
 
     void consoleOperation() override {
         ++operations;
         SimulatedPc::consoleOperation();
     }
-    platform::FileSystem& files() override {
-        recording_.files = &SimulatedPc::files();
-        return recording_;
-    }
 
     int operations = 0;
-    std::vector<ReadRequest> reads;
-    std::vector<std::string> writes;  // the bytes of every write request, in order
-
-  private:
-    // Notes every read and write request on its way to the simulated PC's files.
-    struct RecordingFiles : platform::FileSystem {
-        explicit RecordingFiles(RecordingPc& owner) : pc(owner) {}
-        platform::FileResult<platform::FileHandle> openForReading(std::string_view name) override {
-            return files->openForReading(name);
-        }
-        platform::FileResult<platform::FileHandle> openForWriting(std::string_view name) override {
-            return files->openForWriting(name);
-        }
-        platform::FileResult<std::size_t> read(platform::FileHandle file, std::uint64_t offset,
-                                               std::span<std::uint8_t> buffer) override {
-            pc.reads.push_back({offset, buffer.size()});
-            return files->read(file, offset, buffer);
-        }
-        platform::FileResult<std::size_t> write(platform::FileHandle file,
-                                                std::span<const std::uint8_t> bytes) override {
-            pc.writes.emplace_back(bytes.begin(), bytes.end());
-            return files->write(file, bytes);
-        }
-        platform::FileFailure close(platform::FileHandle file, bool commit) override {
-            return files->close(file, commit);
-        }
-        RecordingPc& pc;
-        platform::FileSystem* files = nullptr;
-    };
-
-    RecordingFiles recording_{*this};
 };
 
 using testing_support::errorOf;
@@ -99,7 +98,8 @@ class FilesTest : public ::testing::Test {
     std::vector<std::string> names() const { return directory.names(); }
 
     testing_support::ScratchDirectory directory;
-    RecordingPc pc;
+    RecordingFiles recorded;
+    CountingPc pc{recorded};
     console::Files files{pc};
 };
 

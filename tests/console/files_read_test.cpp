@@ -140,7 +140,7 @@ TEST_F(FilesTest, ReadsBlocksOf128Bytes) {
     // The last request finds the end of the file.
     const std::vector<files_testing::ReadRequest> expected = {
         {0, 128}, {128, 128}, {256, 128}, {300, 128}};
-    EXPECT_EQ(pc.reads, expected);
+    EXPECT_EQ(recorded.reads, expected);
 }
 
 TEST_F(FilesTest, FindsAnExistingFileWhateverTheCaseOfItsName) {

@@ -29,7 +29,7 @@ TEST_F(FileWriting, RecordLineIsOneWritePerItem) {
     writeRecord("paino.enk");
     files.closeAllFiles();
     const std::vector<std::string> writes = {"150", ",", "\"J\x84rvinen\"", ",", "27", "\r\n"};
-    EXPECT_EQ(pc.writes, writes);
+    EXPECT_EQ(recorded.writes, writes);
     EXPECT_EQ(contents("paino.enk"), "150,\"J\x84rvinen\",27\r\n");
 }
 

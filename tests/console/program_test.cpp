@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -13,6 +14,8 @@
 #include "console/console.h"
 #include "console/run_time_error.h"
 #include "platform/headless/simulated_pc.h"
+#include "platform/host.h"
+#include "platform/memory_file_system.h"
 #include "support/quiet_pc.h"
 #include "support/run_time_errors.h"
 #include "support/scratch_directory.h"
@@ -34,7 +37,7 @@ class ProgramRun : public ::testing::Test {
   protected:
     // Runs the game to its end; the status must be the one the machine was finished with.
     int run(const Game& game) {
-        pc.emplace(options);
+        pc.emplace(options, *files);
         const int status = console::runProgram(*pc, game);
         EXPECT_EQ(pc->finishedWith(), status);
         return status;
@@ -42,6 +45,7 @@ class ProgramRun : public ::testing::Test {
     const std::string& terminal() const { return pc->terminalOutput(); }
 
     ScratchDirectory directory;
+    std::unique_ptr<platform::FileSystem> files = platform::host::directoryFiles("");
     SimulatedPc::Options options = quietOptions();
     std::optional<SimulatedPc> pc;
 };
@@ -141,7 +145,7 @@ TEST_F(ProgramRun, WindowClosedByTheScriptWhileThePlayScreenPolls) {
     for (const int status : {0, 2}) {
         SCOPED_TRACE(status);
         int polls = 0;
-        pc.emplace(options);
+        pc.emplace(options, *files);
         pc->scheduleAction(100ms, [] { throw platform::CloseRequested{}; });
         EXPECT_EQ(console::runProgram(*pc,
                                       [&](Console& console) {
@@ -230,7 +234,8 @@ TEST_F(ProgramRun, HeldFaultIsRaisedAtTheNextCheckWithItsStatement) {
 class ProgramNumbers : public ::testing::Test {
   protected:
     ScratchDirectory directory;
-    SimulatedPc pc{quietOptions()};
+    std::unique_ptr<platform::FileSystem> files = platform::host::directoryFiles("");
+    SimulatedPc pc{quietOptions(), *files};
     Console console{pc};
     console::Program& program = console.program;
 };
@@ -279,7 +284,8 @@ TEST_F(ProgramNumbers, TheFirstHeldFaultIsRaisedAndStartClearsIt) {
 TEST(ProgramClock, ReadsWholeTicksAndWaitsForTheNext) {
     auto options = quietOptions();
     options.startTimeOfDay = 12h + 30ms;  // tick 786520
-    SimulatedPc pc(options);
+    platform::MemoryFileSystem noFiles;
+    SimulatedPc pc(options, noFiles);
     Console console(pc);
     auto& program = console.program;
     const double first = program.readClock();

@@ -17,6 +17,7 @@
 #include "console/text_screen.h"
 #include "platform/display_memory.h"
 #include "platform/headless/simulated_pc.h"
+#include "platform/memory_file_system.h"
 #include "platform/screen_reader.h"
 #include "support/quiet_pc.h"
 
@@ -64,7 +65,8 @@ class ScreenTest : public ::testing::Test {
         pc.queueKey(at, platform::KeyEvent{0, scan});
     }
 
-    SimulatedPc pc{quietOptions()};
+    platform::MemoryFileSystem noFiles;
+    SimulatedPc pc{quietOptions(), noFiles};
     Keyboard keyboard{pc};
     TextScreen screen{pc, keyboard};
     Drawing drawing{pc, screen};

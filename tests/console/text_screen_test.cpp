@@ -463,7 +463,7 @@ TEST_F(ScreenTest, TheStartingScreenIsTheTerminal) {
 TEST_F(ScreenTest, EveryOperationCostsOneConsoleOperation) {
     SimulatedPc::Options options = quietOptions();
     options.operationCost = std::chrono::microseconds(3);
-    SimulatedPc timed(options);
+    SimulatedPc timed(options, noFiles);
     Keyboard keys(timed);
     TextScreen text(timed, keys);
     Drawing draw(timed, text);

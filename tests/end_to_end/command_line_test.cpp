@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <regex>
 #include <string>
 #include <utility>
@@ -17,6 +18,7 @@
 #include "game/flow.h"
 #include "game/record_file.h"
 #include "platform/headless/simulated_pc.h"
+#include "platform/host.h"
 #include "platform/png/png_file.h"
 #include "platform/screen_image.h"
 #include "platform/script/key_script.h"
@@ -187,16 +189,15 @@ TEST_F(CommandLine, HardwareHintsComeFromTheEnvironment) {
     EXPECT_NE(run.out.find("Error 5 at pgm-ctr:"), std::string::npos) << run.out;
 }
 
-// A simulated PC that notes the simulated moment of the run's first file write (the save of a
-// new record).
-class FirstWriteWatch : public platform::headless::SimulatedPc, platform::FileSystem {
+// The files of the current directory, noting the simulated moment of the run's first write
+// (the save of a new record).
+class FirstWriteWatch : public platform::FileSystem {
   public:
-    using SimulatedPc::SimulatedPc;
-    platform::FileSystem& files() override { return *this; }
+    const platform::headless::SimulatedPc* pc = nullptr;  // whose moment it notes
     std::optional<platform::headless::Nanoseconds> firstWrite;
 
   private:
-    platform::FileSystem& passOn() { return SimulatedPc::files(); }
+    platform::FileSystem& passOn() { return *files_; }
     platform::FileResult<platform::FileHandle> openForReading(std::string_view name) override {
         return passOn().openForReading(name);
     }
@@ -210,13 +211,15 @@ class FirstWriteWatch : public platform::headless::SimulatedPc, platform::FileSy
     platform::FileResult<std::size_t> write(platform::FileHandle file,
                                             std::span<const std::uint8_t> bytes) override {
         if (!firstWrite) {
-            firstWrite = elapsed();
+            firstWrite = pc->elapsed();
         }
         return passOn().write(file, bytes);
     }
     platform::FileFailure close(platform::FileHandle file, bool commit) override {
         return passOn().close(file, commit);
     }
+
+    std::unique_ptr<platform::FileSystem> files_ = platform::host::directoryFiles("");
 };
 
 TEST_F(CommandLine, ClosedStandardStreamsNeverBecomeTheRecordFile) {
@@ -228,17 +231,19 @@ TEST_F(CommandLine, ClosedStandardStreamsNeverBecomeTheRecordFile) {
 
     // The same lift played here finds the moment of the save and the record it writes.
     ScratchDirectory::write("paino.enk", oldRecord);
-    FirstWriteWatch watch(testing_support::quietOptions());
+    FirstWriteWatch watch;
+    platform::headless::SimulatedPc pc(testing_support::quietOptions(), watch);
+    watch.pc = &pc;
     const auto script =
         std::get<platform::script::KeyScript>(platform::script::parseKeyScript(lift + "5 end\n"));
     for (const auto& event : script.events) {
         if (const auto* key = std::get_if<platform::KeyEvent>(&event.action)) {
-            watch.queueKey(event.at, *key);
+            pc.queueKey(event.at, *key);
         } else if (const auto* typed = std::get_if<platform::script::TypedKeys>(&event.action)) {
-            watch.queueKeys(event.at, typed->keys);
+            pc.queueKeys(event.at, typed->keys);
         }
     }
-    EXPECT_EQ(console::runProgram(watch, game::run), 0);
+    EXPECT_EQ(console::runProgram(pc, game::run), 0);
     ASSERT_TRUE(watch.firstWrite.has_value());
     const std::string newRecord = ScratchDirectory::read("paino.enk");
     ASSERT_NE(newRecord, oldRecord);

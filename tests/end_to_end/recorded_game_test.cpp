@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "game/flow.h"
 #include "game/record_file.h"
+#include "platform/host.h"
 #include "platform/script/recording_machine.h"
 #include "platform/script/replay.h"
 #include "support/quiet_pc.h"
@@ -62,7 +63,8 @@ TEST(RecordedGame, ANewRecordKeepsItsReplayWhichReplaysToTheSameRecord) {
     {
         const ScratchDirectory played;
         ScratchDirectory::write("paino.enk", kRecord);
-        SimulatedPc pc(testing_support::quietOptions(12h, 700ns));
+        const auto files = platform::host::directoryFiles("");
+        SimulatedPc pc(testing_support::quietOptions(12h, 700ns), *files);
         queueNewRecord(pc);
         RecordingMachine::Options options;
         options.recordFileAtStart = kRecord;
@@ -93,7 +95,8 @@ TEST(RecordedGame, ANewRecordKeepsItsReplayWhichReplaysToTheSameRecord) {
         const ScratchDirectory replayed;
         ScratchDirectory::write("paino.enk", kRecord);
         KeyScript script = parsed(text);
-        SimulatedPc pc(testing_support::quietOptions(*script.startTimeOfDay));
+        const auto files = platform::host::directoryFiles("");
+        SimulatedPc pc(testing_support::quietOptions(*script.startTimeOfDay), *files);
         platform::script::playScript(pc, script);
         EXPECT_EQ(console::runProgram(pc, game::run), 0);
         EXPECT_EQ(ScratchDirectory::read("paino.enk"), kNewRecord);

@@ -46,8 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
-    fuzz::MemoryPc pc;
-    pc.memory.put("paino.enk", fuzz::validRecord());
+    platform::MemoryFileSystem memory;
+    memory.put("paino.enk", fuzz::validRecord());
+    fuzz::MemoryPc pc(memory);
     for (script::ScriptEvent& event : keys.events) {
         if (const auto* key = std::get_if<platform::KeyEvent>(&event.action)) {
             pc.queueKey(event.at, *key);

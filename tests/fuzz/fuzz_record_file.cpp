@@ -10,8 +10,9 @@
 #include "game_on_memory.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz::MemoryPc pc;
-    pc.memory.put("paino.enk", std::string(reinterpret_cast<const char*>(data), size));
+    platform::MemoryFileSystem memory;
+    memory.put("paino.enk", std::string(reinterpret_cast<const char*>(data), size));
+    fuzz::MemoryPc pc(memory);
     const fuzz::Outcome outcome = fuzz::runGame(pc);
     bool expected = false;
     switch (outcome.kind) {

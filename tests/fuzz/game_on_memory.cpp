@@ -19,12 +19,7 @@ platform::headless::SimulatedPc::Options quiet() {
 
 }  // namespace
 
-MemoryPc::MemoryPc() : SimulatedPc(quiet()) {}
-
-platform::FileSystem& MemoryPc::files() {
-    SimulatedPc::files();  // what falls due at a file request still happens
-    return memory;
-}
+MemoryPc::MemoryPc(platform::MemoryFileSystem& memory) : SimulatedPc(quiet(), memory) {}
 
 void MemoryPc::present() {
     SimulatedPc::present();

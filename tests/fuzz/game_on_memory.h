@@ -5,17 +5,16 @@
 #include <string>
 #include <string_view>
 
-#include "memory_file_system.h"
 #include "platform/headless/simulated_pc.h"
+#include "platform/memory_file_system.h"
 
 namespace fuzz {
 
+// A quiet simulated PC on files in memory that notes whether a picture was ever shown.
 class MemoryPc : public platform::headless::SimulatedPc {
   public:
-    MemoryPc();
-    platform::FileSystem& files() override;
+    explicit MemoryPc(platform::MemoryFileSystem& memory);
     void present() override;
-    MemoryFileSystem memory;
     bool sawPicture = false;  // a screen mode was switched on at some point
 };
 

@@ -44,7 +44,7 @@ TEST_F(FlowTest, AnyOtherKeyOnTheTitleStartsThePlayScreen) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SimulatedPc machine(quietOptions());
+        SimulatedPc machine(quietOptions(), *files);
         std::optional<platform::DisplayMemory> play;
         machine.queueKey(1s, c.pressed);
         machine.scheduleAction(2s, [&] { play = *machine.display(); });

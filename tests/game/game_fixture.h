@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@
 #include "game/flow.h"
 #include "game/game.h"
 #include "platform/headless/simulated_pc.h"
+#include "platform/host.h"
 #include "support/quiet_pc.h"
 #include "support/scratch_directory.h"
 
@@ -39,7 +41,8 @@ inline platform::KeyEvent key(char character) {
 // The console loaded and started, the game's variables as at program start.
 class GameTest : public ::testing::Test {
   protected:
-    explicit GameTest(SimulatedPc::Options options = quietOptions()) : pc(std::move(options)) {
+    explicit GameTest(SimulatedPc::Options options = quietOptions())
+        : pc(std::move(options), *files) {
         ScratchDirectory::write("paino.enk", kValidRecord);
         pc.setEndWhenIdle(false);
         console.program.load();
@@ -58,6 +61,7 @@ class GameTest : public ::testing::Test {
     void enterGraphics() { console.screen.setScreenMode(7); }
 
     ScratchDirectory directory;  // first: the current directory of everything below
+    std::unique_ptr<platform::FileSystem> files = platform::host::directoryFiles("");
     SimulatedPc pc;
     console::Console console{pc};
     Game game{console};
@@ -68,7 +72,7 @@ class GameTest : public ::testing::Test {
 class ProgramRunTest : public ::testing::Test {
   protected:
     explicit ProgramRunTest(SimulatedPc::Options options = quietOptions())
-        : pc(std::move(options)) {
+        : pc(std::move(options), *files) {
         ScratchDirectory::write("paino.enk", kValidRecord);
     }
 
@@ -83,6 +87,7 @@ class ProgramRunTest : public ::testing::Test {
     }
 
     ScratchDirectory directory;  // first: the current directory of everything below
+    std::unique_ptr<platform::FileSystem> files = platform::host::directoryFiles("");
     SimulatedPc pc;
 };
 

@@ -149,7 +149,7 @@ TEST_F(RecordRunTest, TamperStopShowsItsMessageAndEndsOnAKey) {
     ScratchDirectory::write("paino.enk", "2000,\"Matti\",15707\r\n");
     for (bool keyPressed : {true, false}) {
         SCOPED_TRACE(keyPressed ? "a key" : "the run ends");
-        SimulatedPc machine(quietOptions());
+        SimulatedPc machine(quietOptions(), *files);
         std::optional<platform::DisplayMemory> shown;
         machine.scheduleAction(500ms, [&] { shown = *machine.display(); });
         if (keyPressed) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/host.h"
+#include "platform/memory_file_system.h"
 #include "support/quiet_pc.h"
 #include "support/scratch_directory.h"
 
@@ -28,11 +30,14 @@ SimulatedPc::Options at(Nanoseconds timeOfDay, Nanoseconds operationCost = 1us) 
     return testing_support::quietOptions(timeOfDay, operationCost);
 }
 
+// The files of the machines that read and write none.
+platform::MemoryFileSystem noFiles;
+
 TEST(SimulatedPcClock, StartsOnTheWholeTickBeforeTheStartTime) {
     // 12:00:00 lies 0.98 ticks into tick 786520; 30 ms later is still that tick.
     for (const Nanoseconds start : {Nanoseconds(12h), Nanoseconds(12h + 30ms)}) {
         SCOPED_TRACE(start.count());
-        SimulatedPc pc(at(start));
+        SimulatedPc pc(at(start), noFiles);
         EXPECT_EQ(pc.tickCount(), 786520u);
         pc.sleepUntilTickAfter(786520);
         EXPECT_EQ(pc.elapsed(), kFirstTick);
@@ -56,7 +61,7 @@ TEST(SimulatedPcClock, ReadingsChangeExactlyAtTickBoundaries) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cost.count());
-        SimulatedPc pc(at(0s, c.cost));
+        SimulatedPc pc(at(0s, c.cost), noFiles);
         EXPECT_EQ(pc.tickCount(), 0u);
         EXPECT_EQ(pc.tickCount(), 0u);
         pc.consoleOperation();
@@ -66,7 +71,7 @@ TEST(SimulatedPcClock, ReadingsChangeExactlyAtTickBoundaries) {
 }
 
 TEST(SimulatedPcClock, CountRestartsAtMidnight) {
-    SimulatedPc pc(at(23h + 59min + 59s + 900ms));
+    SimulatedPc pc(at(23h + 59min + 59s + 900ms), noFiles);
     EXPECT_EQ(pc.tickCount(), kTicksPerDay - 2);
     pc.sleepUntilTickAfter(kTicksPerDay - 2);
     EXPECT_EQ(pc.tickCount(), kTicksPerDay - 1);
@@ -74,12 +79,12 @@ TEST(SimulatedPcClock, CountRestartsAtMidnight) {
     EXPECT_EQ(pc.tickCount(), 0u);
     EXPECT_EQ(pc.elapsed(), 2 * kFirstTick - 1ns);
     // The count restarts 2.1 ms before the day ends; a start in those is the last tick.
-    EXPECT_EQ(SimulatedPc(at(24h - 1ms)).tickCount(), kTicksPerDay - 1);
-    EXPECT_EQ(SimulatedPc(at(24h)).tickCount(), 0u);
+    EXPECT_EQ(SimulatedPc(at(24h - 1ms), noFiles).tickCount(), kTicksPerDay - 1);
+    EXPECT_EQ(SimulatedPc(at(24h), noFiles).tickCount(), 0u);
 }
 
 TEST(SimulatedPcClock, SleepReturnsAtOnceWhenTheTickHasMovedOn) {
-    SimulatedPc pc(at(0s));
+    SimulatedPc pc(at(0s), noFiles);
     pc.sleepUntilTickAfter(5);
     EXPECT_EQ(pc.elapsed(), 0ns);
     pc.sleepUntilTickAfter(0);
@@ -89,7 +94,7 @@ TEST(SimulatedPcClock, SleepReturnsAtOnceWhenTheTickHasMovedOn) {
 }
 
 TEST(SimulatedPcKeys, ArriveInTimeOrderAndInQueueOrderAtEqualTimes) {
-    SimulatedPc pc(at(0s));
+    SimulatedPc pc(at(0s), noFiles);
     pc.queueKey(10ms, KeyEvent{'a', 0});
     pc.queueKey(5ms, KeyEvent{'b', 0});
     pc.queueKey(10ms, KeyEvent{0, 75});
@@ -111,7 +116,7 @@ TEST(SimulatedPcKeys, ArriveInTimeOrderAndInQueueOrderAtEqualTimes) {
 }
 
 TEST(SimulatedPcKeys, WaitingWithNothingAheadEndsTheRun) {
-    SimulatedPc pc(at(0s));
+    SimulatedPc pc(at(0s), noFiles);
     pc.queueKey(0ms, KeyEvent{'q', 0});
     pc.waitForKey(5ms);
     EXPECT_EQ(pc.pollKey(), (KeyEvent{'q', 0}));
@@ -123,7 +128,7 @@ TEST(SimulatedPcKeys, WaitingWithNothingAheadEndsTheRun) {
 }
 
 TEST(SimulatedPcKeys, WaitingWithoutTheIdleEndJustSleeps) {
-    SimulatedPc pc(at(0s));
+    SimulatedPc pc(at(0s), noFiles);
     pc.setEndWhenIdle(false);
     pc.waitForKey(5ms);
     pc.waitForKey(5ms);
@@ -131,7 +136,7 @@ TEST(SimulatedPcKeys, WaitingWithoutTheIdleEndJustSleeps) {
 }
 
 TEST(SimulatedPcActions, RunInTimeOrderAtTheFirstCallAtOrAfterTheirTime) {
-    SimulatedPc pc(at(0s, 1ms));
+    SimulatedPc pc(at(0s, 1ms), noFiles);
     std::vector<std::string> log;
     pc.scheduleAction(2ms, [&] { log.push_back("second"); });
     pc.scheduleAction(1ms, [&] { log.push_back("first"); });
@@ -147,7 +152,7 @@ TEST(SimulatedPcActions, RunInTimeOrderAtTheFirstCallAtOrAfterTheirTime) {
 }
 
 TEST(SimulatedPcActions, CloseFromAnActionLeavesOnlyFromAKeyPollOrWait) {
-    SimulatedPc pc(at(0s, 1ms));
+    SimulatedPc pc(at(0s, 1ms), noFiles);
     bool laterRan = false;
     pc.scheduleAction(1ms, [] { throw CloseRequested{}; });
     pc.scheduleAction(1ms, [&] { laterRan = true; });
@@ -160,7 +165,8 @@ TEST(SimulatedPcActions, CloseFromAnActionLeavesOnlyFromAKeyPollOrWait) {
 
 TEST(SimulatedPcFiles, FailNextFailsOnlyTheNextSuchRequest) {
     testing_support::ScratchDirectory directory;
-    SimulatedPc pc(at(0s));
+    const auto files = platform::host::directoryFiles("");
+    SimulatedPc pc(at(0s), *files);
     pc.failNext(FileRequest::OpenForReading, FileFailure::DriveNotReady);
     pc.failNext(FileRequest::Write, FileFailure::DiskFull);
     EXPECT_EQ(pc.files().openForReading("f").failure, FileFailure::DriveNotReady);
@@ -188,7 +194,7 @@ TEST(SimulatedPcFiles, FailNextFailsOnlyTheNextSuchRequest) {
 TEST(SimulatedPcProcess, KeepsTheTerminalAndEndsItsLastLine) {
     for (const std::string text : {"Error 53", "Error 53\n", ""}) {
         SCOPED_TRACE(text);
-        SimulatedPc pc(at(0s));
+        SimulatedPc pc(at(0s), noFiles);
         pc.writeTerminal(text);
         pc.finish(1);
         EXPECT_EQ(pc.terminalOutput(), text.empty() || text.back() == '\n' ? text : text + "\n");
@@ -200,12 +206,13 @@ TEST(SimulatedPcProcess, EnvironmentMemoryAndPictureComeFromTheOptions) {
     auto options = at(0s);
     options.environment = {{"CGASNOWCHK", "Y"}};
     options.memoryBytes = 99616;
-    SimulatedPc pc(options);
+    SimulatedPc pc(options, noFiles);
     EXPECT_EQ(pc.environment("CGASNOWCHK"), "Y");
     EXPECT_EQ(pc.environment("cgasnowchk"), std::nullopt);
     EXPECT_TRUE(pc.reserveWorkingMemory(99616));
     EXPECT_FALSE(pc.reserveWorkingMemory(99617));
-    EXPECT_TRUE(SimulatedPc(at(0s)).reserveWorkingMemory(std::numeric_limits<std::size_t>::max()));
+    EXPECT_TRUE(
+        SimulatedPc(at(0s), noFiles).reserveWorkingMemory(std::numeric_limits<std::size_t>::max()));
 
     platform::DisplayMemory display;
     EXPECT_FALSE(pc.hasPicture());
@@ -216,7 +223,7 @@ TEST(SimulatedPcProcess, EnvironmentMemoryAndPictureComeFromTheOptions) {
 }
 
 TEST(SimulatedPcProcess, KeepsTheLastPictureWhenTheConsoleGoes) {
-    SimulatedPc pc(at(0s));
+    SimulatedPc pc(at(0s), noFiles);
     {
         auto display = std::make_unique<platform::DisplayMemory>();
         display->mode = platform::VideoMode::Graphics;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "platform/memory_file_system.h"
 #include "platform/script/recording_machine.h"
 #include "support/quiet_pc.h"
 
@@ -14,7 +15,8 @@ using platform::script::RecordingMachine;
 
 // The script's first lines as the recorder writes them before anything happens.
 std::string header(std::optional<std::string> recordFile) {
-    SimulatedPc pc(testing_support::quietOptions(23h + 59min + 59s + 900ms));
+    platform::MemoryFileSystem noFiles;
+    SimulatedPc pc(testing_support::quietOptions(23h + 59min + 59s + 900ms), noFiles);
     RecordingMachine::Options options;
     options.heading = "a session";
     options.recordFileAtStart = std::move(recordFile);

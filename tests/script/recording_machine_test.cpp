@@ -9,6 +9,7 @@
 
 #include "console/console.h"
 #include "platform/headless/simulated_pc.h"
+#include "platform/memory_file_system.h"
 #include "platform/script/key_script.h"
 #include "platform/script/replay.h"
 #include "support/quiet_pc.h"
@@ -42,7 +43,7 @@ class Lines : public platform::script::ScriptOutput {
 // the page record theirs; the simulated PC's time stands for the real time there.
 struct RecordedSession {
     RecordedSession(Nanoseconds operationCost, RecordingMachine::Options options = {})
-        : pc(quiet(operationCost)), recorder(pc, withStopwatch(std::move(options))) {}
+        : pc(quiet(operationCost), noFiles), recorder(pc, withStopwatch(std::move(options))) {}
 
     RecordingMachine::Options withStopwatch(RecordingMachine::Options options) {
         options.output = &lines;
@@ -50,6 +51,7 @@ struct RecordedSession {
         return options;
     }
 
+    platform::MemoryFileSystem noFiles;  // the small program reads and writes none
     Lines lines;
     SimulatedPc pc;
     RecordingMachine recorder;
@@ -122,7 +124,8 @@ class RecordingReplay : public testing::Test {
         EXPECT_EQ(platform::tickAtTimeOfDay(*script.startTimeOfDay),
                   platform::tickAtTimeOfDay(kStart));
 
-        SimulatedPc replay(quiet(1us));
+        platform::MemoryFileSystem noFiles;
+        SimulatedPc replay(quiet(1us), noFiles);
         platform::script::playScript(replay, script);
         replayedStatus_ = console::runProgram(
             replay, [&](console::Console& console) { pacedProgram(console, replayed_); });

@@ -11,6 +11,7 @@
 #include "console/console.h"
 #include "game/flow.h"
 #include "platform/headless/simulated_pc.h"
+#include "platform/host.h"
 #include "platform/png/png_file.h"
 #include "support/quiet_pc.h"
 #include "support/scratch_directory.h"
@@ -152,7 +153,9 @@ TEST(Subtitles, ScreensOfGameRuns) {
         SCOPED_TRACE(run.name);
         ScratchDirectory directory;
         ScratchDirectory::write("paino.enk", run.record);
-        SimulatedPc pc(testing_support::quietOptions(std::chrono::hours(12), run.operationCost));
+        const auto files = platform::host::directoryFiles("");
+        SimulatedPc pc(testing_support::quietOptions(std::chrono::hours(12), run.operationCost),
+                       *files);
         for (const auto& [at, keys] : run.keys) {
             for (char key : keys) {
                 pc.queueKey(at, platform::KeyEvent{static_cast<std::uint8_t>(key), 0});
@@ -194,7 +197,8 @@ TEST(Subtitles, TerminalLines) {
 // The error ending as the terminal shows it.
 TEST(Subtitles, ErrorLineOfAMissingRecordFile) {
     ScratchDirectory directory;
-    SimulatedPc pc(testing_support::quietOptions());
+    const auto files = platform::host::directoryFiles("");
+    SimulatedPc pc(testing_support::quietOptions(), *files);
     EXPECT_EQ(console::runProgram(pc, game::run), 1);
     EXPECT_EQ(platform::subtitleForTerminal(pc.terminalOutput()),
               "The game stopped: the record file paino.enk was not found (error 53 at statement "

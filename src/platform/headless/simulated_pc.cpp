@@ -9,7 +9,8 @@
 
 namespace platform::headless {
 
-SimulatedPc::SimulatedPc(Options options) : options_(std::move(options)) {
+SimulatedPc::SimulatedPc(Options options, FileSystem& files)
+    : options_(std::move(options)), faults_(files) {
     Nanoseconds timeOfDay = options_.startTimeOfDay % kDay;
     if (timeOfDay < Nanoseconds::zero()) {
         timeOfDay += kDay;

@@ -1,8 +1,8 @@
 #pragma once
 
-// A simulated PC: virtual time, keys queued at virtual times, the screen kept in memory, files
-// in a real directory (the current one unless told), and terminal output written through and
-// kept.
+// A simulated PC: virtual time, keys queued at virtual times, the screen kept in memory, the
+// files of whoever builds it (a directory on disk, files in memory), and terminal output
+// written through and kept.
 
 #include <chrono>
 #include <cstdint>
@@ -14,7 +14,6 @@
 
 #include "platform/fault_injecting_file_system.h"
 #include "platform/machine.h"
-#include "platform/posix/posix_file_system.h"
 
 namespace platform::headless {
 
@@ -32,11 +31,10 @@ class SimulatedPc : public Machine {
         // Working memory the machine can give; nullopt is plenty.
         std::optional<std::size_t> memoryBytes;
         std::map<std::string, std::string> environment;
-        // Where the program's files are found ("": the current directory).
-        std::string fileDirectory;
     };
 
-    explicit SimulatedPc(Options options);
+    // The program's files are `files`, which must outlive the machine.
+    SimulatedPc(Options options, FileSystem& files);
 
     // --- Driving the simulation ---
     // Simulated time since start.
@@ -98,8 +96,7 @@ class SimulatedPc : public Machine {
     std::multimap<Nanoseconds, std::function<void()>> actions_;
     bool closed_ = false;  // the run has ended (an action or the idle end); sticky
     bool runningActions_ = false;
-    PosixFileSystem files_{options_.fileDirectory};
-    FaultInjectingFileSystem faults_{files_};
+    FaultInjectingFileSystem faults_;
 };
 
 }  // namespace platform::headless

@@ -1,12 +1,8 @@
-#include "memory_file_system.h"
+#include "platform/memory_file_system.h"
 
 #include <algorithm>
 
-namespace fuzz {
-
-using platform::FileFailure;
-using platform::FileHandle;
-using platform::FileResult;
+namespace platform {
 
 std::string MemoryFileSystem::key(std::string_view name) {
     std::string upper(name);
@@ -48,8 +44,9 @@ FileResult<std::size_t> MemoryFileSystem::read(FileHandle file, std::uint64_t of
     if (offset >= bytes.size()) {
         return {0};
     }
-    const std::size_t count = std::min(buffer.size(), bytes.size() - offset);
-    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(offset), count, buffer.begin());
+    const auto start = static_cast<std::size_t>(offset);  // below the size, so it fits
+    const std::size_t count = std::min(buffer.size(), bytes.size() - start);
+    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(start), count, buffer.begin());
     return {count};
 }
 
@@ -75,4 +72,4 @@ FileFailure MemoryFileSystem::close(FileHandle file, bool commit) {
     return FileFailure::None;
 }
 
-}  // namespace fuzz
+}  // namespace platform
