@@ -20,6 +20,7 @@
 #include "platform/png/png_file.h"
 #include "platform/screen_image.h"
 #include "platform/script/key_script.h"
+#include "platform/script/quoted_text.h"
 #include "platform/script/replay.h"
 
 namespace app {
@@ -86,8 +87,9 @@ std::string secondsText(std::chrono::nanoseconds at) {
 }  // namespace
 
 int runHeadless(const Options& options) {
-    const std::string& name = *options.headlessScript;
-    const Script script = readScript(name);
+    const std::string& scriptPath = *options.headlessScript;
+    const std::string name = script::escapedForMessage(scriptPath);  // as messages show it
+    const Script script = readScript(scriptPath);
     if (!script.error.empty()) {
         std::cerr << "varstapunto: " << name << ": cannot read the key script: " << script.error
                   << "\n";
@@ -124,10 +126,11 @@ int runHeadless(const Options& options) {
         std::fflush(stdout);  // the terminal's text so far comes first
         if (!pc.hasPicture() || pc.display() == nullptr) {
             std::cerr << where(name, event) << "no picture yet at " << secondsText(event.at)
-                      << " (the game has not switched a screen mode on); " << path
-                      << " not written\n";
+                      << " (the game has not switched a screen mode on); "
+                      << script::escapedForMessage(path) << " not written\n";
         } else if (!platform::png::writePng(path, platform::renderScreen(*pc.display()))) {
-            std::cerr << where(name, event) << "cannot write the screenshot " << path << "\n";
+            std::cerr << where(name, event) << "cannot write the screenshot "
+                      << script::escapedForMessage(path) << "\n";
             screenshotFailed = true;
         }
     });
@@ -141,7 +144,9 @@ int runHeadless(const Options& options) {
     }
     for (const script::ScriptEvent* event : untaken) {
         std::cerr << where(name, *event) << "the run ended before " << secondsText(event->at)
-                  << "; " << std::get<script::Screenshot>(event->action).path << " not written\n";
+                  << "; "
+                  << script::escapedForMessage(std::get<script::Screenshot>(event->action).path)
+                  << " not written\n";
     }
     // A screenshot that could not be written fails a run that would otherwise look fine.
     return status == 0 && screenshotFailed ? 2 : status;

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/script/quoted_text.h"
+
 namespace app {
 namespace {
 
@@ -14,13 +16,9 @@ namespace {
 constexpr std::int64_t kLongestOperationMicroseconds = 60'000'000;
 constexpr std::size_t kLongestQuotedValue = 40;
 
-// The value as a message shows it: between quotes, a long one cut.
+// The value as a message shows it: between quotes, control bytes escaped, a long one cut.
 std::string quoted(std::string_view text) {
-    if (text.size() > kLongestQuotedValue) {
-        return "'" + std::string(text.substr(0, kLongestQuotedValue)) + "...' (" +
-               std::to_string(text.size()) + " characters)";
-    }
-    return "'" + std::string(text) + "'";
+    return platform::script::quotedForMessage(text, kLongestQuotedValue);
 }
 
 // Microseconds written as plain decimals (no sign, exponent, "inf" or "nan"), read exactly:

@@ -137,9 +137,9 @@ TEST(Options, OperationTimeBeyondItsBoundsSaysWhichBound) {
         {"0.0005", "--op-time is at least 0.001 microseconds (a nanosecond), not '0.0005'"},
         {"0.000999999", "--op-time is at least 0.001 microseconds (a nanosecond), not"},
         {tiny, "--op-time is at least 0.001 microseconds (a nanosecond), not '" +
-                   tiny.substr(0, 40) + "...' (403 characters)"},
+                   tiny.substr(0, 40) + "'... (403 bytes)"},
         {huge, "--op-time is at most 60000000 microseconds (a minute), not '" + huge.substr(0, 40) +
-                   "...' (401 characters)"},
+                   "'... (401 bytes)"},
         {"60000000.0000001", "--op-time is at most 60000000 microseconds (a minute)"},
         {"000", "--op-time needs a positive number of microseconds, not '000', which is zero"},
     };
@@ -149,6 +149,27 @@ TEST(Options, OperationTimeBeyondItsBoundsSaysWhichBound) {
         const auto* error = std::get_if<UsageError>(&result);
         ASSERT_NE(error, nullptr);
         EXPECT_TRUE(error->message.starts_with(c.message)) << error->message;
+    }
+}
+
+TEST(Options, ControlBytesOfARefusedArgumentAreEscaped) {
+    // ESC and BEL would set the terminal's title; a byte that is not UTF-8 is shown too.
+    const struct {
+        std::vector<std::string> arguments;
+        const char* message;
+    } cases[] = {
+        {{"\x1b]0;x\x07"}, "unexpected argument '\\x1B]0;x\\x07'"},
+        {{"--bogus\x1b[2J"}, "unknown option '--bogus\\x1B[2J'"},
+        {{"--headless", "s", "--op-time", "1\r\xff"}, "not '1\\x0D\\xFF'"},
+        {{"M\xc3\xa4ki"}, "unexpected argument 'M\xc3\xa4ki'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const auto result = parse(c.arguments);
+        const auto* error = std::get_if<UsageError>(&result);
+        ASSERT_NE(error, nullptr);
+        EXPECT_NE(error->message.find(c.message), std::string::npos) << error->message;
+        EXPECT_EQ(error->message.find_first_of("\x1b\x07\r"), std::string::npos);
     }
 }
 

@@ -2,25 +2,19 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 
 #include "platform/cp437.h"
 
 namespace platform::script {
 namespace {
 
-constexpr std::size_t kLongestQuote = 60;  // characters of script text in a message
-
-}  // namespace
-
-std::string quotedForMessage(std::string_view text) {
-    std::string result(1, '\'');
+// The text escaped up to `longest` characters; `end` is where it stopped.
+std::string escapedPart(std::string_view text, std::size_t longest, std::size_t& end) {
+    std::string result;
     std::size_t pos = 0;
     std::size_t shown = 0;
-    while (pos < text.size()) {
-        if (shown == kLongestQuote) {
-            result += "'... (" + std::to_string(text.size()) + " bytes)";
-            return result;
-        }
+    while (pos < text.size() && shown < longest) {
         const std::size_t start = pos;
         const auto character = decodeUtf8(text, pos);
         if (character && *character >= 0x20 && *character != 0x7F &&
@@ -35,8 +29,24 @@ std::string quotedForMessage(std::string_view text) {
         }
         ++shown;
     }
-    result += '\'';
+    end = pos;
     return result;
+}
+
+}  // namespace
+
+std::string escapedForMessage(std::string_view text) {
+    std::size_t end = 0;
+    return escapedPart(text, std::numeric_limits<std::size_t>::max(), end);
+}
+
+std::string quotedForMessage(std::string_view text, std::size_t longest) {
+    std::size_t end = 0;
+    std::string result = "'" + escapedPart(text, longest, end);
+    if (end < text.size()) {
+        return result + "'... (" + std::to_string(text.size()) + " bytes)";
+    }
+    return result + "'";
 }
 
 }  // namespace platform::script

@@ -1,12 +1,18 @@
 #pragma once
 
+// Text from outside (a script line, a command-line argument, a path) as a message shows it,
+// so that no byte of it can move the terminal's cursor, set its title or ring its bell.
+
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace platform::script {
 
-// Text from a script as a message shows it: between single quotes, with control bytes and
-// bytes that are not UTF-8 written as \xHH, and cut after 60 characters.
-std::string quotedForMessage(std::string_view text);
+// The text with control bytes and bytes that are not UTF-8 written as \xHH.
+std::string escapedForMessage(std::string_view text);
+
+// The same between single quotes, cut after `longest` characters.
+std::string quotedForMessage(std::string_view text, std::size_t longest = 60);
 
 }  // namespace platform::script
