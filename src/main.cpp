@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <variant>
@@ -35,16 +36,32 @@ bool openClosedStandardStreams() {
     return true;
 }
 
-// Reads the command line and runs what it asks for; returns the exit status.
+// Whether all that was written to standard output and error reached them (a full disk, a
+// closed pipe); a failure of standard output is said on standard error.
+bool outputsWritten() {
+    errno = 0;
+    const bool flushed = std::fflush(stdout) == 0;
+    const int error = errno;
+    if (!flushed || std::ferror(stdout) != 0 || !std::cout.good()) {
+        std::fprintf(stderr, "varstapunto: cannot write to standard output%s%s\n",
+                     flushed ? "" : ": ", flushed ? "" : std::strerror(error));
+        return false;
+    }
+    return std::fflush(stderr) == 0 && std::ferror(stderr) == 0 && std::cerr.good();
+}
+
+// Reads the command line and runs what it asks for; returns the exit status. Output that
+// could not be written fails the run: with 2 for the options' own texts, with the run's
+// failure status (that of an error stop) for a run.
 int run(int argc, char** argv) {
     auto parsed = app::parseOptions(argc, argv);
     if (std::holds_alternative<app::HelpRequested>(parsed)) {
         std::cout << app::helpText();
-        return 0;
+        return outputsWritten() ? 0 : 2;
     }
     if (std::holds_alternative<app::VersionRequested>(parsed)) {
         std::cout << app::versionText();
-        return 0;
+        return outputsWritten() ? 0 : 2;
     }
     if (const auto* error = std::get_if<app::UsageError>(&parsed)) {
         std::cerr << "varstapunto: " << error->message << "\n"
@@ -52,7 +69,9 @@ int run(int argc, char** argv) {
         return 2;
     }
     const auto& options = std::get<app::Options>(parsed);
-    return options.headlessScript ? app::runHeadless(options) : app::runDesktop(options);
+    const int status =
+        options.headlessScript ? app::runHeadless(options) : app::runDesktop(options);
+    return outputsWritten() || status != 0 ? status : 1;
 }
 
 }  // namespace

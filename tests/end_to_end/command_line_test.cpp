@@ -37,10 +37,11 @@ struct Outcome {
 };
 
 // Runs the program in the current directory with `input` on its standard input and the
-// environment variables `set`, and the descriptors `closed` (of 0, 1 and 2) closed.
+// environment variables `set`, the descriptors `closed` (of 0, 1 and 2) closed and those of
+// `full` on /dev/full, where every write fails as on a full disk.
 Outcome runProgram(const std::vector<std::string>& arguments, const std::string& input = "",
                    const std::vector<std::pair<std::string, std::string>>& set = {},
-                   const std::vector<int>& closed = {}) {
+                   const std::vector<int>& closed = {}, const std::vector<int>& full = {}) {
     ScratchDirectory::write(".stdin", input);
     std::vector<std::string> words = {VARSTAPUNTO_BINARY};
     words.insert(words.end(), arguments.begin(), arguments.end());
@@ -60,6 +61,13 @@ Outcome runProgram(const std::vector<std::string>& arguments, const std::string&
         ::close(err);
         for (const int descriptor : closed) {
             ::close(descriptor);
+        }
+        for (const int descriptor : full) {
+            const int device = ::open("/dev/full", O_WRONLY);
+            if (device < 0 || ::dup2(device, descriptor) < 0) {
+                ::_exit(127);
+            }
+            ::close(device);
         }
         for (const char* hint : {"87", "CGASNOWCHK", "HERC", "VGA"}) {
             ::unsetenv(hint);  // only what the test sets
@@ -130,6 +138,33 @@ TEST_F(CommandLine, BadArgumentsAreRefusedWithStatusTwo) {
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err.rfind(c.message, 0), 0u) << run.err;
+    }
+}
+
+TEST_F(CommandLine, OutputThatCannotBeWrittenFailsTheRun) {
+    writeRecord();
+    const struct {
+        std::vector<std::string> arguments;
+        std::string input;
+        int full;  // the descriptor on /dev/full
+        int status;
+        const char* says;  // on standard error, when it is not the one that failed
+    } cases[] = {
+        {{"--version"}, "", 1, 2, "varstapunto: cannot write to standard output: No space left"},
+        {{"--help"}, "", 1, 2, "varstapunto: cannot write to standard output: No space left"},
+        // The check number on the terminal is lost: the run fails as an error stop does.
+        {{"--headless", "-"}, "1 key q\n", 1, 1, "varstapunto: cannot write to standard output"},
+        {{"--bogus"}, "", 2, 2, ""},
+        // The game ends well, but the message about the screenshot is lost.
+        {{"--headless", "-"}, "0 screenshot early.png\n1 key q\n", 2, 1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.front() + " " + c.input);
+        const Outcome run = runProgram(c.arguments, c.input, {}, {}, {c.full});
+        EXPECT_EQ(run.status, c.status);
+        if (c.full == 1) {
+            EXPECT_EQ(run.err.rfind(c.says, 0), 0u) << run.err;
+        }
     }
 }
 
