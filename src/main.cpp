@@ -12,6 +12,7 @@
 
 #include "app/desktop_run.h"
 #include "app/headless_run.h"
+#include "app/option_checks.h"
 #include "app/options.h"
 
 namespace {
@@ -63,12 +64,18 @@ int run(int argc, char** argv) {
         std::cout << app::versionText();
         return outputsWritten() ? 0 : 2;
     }
-    if (const auto* error = std::get_if<app::UsageError>(&parsed)) {
-        std::cerr << "varstapunto: " << error->message << "\n"
+    const auto refuse = [](const app::UsageError& error) {
+        std::cerr << "varstapunto: " << error.message << "\n"
                   << "Try 'varstapunto --help'.\n";
         return 2;
+    };
+    if (const auto* error = std::get_if<app::UsageError>(&parsed)) {
+        return refuse(*error);
     }
-    const auto& options = std::get<app::Options>(parsed);
+    auto& options = std::get<app::Options>(parsed);
+    if (const auto error = app::checkAgainstTheSystem(options)) {
+        return refuse(*error);
+    }
     const int status =
         options.headlessScript ? app::runHeadless(options) : app::runDesktop(options);
     return outputsWritten() || status != 0 ? status : 1;

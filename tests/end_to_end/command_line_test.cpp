@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,14 +37,45 @@ struct Outcome {
     std::string err;
 };
 
-// Runs the program in the current directory with `input` on its standard input and the
-// environment variables `set`, the descriptors `closed` (of 0, 1 and 2) closed and those of
-// `full` on /dev/full, where every write fails as on a full disk.
-Outcome runProgram(const std::vector<std::string>& arguments, const std::string& input = "",
-                   const std::vector<std::pair<std::string, std::string>>& set = {},
-                   const std::vector<int>& closed = {}, const std::vector<int>& full = {}) {
-    ScratchDirectory::write(".stdin", input);
+// How the program is started, besides its arguments.
+struct Launch {
+    std::string input;                                     // its standard input
+    std::vector<std::pair<std::string, std::string>> set;  // environment variables
+    std::vector<int> closed;                               // of 0, 1 and 2
+    std::vector<int> full;      // on /dev/full, where every write fails as on a full disk
+    bool unprivileged = false;  // as the user nobody when run as root (whom nothing stops)
+
+    Launch& withInput(std::string text) {
+        input = std::move(text);
+        return *this;
+    }
+    Launch& withVariable(std::string name, std::string value) {
+        set.emplace_back(std::move(name), std::move(value));
+        return *this;
+    }
+    Launch& closing(std::vector<int> descriptors) {
+        closed = std::move(descriptors);
+        return *this;
+    }
+    Launch& onFullDevice(int descriptor) {
+        full.push_back(descriptor);
+        return *this;
+    }
+    Launch& asNobody(bool nobody = true) {
+        unprivileged = nobody;
+        return *this;
+    }
+};
+
+// Runs the program in the current directory, with no display and no hardware hints but those
+// that `launch` sets.
+Outcome runProgram(const std::vector<std::string>& arguments, const Launch& launch = {}) {
+    ScratchDirectory::write(".stdin", launch.input);
     std::vector<std::string> words = {VARSTAPUNTO_BINARY};
+    if (launch.unprivileged && ::geteuid() == 0) {
+        words.insert(words.begin(),
+                     {"/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"});
+    }
     words.insert(words.end(), arguments.begin(), arguments.end());
     const std::vector<char*> argv = testing_support::argumentVector(words);
 
@@ -59,20 +91,20 @@ Outcome runProgram(const std::vector<std::string>& arguments, const std::string&
         ::close(in);
         ::close(out);
         ::close(err);
-        for (const int descriptor : closed) {
+        for (const int descriptor : launch.closed) {
             ::close(descriptor);
         }
-        for (const int descriptor : full) {
+        for (const int descriptor : launch.full) {
             const int device = ::open("/dev/full", O_WRONLY);
             if (device < 0 || ::dup2(device, descriptor) < 0) {
                 ::_exit(127);
             }
             ::close(device);
         }
-        for (const char* hint : {"87", "CGASNOWCHK", "HERC", "VGA"}) {
-            ::unsetenv(hint);  // only what the test sets
+        for (const char* name : {"87", "CGASNOWCHK", "HERC", "VGA", "DISPLAY", "WAYLAND_DISPLAY"}) {
+            ::unsetenv(name);  // only what the test sets
         }
-        for (const auto& [name, value] : set) {
+        for (const auto& [name, value] : launch.set) {
             ::setenv(name.c_str(), value.c_str(), 1);
         }
         ::execv(argv[0], argv.data());
@@ -160,12 +192,58 @@ TEST_F(CommandLine, OutputThatCannotBeWrittenFailsTheRun) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.front() + " " + c.input);
-        const Outcome run = runProgram(c.arguments, c.input, {}, {}, {c.full});
+        const Outcome run =
+            runProgram(c.arguments, Launch().withInput(c.input).onFullDevice(c.full));
         EXPECT_EQ(run.status, c.status);
         if (c.full == 1) {
             EXPECT_EQ(run.err.rfind(c.says, 0), 0u) << run.err;
         }
     }
+}
+
+TEST_F(CommandLine, RecordRefusesAFileItMustNotReplaceBeforeAnythingIsWritten) {
+    namespace fs = std::filesystem;
+    fs::permissions(scratch_.path(), fs::perms(0755));  // for the runs as nobody
+    ScratchDirectory::write("read-only.keys", "kept\n");
+    fs::permissions("read-only.keys", fs::perms(0444));
+    ScratchDirectory::write("roots.keys", "kept\n");
+    fs::create_directory("roots");
+    ASSERT_EQ(::mkfifo("fifo", 0644), 0);
+    fs::create_symlink("missing.keys", "dangling");
+    const struct {
+        const char* file;
+        bool asNobody;
+        const char* says;
+    } cases[] = {
+        {".", false, "--record '.' is a directory, not a file that a key script can replace"},
+        {"/", false, "--record '/' is a directory"},
+        {"/dev/null", false, "--record '/dev/null' is a device"},
+        {"fifo", false, "--record 'fifo' is a FIFO"},
+        {"read-only.keys", false, "--record 'read-only.keys' is a read-only file"},
+        {"missing/s.keys", false, "is in missing, which can't be reached: No such file"},
+        {"read-only.keys/s.keys", false, "cannot be reached: Not a directory"},
+        {"dangling", false, "is a symbolic link to a missing file (missing.keys)"},
+        {"roots.keys", true, "--record 'roots.keys' may not be written: Permission denied"},
+        {"roots/s.keys", true, "is in roots, which can't take a new file: Permission denied"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const Outcome run = runProgram(
+            {"--record", c.file},
+            Launch().withVariable("XDG_DATA_HOME", scratch_.path() / "data").asNobody(c.asNobody));
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err.rfind("varstapunto: --record ", 0), 0u) << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        // Checked before anything is written: the data directory is not even seeded.
+        EXPECT_FALSE(fs::exists("data"));
+    }
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_EQ(ScratchDirectory::read("read-only.keys"), "kept\n");
+    EXPECT_EQ(ScratchDirectory::read("roots.keys"), "kept\n");
+    EXPECT_TRUE(fs::is_fifo("fifo"));
+    EXPECT_TRUE(fs::is_symlink("dangling"));
+    EXPECT_TRUE(fs::is_empty("roots"));
 }
 
 TEST_F(CommandLine, MalformedScriptStopsBeforeTheGameStarts) {
@@ -177,7 +255,8 @@ TEST_F(CommandLine, MalformedScriptStopsBeforeTheGameStarts) {
     EXPECT_EQ(fromFile.err,
               "varstapunto: play.txt:4: unknown action 'jump' (key, type, screenshot or end)\n");
 
-    const Outcome fromInput = runProgram({"--headless", "-"}, "0.5 key j\n0.25 key k\n");
+    const Outcome fromInput =
+        runProgram({"--headless", "-"}, Launch().withInput("0.5 key j\n0.25 key k\n"));
     EXPECT_EQ(fromInput.status, 2);
     EXPECT_EQ(fromInput.out, "");
     EXPECT_EQ(fromInput.err,
@@ -194,7 +273,7 @@ TEST_F(CommandLine, ScreenshotsAreTakenWhenThereIsAPicture) {
         "1 screenshot missing/title.png\n"
         "2 key q\n"
         "30 screenshot late.png\n";
-    const Outcome run = runProgram({"--headless", "-"}, script);
+    const Outcome run = runProgram({"--headless", "-"}, Launch().withInput(script));
     // The game ends well, but a screenshot that could not be written fails the run.
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err,
@@ -210,7 +289,8 @@ TEST_F(CommandLine, ScreenshotsAreTakenWhenThereIsAPicture) {
     EXPECT_FALSE(std::filesystem::exists("early.png"));
     EXPECT_FALSE(std::filesystem::exists("late.png"));
 
-    const Outcome clean = runProgram({"--headless", "-"}, "1 screenshot again.png\n2 key q\n");
+    const Outcome clean =
+        runProgram({"--headless", "-"}, Launch().withInput("1 screenshot again.png\n2 key q\n"));
     EXPECT_EQ(clean.status, 0);
     EXPECT_EQ(clean.err, "");
     EXPECT_EQ(platform::png::readPng("again.png"), title);
@@ -219,7 +299,8 @@ TEST_F(CommandLine, ScreenshotsAreTakenWhenThereIsAPicture) {
 TEST_F(CommandLine, HardwareHintsComeFromTheEnvironment) {
     writeRecord();
     // A display taken as one without the graphics mode: the title's mode switch fails.
-    const Outcome run = runProgram({"--headless", "-"}, "1 key q\n", {{"CGASNOWCHK", "yes"}});
+    const Outcome run = runProgram(
+        {"--headless", "-"}, Launch().withInput("1 key q\n").withVariable("CGASNOWCHK", "yes"));
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.out.find("Error 5 at pgm-ctr:"), std::string::npos) << run.out;
 }
@@ -294,10 +375,11 @@ TEST_F(CommandLine, ClosedStandardStreamsNeverBecomeTheRecordFile) {
         SCOPED_TRACE(closed.size());
         ScratchDirectory::write("paino.enk", oldRecord);
         ScratchDirectory::write("play.txt", atTheSave);
-        const Outcome run = runProgram({"--headless", "play.txt"}, "", {}, closed);
+        const Outcome run = runProgram({"--headless", "play.txt"}, Launch().closing(closed));
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(ScratchDirectory::read("paino.enk"), newRecord);
-        EXPECT_EQ(runProgram({"--headless", "-"}, "1 key q\n").status, 0);  // no tamper stop
+        EXPECT_EQ(runProgram({"--headless", "-"}, Launch().withInput("1 key q\n")).status,
+                  0);  // no tamper stop
     }
 }
 
