@@ -10,7 +10,7 @@ binary="$root/build/release/src/varstapunto"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-cp "$root/paino.enk" "$work/"
+cp "$root/data/paino.enk" "$work/"
 pushes="$(printf 'kj%.0s' $(seq 30))"
 {
     echo "1 key x"

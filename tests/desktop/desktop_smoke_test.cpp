@@ -27,7 +27,7 @@ using desktop_test::Process;
 namespace fs = std::filesystem;
 
 const fs::path kGoldenTitle = fs::path(TEST_DATA_DIR) / "title.png";
-const fs::path kRecordFile = fs::path(TEST_DATA_DIR) / ".." / ".." / "paino.enk";
+const fs::path kRecordFile = fs::path(TEST_DATA_DIR) / ".." / ".." / "data" / "paino.enk";
 
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

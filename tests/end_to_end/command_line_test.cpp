@@ -44,6 +44,7 @@ struct Launch {
     std::vector<int> closed;                               // of 0, 1 and 2
     std::vector<int> full;      // on /dev/full, where every write fails as on a full disk
     bool unprivileged = false;  // as the user nobody when run as root (whom nothing stops)
+    std::string directory;      // its current directory, when not this one
 
     Launch& withInput(std::string text) {
         input = std::move(text);
@@ -59,6 +60,10 @@ struct Launch {
     }
     Launch& onFullDevice(int descriptor) {
         full.push_back(descriptor);
+        return *this;
+    }
+    Launch& in(std::string path) {
+        directory = std::move(path);
         return *this;
     }
     Launch& asNobody(bool nobody = true) {
@@ -106,6 +111,9 @@ Outcome runProgram(const std::vector<std::string>& arguments, const Launch& laun
         }
         for (const auto& [name, value] : launch.set) {
             ::setenv(name.c_str(), value.c_str(), 1);
+        }
+        if (!launch.directory.empty() && ::chdir(launch.directory.c_str()) != 0) {
+            ::_exit(127);
         }
         ::execv(argv[0], argv.data());
         ::_exit(127);
@@ -244,6 +252,15 @@ TEST_F(CommandLine, RecordRefusesAFileItMustNotReplaceBeforeAnythingIsWritten) {
     EXPECT_TRUE(fs::is_fifo("fifo"));
     EXPECT_TRUE(fs::is_symlink("dangling"));
     EXPECT_TRUE(fs::is_empty("roots"));
+}
+
+TEST_F(CommandLine, TheSourceTreeHoldsNoRecordThatARunFromItsRootCouldRewrite) {
+    // The headless run keeps the record of the current directory; the default record lives in
+    // a folder of its own, so a run from the repository's root finds none to rewrite.
+    const Outcome run =
+        runProgram({"--headless", "-"}, Launch().withInput("1 key q\n").in(TEST_DATA_DIR "/../.."));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "\nError 53 at pgm-ctr: 600\n");
 }
 
 TEST_F(CommandLine, MalformedScriptStopsBeforeTheGameStarts) {
