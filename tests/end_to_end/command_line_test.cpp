@@ -106,7 +106,8 @@ Outcome runProgram(const std::vector<std::string>& arguments, const Launch& laun
             }
             ::close(device);
         }
-        for (const char* name : {"87", "CGASNOWCHK", "HERC", "VGA", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        for (const char* name : {"87", "CGASNOWCHK", "HERC", "VGA", "DISPLAY", "WAYLAND_DISPLAY",
+                                 "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER"}) {
             ::unsetenv(name);  // only what the test sets
         }
         for (const auto& [name, value] : launch.set) {
@@ -252,6 +253,16 @@ TEST_F(CommandLine, RecordRefusesAFileItMustNotReplaceBeforeAnythingIsWritten) {
     EXPECT_TRUE(fs::is_fifo("fifo"));
     EXPECT_TRUE(fs::is_symlink("dangling"));
     EXPECT_TRUE(fs::is_empty("roots"));
+}
+
+TEST_F(CommandLine, WithoutADisplayTheGameSaysSoFirst) {
+    writeRecord();
+    // No X11 display, no Wayland display and no XDG_RUNTIME_DIR, as on a server's console.
+    const Outcome run = runProgram({"--dir", "."});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.rfind("varstapunto: ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find("--headless SCRIPT plays the game without a display"), std::string::npos)
+        << run.err;
 }
 
 TEST_F(CommandLine, TheSourceTreeHoldsNoRecordThatARunFromItsRootCouldRewrite) {

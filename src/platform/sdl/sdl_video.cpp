@@ -8,11 +8,42 @@
 #include "platform/sdl/window.h"
 
 namespace platform::sdl {
+namespace {
+
+// Whether a Wayland display could be reached at all: its socket is WAYLAND_DISPLAY when that
+// is a path, and else lies in XDG_RUNTIME_DIR.
+bool waylandReachable() {
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    return (display != nullptr && display[0] == '/') || (runtime != nullptr && runtime[0] != 0);
+}
+
+// When no Wayland display can be reached, the drivers to try are the others (not the ones
+// that draw where nobody sees): asked to connect without XDG_RUNTIME_DIR, the Wayland library
+// writes an error of its own on the terminal before the program can say what is wrong.
+void leaveOutAnUnreachableWayland() {
+    if (std::getenv("SDL_VIDEODRIVER") != nullptr || waylandReachable()) {
+        return;
+    }
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const std::string driver = SDL_GetVideoDriver(i);
+        if (driver != "wayland" && driver != "offscreen" && driver != "dummy") {
+            drivers += (drivers.empty() ? "" : ",") + driver;
+        }
+    }
+    if (!drivers.empty()) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
+}
+
+}  // namespace
 
 SdlVideo::SdlVideo() {
     // The break key in the terminal does what the system does by default.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    leaveOutAnUnreachableWayland();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         throw DisplayFailure(std::string("no desktop to open the window on: ") + SDL_GetError());
     }
