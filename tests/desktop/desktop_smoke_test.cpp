@@ -43,6 +43,18 @@ fs::path scratchDirectory(const std::string& name) {
     return path;
 }
 
+// A home of the test's own for every program it starts, so that what the desktop's libraries
+// keep there (Mesa's shader cache, say) never lands in the home of whoever runs the tests.
+const fs::path& scratchHome() {
+    static const fs::path home = [] {
+        const fs::path path = fs::temp_directory_path() /
+                              ("varstapunto-desktop-" + std::to_string(::getpid())) / "home";
+        fs::create_directories(path);
+        return path;
+    }();
+    return home;
+}
+
 // Where the window keeps the record and the screenshots for XDG_DATA_HOME=DIRECTORY/data.
 fs::path dataDirectory(const fs::path& directory) {
     return directory / "data" / "varstapunto";
@@ -64,6 +76,9 @@ Launch launch(std::vector<std::string> arguments, const std::string& display,
               const fs::path& directory = {}) {
     Launch result;
     result.arguments = std::move(arguments);
+    result.environment["HOME"] = scratchHome().string();
+    result.environment["XDG_CACHE_HOME"] = (scratchHome() / ".cache").string();
+    result.environment["XDG_CONFIG_HOME"] = (scratchHome() / ".config").string();
     if (!display.empty()) {
         result.environment["DISPLAY"] = display;
         // In the sanitizer build: the desktop's graphics and D-Bus libraries leave memory behind
