@@ -17,6 +17,7 @@
 #include "platform/font8x8.h"
 #include "platform/png/png_file.h"
 #include "platform/screen_image.h"
+#include "platform/screenshot_as_seen.h"
 #include "processes.h"
 
 namespace {
@@ -105,7 +106,7 @@ class Desktop {
     }
     std::string window() const {
         const std::string found = desktop_test::output(
-            launch({"xdotool", "search", "--onlyvisible", "--name", "^VARSTAPUNTO$"}, display_),
+            launch({"xdotool", "search", "--onlyvisible", "--name", "^VARSTAPUNTO"}, display_),
             30s);
         return found.substr(0, found.find('\n'));
     }
@@ -135,22 +136,58 @@ bool showsText(const platform::IndexedImage& image, int row, const std::string& 
     return true;
 }
 
-// Presses PrintScreen until the game has written a new screenshot; its picture.
-std::optional<platform::IndexedImage> screenshot(const Desktop& desktop,
-                                                 const fs::path& directory) {
-    const std::size_t before = screenshots(directory).size();
+// The screen a screenshot shows: the picture as seen, each block of pixelBlockAsSeen back to
+// one pixel; nothing when a block is not of one colour.
+std::optional<platform::IndexedImage> screenOf(const platform::IndexedImage& shot) {
+    const int width = shot.width / 5;
+    const int height = platform::kGraphicsHeight;  // 25 rows of 8 pixels on every screen
+    const platform::Size block = platform::pixelBlockAsSeen({width, height});
+    if (shot.width != width * block.width || shot.height != height * block.height) {
+        return std::nullopt;
+    }
+    platform::IndexedImage screen{width, height, {}};
+    for (int y = 0; y < shot.height; ++y) {
+        for (int x = 0; x < shot.width; ++x) {
+            const std::uint8_t pixel = shot.pixels[static_cast<std::size_t>(y * shot.width + x)];
+            if (x % block.width == 0 && y % block.height == 0) {
+                screen.pixels.push_back(pixel);
+            } else if (pixel != screen.pixels[static_cast<std::size_t>(y / block.height * width +
+                                                                       x / block.width)]) {
+                return std::nullopt;
+            }
+        }
+    }
+    return screen;
+}
+
+// Presses PrintScreen until the game has written a new screenshot; its name.
+std::optional<std::string> newScreenshot(const Desktop& desktop, const fs::path& directory) {
+    const std::set<std::string> before = screenshots(directory);
     for (int attempt = 0; attempt < 10; ++attempt) {
         desktop.xdotool({"key", "Print"});
         for (int wait = 0; wait < 100; ++wait) {
-            const auto names = screenshots(directory);
-            if (names.size() > before) {
-                std::this_thread::sleep_for(100ms);  // written whole by now
-                return platform::png::readPng((directory / *names.rbegin()).string());
+            for (const std::string& name : screenshots(directory)) {
+                if (!before.contains(name)) {
+                    std::this_thread::sleep_for(300ms);  // written whole by now
+                    return name;
+                }
             }
             std::this_thread::sleep_for(50ms);
         }
     }
     return std::nullopt;
+}
+
+// The screen of a new screenshot, checked to be a whole 1600 x 1200 picture as seen.
+std::optional<platform::IndexedImage> screenshot(const Desktop& desktop,
+                                                 const fs::path& directory) {
+    const auto name = newScreenshot(desktop, directory);
+    if (!name) {
+        return std::nullopt;
+    }
+    const auto shot = platform::png::readPng((directory / *name).string());
+    EXPECT_TRUE(shot && shot->width == 1600 && shot->height == 1200) << *name;
+    return shot ? screenOf(*shot) : std::nullopt;
 }
 
 TEST(DesktopSmoke, TitleLiftAndQuitInARealWindowReplayToTheSameEnd) {
@@ -228,8 +265,9 @@ TEST(DesktopSmoke, TitleLiftAndQuitInARealWindowReplayToTheSameEnd) {
     EXPECT_FALSE(fs::exists(played / "paino.enk"));
     EXPECT_EQ(screenshots(played), std::set<std::string>{});
     const std::string err = readFile(played / "err.txt");
-    EXPECT_NE(err.find("Screenshot " + (data / "varstapunto-001.png").string() + "\n"),
-              std::string::npos)
+    EXPECT_TRUE(
+        std::regex_search(err, std::regex("Screenshot " + data.string() +
+                                          "/varstapunto-[0-9]{8}-[0-9]{6}(-[0-9]+)?\\.png\n")))
         << err;
 
     // The recorded session, replayed headless: the same output, status, pictures and record.
@@ -248,9 +286,10 @@ TEST(DesktopSmoke, TitleLiftAndQuitInARealWindowReplayToTheSameEnd) {
     EXPECT_EQ(screenshots(replayed), shots) << readFile(played / "session.keys");
     for (const std::string& name : shots) {
         SCOPED_TRACE(name);
+        // The window's as seen, the replay's at the screen's own size.
         const auto seen = platform::png::readPng((data / name).string());
         const auto again = platform::png::readPng((replayed / name).string());
-        EXPECT_TRUE(seen && again && *seen == *again);
+        EXPECT_TRUE(seen && again && screenOf(*seen) == *again);
     }
     fs::remove_all(played.parent_path());
 }

@@ -40,7 +40,7 @@ TEST(KeyTranslation, PressesThatAreKeysOfTheirOwn) {
         {"PgDn", keysym(SDLK_PAGEDOWN), {0, 81}},
         {"Ins", keysym(SDLK_INSERT), {0, 82}},
         {"Del", keysym(SDLK_DELETE), {0, 83}},
-        {"F1", keysym(SDLK_F1), {0, 59}},
+        {"F2", keysym(SDLK_F2), {0, 60}},
         {"F10", keysym(SDLK_F10), {0, 68}},
         {"F11", keysym(SDLK_F11), {0, 133}},
         {"F12", keysym(SDLK_F12), {0, 134}},
@@ -84,6 +84,9 @@ TEST(KeyTranslation, PressesForTheWindowNeverReachTheProgram) {
               KeyMeaning::ToggleFullscreen);
     EXPECT_EQ(platform::sdl::translateKeyDown(keysym(SDLK_KP_ENTER, KMOD_RALT)).meaning,
               KeyMeaning::ToggleFullscreen);
+    EXPECT_EQ(platform::sdl::translateKeyDown(keysym(SDLK_F1)).meaning, KeyMeaning::ToggleHelp);
+    EXPECT_EQ(platform::sdl::translateKeyDown(keysym(SDLK_F1, KMOD_LSHIFT)).meaning,
+              KeyMeaning::ToggleHelp);
 }
 
 TEST(KeyTranslation, TextBecomesCodePage437AndDropsWhatItLacks) {

@@ -6,10 +6,15 @@
 
 #include <cstring>
 #include <filesystem>
+#include <regex>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/png/png_file.h"
 #include "platform/screen_image.h"
+#include "platform/screenshot_as_seen.h"
+#include "platform/subtitles.h"
 #include "support/scratch_directory.h"
 
 namespace {
@@ -109,17 +114,71 @@ TEST_F(SdlMachineTest, EachPressReachesTheProgramOnceAsThePcGivesIt) {
 
 TEST_F(SdlMachineTest, PrintScreenWritesThePictureAndNeverReachesTheProgram) {
     showGraphics();
-    testing_support::ScratchDirectory::write("varstapunto-001.png", "taken");
     pushKeyDown(SDLK_PRINTSCREEN);
     pushText("");                         // nothing else happens to the key's text either
     pushKeyDown(SDLK_RETURN, KMOD_LALT);  // Alt+Enter: full screen, not a key
     testing::internal::CaptureStderr();
     EXPECT_TRUE(takeKeys().empty());
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Screenshot varstapunto-002.png\n");
-    const auto shot = platform::png::readPng("varstapunto-002.png");
+    const std::string said = testing::internal::GetCapturedStderr();
+    const std::vector<std::string> names = directory_.names();
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_TRUE(std::regex_match(names[0], std::regex("varstapunto-[0-9]{8}-[0-9]{6}\\.png")))
+        << names[0];
+    EXPECT_EQ(said, "Screenshot " + names[0] + "\n");
+    const auto shot = platform::png::readPng(names[0]);
     ASSERT_TRUE(shot.has_value());
-    EXPECT_EQ(*shot, platform::renderScreen(display_));
-    EXPECT_EQ(testing_support::ScratchDirectory::read("varstapunto-001.png"), "taken");
+    EXPECT_EQ(*shot, platform::imageAsSeen(platform::renderScreen(display_)));
+}
+
+TEST_F(SdlMachineTest, F1TogglesTheHelpBoxAndNeverReachesTheProgram) {
+    showGraphics();
+    pushKeyDown(SDLK_F1);
+    pushKeyDown(SDLK_F1, KMOD_NONE, 1);  // held down: no flicker
+    EXPECT_TRUE(takeKeys().empty());
+    EXPECT_TRUE(machine().helpShown());
+    pushKeyDown(SDLK_F1);
+    EXPECT_TRUE(takeKeys().empty());
+    EXPECT_FALSE(machine().helpShown());
+}
+
+TEST_F(SdlMachineTest, ACapitalTheGameIgnoresBringsTheCapsLockHint) {
+    const auto play = platform::png::readPng(std::string(TEST_DATA_DIR) + "/play_120.png");
+    ASSERT_TRUE(play.has_value());
+    display_.mode = VideoMode::Graphics;
+    std::copy(play->pixels.begin(), play->pixels.end(), display_.pixels.begin());
+    ++display_.generation;
+    machine().present();
+    machine().waitForKey(std::chrono::milliseconds(40));
+    const std::string title = machine().windowTitle();
+    EXPECT_TRUE(title.starts_with("VARSTAPUNTO")) << title;
+    EXPECT_EQ(title.find("Caps Lock"), std::string::npos);
+    pushText("J");
+    EXPECT_EQ(takeKeys(), (std::vector<KeyEvent>{{'J', 0}}));  // still the game's to ignore
+    machine().waitForKey(std::chrono::milliseconds(40));
+    EXPECT_NE(machine().windowTitle().find(platform::kCapsLockHint), std::string::npos)
+        << machine().windowTitle();
+}
+
+TEST_F(SdlMachineTest, TheClockStandsStillWhileTheWindowIsHidden) {
+    showGraphics();
+    const auto windowEvent = [](SDL_WindowEventID id) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = static_cast<Uint8>(id);
+        SDL_PushEvent(&event);
+    };
+    windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    EXPECT_TRUE(takeKeys().empty());
+    const std::uint32_t tick = machine().tickCount();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // some four ticks
+    EXPECT_EQ(machine().tickCount(), tick);
+    // A tick wait while hidden waits for the window, and still hears it closed.
+    pushQuit();
+    EXPECT_THROW(machine().sleepUntilTickAfter(tick), CloseRequested);
+    windowEvent(SDL_WINDOWEVENT_RESTORED);
+    EXPECT_TRUE(takeKeys().empty());
+    // It goes on from where it stood.
+    EXPECT_LE(machine().tickCount() - tick, 1u);
 }
 
 TEST_F(SdlMachineTest, ClosingTheWindowEndsTheNextPollOrWait) {

@@ -95,7 +95,7 @@ bool decodeRows(png_structp png, png_infop info, png_bytep* rows) {
 
 }  // namespace
 
-bool writePng(const std::string& path, const IndexedImage& image) {
+bool writePng(std::FILE* file, const IndexedImage& image) {
     if (image.width <= 0 || image.height <= 0 ||
         image.pixels.size() != static_cast<std::size_t>(image.width) * image.height) {
         return false;
@@ -113,11 +113,6 @@ bool writePng(const std::string& path, const IndexedImage& image) {
     for (int y = 0; y < image.height; ++y) {
         rows[y] = &pixels[static_cast<std::size_t>(y) * image.width];
     }
-
-    std::FILE* file = openFile(path, "wb");
-    if (file == nullptr) {
-        return false;
-    }
     bool written = false;
     png_structp png =
         png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning);
@@ -126,6 +121,18 @@ bool writePng(const std::string& path, const IndexedImage& image) {
         written = encode(file, png, info, image, palette, rows.data());
     }
     png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
+    return written && std::fflush(file) == 0;
+}
+
+bool writePng(const std::string& path, const IndexedImage& image) {
+    if (image.width <= 0 || image.height <= 0) {
+        return false;
+    }
+    std::FILE* file = openFile(path, "wb");
+    if (file == nullptr) {
+        return false;
+    }
+    bool written = writePng(file, image);
     written = std::fclose(file) == 0 && written;
     if (!written) {
         std::remove(path.c_str());

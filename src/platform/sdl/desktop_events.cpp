@@ -46,6 +46,7 @@ void DesktopEvents::dropAll() {
     SDL_PumpEvents();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     keys_.clear();
+    windowHidden_ = false;
 }
 
 std::optional<KeyEvent> DesktopEvents::nextKey() {
@@ -62,6 +63,7 @@ bool DesktopEvents::takeCloseRequest() {
 }
 
 void DesktopEvents::queue(KeyEvent key) {
+    presenter_.keyTyped(key, Clock::now());
     if (keys_.size() < kKeyQueueLimit) {
         keys_.push_back(key);
     }
@@ -79,10 +81,18 @@ void DesktopEvents::handle(const SDL_Event& event) {
                 case SDL_WINDOWEVENT_CLOSE:
                     closeRequested_ = true;
                     break;
-                case SDL_WINDOWEVENT_EXPOSED:
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    windowHidden_ = true;
+                    break;
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    windowHidden_ = false;
+                    presenter_.redraw();
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
                     presenter_.redraw();
                     break;
                 default:
@@ -105,6 +115,8 @@ void DesktopEvents::handle(const SDL_Event& event) {
                 presenter_.toggleFullscreen();
             } else if (key.meaning == KeyMeaning::Screenshot && event.key.repeat == 0) {
                 screenshot_();
+            } else if (key.meaning == KeyMeaning::ToggleHelp && event.key.repeat == 0) {
+                presenter_.toggleHelp();
             }
             break;
         }

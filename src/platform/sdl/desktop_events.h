@@ -37,6 +37,8 @@ class DesktopEvents {
     std::optional<KeyEvent> nextKey();
     // Whether the player asked to end (the window's close button); asks once.
     bool takeCloseRequest();
+    // Whether the window is minimised or hidden, as its last event said.
+    bool windowHidden() const { return windowHidden_; }
 
   private:
     void handle(const SDL_Event& event);
@@ -48,6 +50,7 @@ class DesktopEvents {
     std::deque<KeyEvent> keys_;
     bool skipNextText_ = false;
     bool closeRequested_ = false;
+    bool windowHidden_ = false;
 };
 
 }  // namespace platform::sdl

@@ -15,10 +15,25 @@ void HeldBackClock::startFollowing() {
     lastRunDelay_ = runDelay_.read().value_or(std::chrono::nanoseconds::zero());
 }
 
+void HeldBackClock::standStill(Clock::time_point t) {
+    if (!stopped_) {
+        stopped_ = true;
+        stoppedAt_ = t;
+    }
+}
+
+void HeldBackClock::goOn(Clock::time_point t) {
+    if (stopped_) {
+        stopped_ = false;
+        clock_.holdBack(t - stoppedAt_);
+    }
+}
+
 void HeldBackClock::followRunDelay() {
     if (const auto delay = runDelay_.read()) {
         // Waking up takes a fraction of a millisecond on any machine: that is real time.
-        if (*delay - lastRunDelay_ >= kNoticeableDelay) {
+        // While the clock stands still no time passes for the program anyway.
+        if (*delay - lastRunDelay_ >= kNoticeableDelay && !stopped_) {
             clock_.holdBack(*delay - lastRunDelay_);
         }
         lastRunDelay_ = *delay;

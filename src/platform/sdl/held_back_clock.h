@@ -24,17 +24,33 @@ class HeldBackClock {
     // Holds the clock back by the waiting since the last look, when it is more than the usual
     // latency of waking up.
     void followRunDelay();
-    // Lets the clock catch up with the time of day.
-    void catchUp() { clock_.catchUp(); }
+    // Lets the clock catch up with the time of day (not while it stands still).
+    void catchUp() {
+        if (!stopped_) {
+            clock_.catchUp();
+        }
+    }
+    // Holds the clock back by `delay`: time that does not pass for the program.
+    void holdBack(std::chrono::nanoseconds delay) { clock_.holdBack(delay); }
+    // The clock stands still from `t` (the window is hidden) until it goes on, held back by
+    // the time it stood.
+    void standStill(Clock::time_point t);
+    void goOn(Clock::time_point t);
+    bool standingStill() const { return stopped_; }
 
-    std::uint32_t tickAt(Clock::time_point t) const { return clock_.tickAt(t); }
+    std::uint32_t tickAt(Clock::time_point t) const { return clock_.tickAt(seen(t)); }
     Clock::time_point nextTickAfter(Clock::time_point t) const { return clock_.nextTickAfter(t); }
     std::chrono::nanoseconds timeOfDayAt(Clock::time_point t) const {
-        return clock_.timeOfDayAt(t);
+        return clock_.timeOfDayAt(seen(t));
     }
 
   private:
+    // The moment the program sees at `t`.
+    Clock::time_point seen(Clock::time_point t) const { return stopped_ ? stoppedAt_ : t; }
+
     TickClock clock_;
+    bool stopped_ = false;
+    Clock::time_point stoppedAt_{};
     RunDelay runDelay_;
     std::chrono::nanoseconds lastRunDelay_{};
 };

@@ -26,7 +26,6 @@ std::optional<KeyEvent> extendedKey(SDL_Keycode sym) {
         {SDLK_PAGEDOWN, scan::kPageDown},
         {SDLK_INSERT, scan::kInsert},
         {SDLK_DELETE, scan::kDelete},
-        {SDLK_F1, scan::functionKey(1)},
         {SDLK_F2, scan::functionKey(2)},
         {SDLK_F3, scan::functionKey(3)},
         {SDLK_F4, scan::functionKey(4)},
@@ -79,6 +78,9 @@ TranslatedKey translateKeyDown(const SDL_Keysym& pressed) {
 
     if (sym == SDLK_PRINTSCREEN) {
         return {KeyMeaning::Screenshot, {}};
+    }
+    if (sym == SDLK_F1) {
+        return {KeyMeaning::ToggleHelp, {}};
     }
     if ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && anyAlt && !ctrl) {
         return {KeyMeaning::ToggleFullscreen, {}};

@@ -19,6 +19,7 @@ enum class KeyMeaning {
     Key,               // a key for the program
     ToggleFullscreen,  // Alt+Enter
     Screenshot,        // PrintScreen
+    ToggleHelp,        // F1: the window's help box
 };
 
 struct TranslatedKey {

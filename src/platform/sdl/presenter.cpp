@@ -2,17 +2,58 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "platform/screen_image.h"
+#include "platform/subtitles.h"
 
 namespace platform::sdl {
 
 Presenter::Presenter(bool fullscreen, Trace* trace, std::function<void()> windowClosed)
-    : fullscreen_(fullscreen), trace_(trace), windowClosed_(std::move(windowClosed)) {}
+    : fullscreen_(fullscreen),
+      trace_(trace),
+      windowClosed_(std::move(windowClosed)),
+      finnish_(finnishLocale([](const char* name) { return std::getenv(name); })) {}
+
+bool Presenter::changeWaiting() const {
+    return window_ && (display_->generation != shownGeneration_ || redrawNeeded_);
+}
 
 bool Presenter::pictureWaiting() const {
-    return window_ && (display_->generation != shownGeneration_ || redrawNeeded_);
+    return changeWaiting() || (window_ && notice_.active());
+}
+
+Presenter::Clock::time_point Presenter::nextPictureDue() const {
+    if (!changeWaiting()) {
+        return notice_.until();
+    }
+    return notice_.active() ? std::min(nextPictureDue_, notice_.until()) : nextPictureDue_;
+}
+
+void Presenter::toggleHelp() {
+    helpShown_ = !helpShown_;
+    redrawNeeded_ = true;
+}
+
+void Presenter::notify(std::string text, Clock::time_point now) {
+    notice_.show(std::move(text), now);
+    redrawNeeded_ = true;
+}
+
+void Presenter::keyTyped(KeyEvent key, Clock::time_point now) {
+    if (display_ != nullptr && key.scan == 0 && isIgnoredCapital(*display_, key.code)) {
+        notify(std::string(kCapsLockHint), now);
+    }
+}
+
+void Presenter::updateHelp() {
+    window_->setTitle(windowTitle(finnish_, notice_.text()));
+    if (helpShown_) {
+        window_->setHelp(helpLines(*display_, notice_.text()));
+    } else {
+        window_->setHelp({});
+    }
 }
 
 void Presenter::openWindow() {
@@ -24,6 +65,7 @@ void Presenter::openWindow() {
         throw;
     }
     refreshInterval_ = window_->refreshInterval();
+    window_->setTitle(windowTitle(finnish_, notice_.text()));
     // The first picture waits for the next poll: a screen just switched is still blank, and
     // the program draws it at once.
     nextPictureDue_ = {};
@@ -49,7 +91,10 @@ void Presenter::showIfDue(Clock::time_point now) {
             trace_->modeShown(modeShown_);
         }
     }
-    if (!pictureWaiting()) {
+    if (notice_.expire(now)) {
+        redrawNeeded_ = true;
+    }
+    if (!changeWaiting()) {
         return;
     }
     if (!changeSeen_) {
@@ -62,6 +107,10 @@ void Presenter::showIfDue(Clock::time_point now) {
         return;
     }
     const bool same = hasShown_ && samePicture(*display_, *shown_);
+    // The help box tells of the picture shown.
+    if (!same || redrawNeeded_) {
+        updateHelp();
+    }
     if (!same) {
         window_->show(renderScreen(*display_));
         *shown_ = *display_;

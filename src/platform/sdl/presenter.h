@@ -9,8 +9,10 @@
 #include <memory>
 
 #include "platform/display_memory.h"
+#include "platform/machine.h"
 #include "platform/sdl/trace.h"
 #include "platform/sdl/window.h"
+#include "platform/sdl/window_help.h"
 
 namespace platform::sdl {
 
@@ -28,9 +30,9 @@ class Presenter {
     // Shows the screen memory when it changed and a display refresh has passed since the last
     // picture; opens and closes the window as the mode asks.
     void showIfDue(Clock::time_point now);
-    // Whether a picture waits to be shown, and from when it may be.
+    // Whether a picture waits to be shown (or a notice to end), and from when it may be.
     bool pictureWaiting() const;
-    Clock::time_point nextPictureDue() const { return nextPictureDue_; }
+    Clock::time_point nextPictureDue() const;
 
     bool windowOpen() const { return window_ != nullptr; }
     void closeWindow();
@@ -40,8 +42,22 @@ class Presenter {
     // The graphics device was reset and took the window's textures with it.
     void deviceReset();
 
+    // The help box over the picture on and off (F1).
+    void toggleHelp();
+    bool helpShown() const { return helpShown_; }
+    // The window's title ("" without a window).
+    std::string title() const { return window_ ? window_->title() : std::string(); }
+    // A short notice in the title and the help box, for a few seconds.
+    void notify(std::string text, Clock::time_point now);
+    // A key the player typed, at the screen shown now: a capital the game ignores brings the
+    // Caps Lock hint.
+    void keyTyped(KeyEvent key, Clock::time_point now);
+
   private:
     void openWindow();
+    bool changeWaiting() const;
+    // The title and the help box as they are now.
+    void updateHelp();
 
     bool fullscreen_;
     Trace* trace_;
@@ -56,6 +72,9 @@ class Presenter {
     std::chrono::nanoseconds refreshInterval_ = std::chrono::nanoseconds(16'666'667);
     std::unique_ptr<DisplayMemory> shown_ = std::make_unique<DisplayMemory>();  // on the window
     bool hasShown_ = false;
+    bool finnish_ = false;
+    bool helpShown_ = false;
+    Notice notice_;
 };
 
 }  // namespace platform::sdl

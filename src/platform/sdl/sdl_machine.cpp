@@ -27,13 +27,27 @@ void SdlMachine::throwIfClosed() {
     }
 }
 
+void SdlMachine::followWindow(Clock::time_point now) {
+    if (events_.windowHidden()) {
+        clock_.standStill(now);
+    } else {
+        clock_.goOn(now);
+    }
+}
+
 void SdlMachine::takeScreenshot() {
     if (presenter_.display() == nullptr) {
         return;
     }
-    if (const auto name = screenshots_.take(*presenter_.display()); name && screenshotTaken_) {
-        screenshotTaken_(*name);
+    const auto start = Clock::now();
+    if (const auto name = screenshots_.take(*presenter_.display())) {
+        presenter_.notify("screenshot saved as " + *name, Clock::now());
+        if (screenshotTaken_) {
+            screenshotTaken_(*name);
+        }
     }
+    // The time the picture took to write does not pass for the game.
+    clock_.holdBack(Clock::now() - start);
 }
 
 void SdlMachine::sleepShowing(Clock::time_point until) {
@@ -74,6 +88,7 @@ std::optional<KeyEvent> SdlMachine::pollKey() {
     const auto now = Clock::now();
     events_.take(now);
     throwIfClosed();
+    followWindow(now);
     presenter_.showIfDue(now);
     const auto key = events_.nextKey();
     if (key && trace_) {
@@ -99,7 +114,17 @@ void SdlMachine::sleepUntilTickAfter(std::uint32_t tick) {
     }
     events_.take(now);
     throwIfClosed();
+    followWindow(now);
     while (clock_.tickAt(now) == tick) {
+        if (clock_.standingStill()) {
+            // Hidden: nothing moves until the window is back (or closed).
+            events_.waitForEvent(std::chrono::milliseconds(100));
+            events_.takeFetched();
+            throwIfClosed();
+            now = Clock::now();
+            followWindow(now);
+            continue;
+        }
         sleepShowing(clock_.nextTickAfter(now));
         clock_.followRunDelay();
         now = Clock::now();
@@ -119,6 +144,7 @@ void SdlMachine::waitForKey(std::chrono::microseconds limit) {
         events_.takeFetched();
         throwIfClosed();
         now = Clock::now();
+        followWindow(now);
         if (events_.keyWaiting()) {
             break;
         }

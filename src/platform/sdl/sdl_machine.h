@@ -56,13 +56,17 @@ class SdlMachine : public Machine {
         screenshotTaken_ = std::move(taken);
     }
 
-    // Whether the window is open.
+    // Whether the window is open; whether its help box is shown.
     bool windowOpen() const { return presenter_.windowOpen(); }
+    bool helpShown() const { return presenter_.helpShown(); }
+    std::string windowTitle() const { return presenter_.title(); }
 
   private:
     using Clock = std::chrono::steady_clock;
 
     void throwIfClosed();
+    // The game's clock stands still while the window is hidden, and goes on when it is back.
+    void followWindow(Clock::time_point now);
     // Sleeps until `until`, showing a waiting picture when it falls due.
     void sleepShowing(Clock::time_point until);
     void takeScreenshot();

@@ -56,7 +56,15 @@ Window::~Window() {
     SDL_ShowCursor(SDL_ENABLE);
 }
 
+void Window::setTitle(const std::string& title) {
+    if (title != title_) {
+        SDL_SetWindowTitle(window_, title.c_str());
+        title_ = title;
+    }
+}
+
 void Window::freeTextures() {
+    helpBox_.freeTextures();
     if (image_ != nullptr) {
         SDL_DestroyTexture(image_);
     }
@@ -161,6 +169,7 @@ void Window::draw() {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, source, nullptr, &target);
+    helpBox_.draw(renderer_, place);
     SDL_RenderPresent(renderer_);
 }
 

@@ -11,6 +11,7 @@
 
 #include "platform/screen_fit.h"
 #include "platform/screen_image.h"
+#include "platform/sdl/help_box.h"
 
 namespace platform::sdl {
 
@@ -31,6 +32,10 @@ class Window {
     // Shows the last picture again (the window was uncovered or resized).
     void showAgain();
     void toggleFullscreen();
+    // The window's title, and the help box's lines (none: no box) for the next picture.
+    void setTitle(const std::string& title);
+    const std::string& title() const { return title_; }
+    void setHelp(std::vector<std::string> lines) { helpBox_.setLines(std::move(lines)); }
 
     std::uint32_t id() const { return SDL_GetWindowID(window_); }
     // The time between two refreshes of the display the window is on.
@@ -51,6 +56,8 @@ class Window {
     Size sharpSize_{};
     bool targetsSupported_ = false;
     IndexedImage last_;
+    HelpBox helpBox_;
+    std::string title_;
 };
 
 }  // namespace platform::sdl

@@ -1,0 +1,126 @@
+#include "platform/sdl/help_box.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/cp437.h"
+#include "platform/font8x8.h"
+
+namespace platform::sdl {
+namespace {
+
+constexpr int kGlyph = 8;
+constexpr int kAtlasColumns = 16;
+
+// A UTF-8 line in code page 437, "?" for what it lacks.
+std::string cp437Line(std::string_view utf8) {
+    std::string line;
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        const auto character = decodeUtf8(utf8, pos);
+        if (!character) {
+            ++pos;
+            line += '?';
+            continue;
+        }
+        line += static_cast<char>(unicodeToCp437(*character).value_or('?'));
+    }
+    return line;
+}
+
+}  // namespace
+
+std::vector<std::string> wrapForHelpBox(const std::vector<std::string>& lines, int columns) {
+    const auto width = static_cast<std::size_t>(std::max(columns, 1));
+    std::vector<std::string> wrapped;
+    for (const std::string& utf8 : lines) {
+        std::string rest = cp437Line(utf8);
+        do {
+            std::size_t cut = rest.size();
+            if (cut > width) {
+                const std::size_t space = rest.rfind(' ', width);
+                cut = space == std::string::npos || space == 0 ? width : space;
+            }
+            wrapped.push_back(rest.substr(0, cut));
+            rest.erase(0, cut);
+            const std::size_t next = rest.find_first_not_of(' ');
+            rest.erase(0, next == std::string::npos ? rest.size() : next);
+        } while (!rest.empty());
+    }
+    return wrapped;
+}
+
+bool HelpBox::makeFont(SDL_Renderer* renderer) {
+    if (font_ != nullptr) {
+        return true;
+    }
+    constexpr int kSide = kAtlasColumns * kGlyph;
+    font_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kSide,
+                              kSide);
+    if (font_ == nullptr) {
+        return false;
+    }
+    std::vector<Uint32> pixels(static_cast<std::size_t>(kSide) * kSide, 0);
+    for (int code = 0; code < 256; ++code) {
+        const Glyph& shape = glyph(static_cast<std::uint8_t>(code));
+        const int left = code % kAtlasColumns * kGlyph;
+        const int top = code / kAtlasColumns * kGlyph;
+        for (int y = 0; y < kGlyph; ++y) {
+            for (int x = 0; x < kGlyph; ++x) {
+                if ((shape[y] & (0x80 >> x)) != 0) {
+                    pixels[static_cast<std::size_t>((top + y) * kSide + left + x)] = 0xFFFFFFFFu;
+                }
+            }
+        }
+    }
+    SDL_UpdateTexture(font_, nullptr, pixels.data(), kSide * 4);
+    SDL_SetTextureBlendMode(font_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(font_, SDL_ScaleModeNearest);
+    return true;
+}
+
+void HelpBox::freeTextures() {
+    if (font_ != nullptr) {
+        SDL_DestroyTexture(font_);
+        font_ = nullptr;
+    }
+}
+
+void HelpBox::draw(SDL_Renderer* renderer, const Rect& picture) {
+    if (lines_.empty() || !makeFont(renderer)) {
+        return;
+    }
+    // Characters twice the screen's when there is room: as large as the game's own at 640 wide.
+    const int scale = std::max(1, picture.width / 640);
+    const int cell = kGlyph * scale;
+    const int margin = std::max(4, picture.width / 40);
+    const int padding = cell / 2 + 2;
+    const int columns = (picture.width - 2 * margin - 2 * padding) / cell;
+    const std::vector<std::string> rows = wrapForHelpBox(lines_, columns);
+    const int height = static_cast<int>(rows.size()) * (cell + scale) + 2 * padding;
+    const SDL_Rect box{picture.x + margin, picture.y + picture.height - margin - height,
+                       picture.width - 2 * margin, height};
+
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0x40, 0xE0);
+    SDL_RenderFillRect(renderer, &box);
+    SDL_SetRenderDrawColor(renderer, 0xFF, 0xFF, 0x55, 0xFF);
+    SDL_RenderDrawRect(renderer, &box);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        // The first line, the box's heading, in yellow; the rest in white.
+        const Uint8 blue = row == 0 ? 0x55 : 0xFF;
+        SDL_SetTextureColorMod(font_, 0xFF, 0xFF, blue);
+        const int top = box.y + padding + static_cast<int>(row) * (cell + scale);
+        for (std::size_t i = 0; i < rows[row].size(); ++i) {
+            const auto code = static_cast<std::uint8_t>(rows[row][i]);
+            const SDL_Rect from{code % kAtlasColumns * kGlyph, code / kAtlasColumns * kGlyph,
+                                kGlyph, kGlyph};
+            const SDL_Rect to{box.x + padding + static_cast<int>(i) * cell, top, cell, cell};
+            SDL_RenderCopy(renderer, font_, &from, &to);
+        }
+    }
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,55 @@
+#pragma once
+
+// What the window says around the picture, in English: its title, the help box's lines, and
+// short notices (a screenshot saved, the Caps Lock hint) that stand for a few seconds.
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/display_memory.h"
+
+namespace platform::sdl {
+
+// Whether the messages locale the environment names (LC_ALL, LC_MESSAGES or LANG, the first
+// one set and not empty) is Finnish. `variable` reads one variable (nullptr: not set).
+bool finnishLocale(const std::function<const char*(const char*)>& variable);
+
+// The window's title: "VARSTAPUNTO", with "(F1: help)" for a player who may read no Finnish;
+// a notice, when there is one, after it.
+std::string windowTitle(bool finnish, const std::string& notice);
+
+// The help box's lines: a heading, what the screen shows (its subtitle), the notice, and the
+// window's own keys.
+std::vector<std::string> helpLines(const DisplayMemory& display, const std::string& notice);
+
+// A notice and the time it ends.
+class Notice {
+  public:
+    using Clock = std::chrono::steady_clock;
+
+    static constexpr std::chrono::seconds kShownFor{2};
+
+    void show(std::string text, Clock::time_point now) {
+        text_ = std::move(text);
+        until_ = now + kShownFor;
+    }
+    // Ends it once its time has come; whether it ended now.
+    bool expire(Clock::time_point now) {
+        if (text_.empty() || now < until_) {
+            return false;
+        }
+        text_.clear();
+        return true;
+    }
+    bool active() const { return !text_.empty(); }
+    const std::string& text() const { return text_; }
+    Clock::time_point until() const { return until_; }
+
+  private:
+    std::string text_;
+    Clock::time_point until_{};
+};
+
+}  // namespace platform::sdl
