@@ -1,35 +1,33 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <ostream>
 #include <string>
 
 #include "headless_run.h"
+#include "support/lift_runs.h"
 
 namespace end_to_end {
 namespace {
 
+using testing_support::LiftRun;
+
 // Lifts played from key scripts: the pushes are typed ahead together with the key that starts
 // the lift, so each step of the lift reads the next one.
-struct AttemptCase {
-    const char* name;
-    std::string weightKeys;  // from the shipped record's 100 kg
-    std::string pushes;
-    const char* message;
-    std::optional<int> barRow;  // where the bar of the last pose lies, when the lift text says
-    const char* golden;         // runs that end in the same pose share it
-};
 
-void PrintTo(const AttemptCase& c, std::ostream* out) {
-    *out << c.name;
+// The keys from the shipped record's 100 kg to the run's weight.
+std::string weightKeys(const LiftRun& run) {
+    const int tens = (run.weightKg - 100) / 10;
+    return tens < 0 ? std::string(static_cast<std::size_t>(-tens), '-')
+                    : std::string(static_cast<std::size_t>(tens), '+');
 }
 
-std::string repeated(const std::string& keys, int times) {
-    std::string text;
-    for (int i = 0; i < times; ++i) {
-        text += keys;
+// A key for each step of the lift and a few more.
+std::string typedPushes(const LiftRun& run) {
+    std::string keys;
+    for (int step = 1; !run.pushes.empty() && step <= run.steps + 10; ++step) {
+        keys += testing_support::pushOf(run, step);
     }
-    return text;
+    return keys;
 }
 
 // The row on which the whole bar, x 110 to 170, shows in white.
@@ -46,56 +44,35 @@ std::optional<int> barRow(const platform::IndexedImage& image) {
     return std::nullopt;
 }
 
-class AttemptRunTest : public ::testing::TestWithParam<AttemptCase> {
+class AttemptRunTest : public ::testing::TestWithParam<LiftRun> {
   protected:
     AttemptRunTest() { ScratchDirectory::write("paino.enk", "100,\"Matti\",15707\r\n"); }
     ScratchDirectory directory;
 };
 
 TEST_P(AttemptRunTest, EndsWithItsMessageAndLastPose) {
-    const AttemptCase& c = GetParam();
+    const LiftRun& run = GetParam();
     std::string script = "1 key x\n";
-    script += "1.1 type " + c.weightKeys + "\n";
+    script += "1.1 type " + weightKeys(run) + "\n";
     script += "1.5 key k\n";
-    if (!c.pushes.empty()) {
-        script += "1.5 type " + c.pushes + "\n";
+    if (const std::string pushes = typedPushes(run); !pushes.empty()) {
+        script += "1.5 type " + pushes + "\n";
     }
     script += "7 screenshot end.png\n8 end\n";
-    const RunOutcome run = runHeadless(script);
-    EXPECT_EQ(run.status, 0) << run.errors;
+    const RunOutcome outcome = runHeadless(script);
+    EXPECT_EQ(outcome.status, 0) << outcome.errors;
     const std::optional<platform::IndexedImage> end = platform::png::readPng("end.png");
     ASSERT_TRUE(end);
-    EXPECT_EQ(textRow(*end, 1), c.message);
+    EXPECT_EQ(textRow(*end, 1), run.won ? "ONNISTUIT!!!" : "EP\x8eONNISTUIT!!!");
     EXPECT_EQ(textRow(*end, 3), "");  // no record below the record's 100 kg
-    if (c.barRow) {
-        EXPECT_EQ(barRow(*end), c.barRow);
+    EXPECT_EQ(barRow(*end), run.barRow);
+    if (run.golden != nullptr) {
+        expectGolden("end.png", run.golden);
     }
-    expectGolden("end.png", c.golden);
 }
 
-const std::string kTo50 = "-----";
-const std::string kTo2000 = std::string(190, '+');
-
-INSTANTIATE_TEST_SUITE_P(
-    Lifts, AttemptRunTest,
-    ::testing::Values(
-        // barY first exceeds 120 on step 79 (about 120.112).
-        AttemptCase{"kg50_no_key", kTo50, "", "EP\x8eONNISTUIT!!!", 120, "attempt_50_lost.png"},
-        // barY first falls below 57 on step 28 (about 56.156).
-        AttemptCase{"kg50_alternating", kTo50, repeated("kj", 40), "ONNISTUIT!!!", 56,
-                    "attempt_50_won.png"},
-        // The first "j" is out of turn and dropped: the lift is won a step later.
-        AttemptCase{"kg50_j_first", kTo50, repeated("jk", 40), "ONNISTUIT!!!", std::nullopt,
-                    "attempt_50_won.png"},
-        // Only the first "k" counts.
-        AttemptCase{"kg50_k_only", kTo50, std::string(120, 'k'), "EP\x8eONNISTUIT!!!", std::nullopt,
-                    "attempt_50_lost.png"},
-        AttemptCase{"kg2000_no_key", kTo2000, "", "EP\x8eONNISTUIT!!!", std::nullopt,
-                    "attempt_2000_lost.png"},
-        // The bar cannot rise: each step adds -2 + 2 + the fatigue.
-        AttemptCase{"kg2000_alternating", kTo2000, repeated("kj", 80), "EP\x8eONNISTUIT!!!",
-                    std::nullopt, "attempt_2000_lost.png"}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lifts, AttemptRunTest, ::testing::ValuesIn(testing_support::liftRuns()),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace end_to_end

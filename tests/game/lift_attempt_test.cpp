@@ -12,6 +12,7 @@
 
 #include "console/run_time_error.h"
 #include "game_fixture.h"
+#include "support/lift_runs.h"
 
 namespace game::testing {
 namespace {
@@ -68,40 +69,27 @@ class LiftAttemptTest : public GameTest {
 };
 
 TEST_F(LiftAttemptTest, EachRunEndsOnItsStepWithItsMessage) {
-    struct Case {
-        const char* name;
-        float load;
-        const KeyPlan& plan;
-        int steps;
-        bool succeeds;
-    };
-    const Case cases[] = {
-        {"0.05, no key", 0.05F, kNoKey, 79, false},
-        {"0.05, k j k j ...", 0.05F, kFromK, 28, true},
-        {"0.05, j k j k ...: the first j is dropped", 0.05F, kFromJ, 29, true},
-        {"0.05, k only: one counts", 0.05F, kOnlyK, 88, false},
-        {"2, no key", 2, kNoKey, 5, false},
-        {"2, k j k j ...: the bar cannot rise", 2, kFromK, 101, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const testing_support::LiftRun& run : testing_support::liftRuns()) {
+        SCOPED_TRACE(run.name);
         v.expectJ = 0;
         v.extraSink = 0;
         v.liftSucceeded = 0;
-        prepare(c.load);
-        const Outcome outcome = runAttempt(c.plan);
-        EXPECT_EQ(outcome.steps, c.steps);
+        prepare(static_cast<float>(run.weightKg) / 1000);
+        const Outcome outcome =
+            runAttempt([&run](int step) { return testing_support::pushOf(run, step); });
+        EXPECT_EQ(outcome.steps, run.steps);
         EXPECT_EQ(outcome.next, GameState::Result);
-        EXPECT_EQ(v.liftSucceeded, c.succeeds ? 1 : 0);
-        EXPECT_EQ(c.succeeds ? v.barY < 57 : v.barY > 120, true) << v.barY;
+        EXPECT_EQ(v.liftSucceeded, run.won ? 1 : 0);
+        EXPECT_EQ(run.won ? v.barY < 57 : v.barY > 120, true) << v.barY;
         EXPECT_EQ(v.headY, std::max(v.barY - 20, 75.0F));
         // The last pose stays: its bar across x 110 to 170, drawn last.
         const int barRow = static_cast<int>(std::nearbyint(v.barY));
+        EXPECT_EQ(barRow, run.barRow) << v.barY;
         for (int x = 110; x <= 170; ++x) {
             ASSERT_EQ(pixel(x, barRow), 15) << x;
         }
         EXPECT_EQ(result(game), GameState::WaitForSpace);
-        EXPECT_EQ(rowText(display(), 1), c.succeeds ? "ONNISTUIT!!!" : "EP\x8eONNISTUIT!!!");
+        EXPECT_EQ(rowText(display(), 1), run.won ? "ONNISTUIT!!!" : "EP\x8eONNISTUIT!!!");
         console.screen.clearScreen();
     }
 }
