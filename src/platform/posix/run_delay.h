@@ -5,8 +5,13 @@
 
 #include <chrono>
 #include <optional>
+#include <string_view>
 
 namespace platform {
+
+// The waiting in a schedstat line: "time on the processor, time waiting for it, times run",
+// in nanoseconds; nothing when the line does not hold the second number.
+std::optional<std::chrono::nanoseconds> parseRunDelay(std::string_view schedstat);
 
 class RunDelay {
   public:
