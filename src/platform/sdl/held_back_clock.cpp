@@ -1,5 +1,7 @@
 #include "platform/sdl/held_back_clock.h"
 
+#include <memory>
+
 namespace platform::sdl {
 namespace {
 
@@ -11,8 +13,12 @@ constexpr auto kNoticeableDelay = 2ms;
 
 }  // namespace
 
+HeldBackClock::HeldBackClock()
+    : HeldBackClock(TickClock::anchoredNow(posix::localTimeOfDay()),
+                    [runDelay = std::make_shared<RunDelay>()] { return runDelay->read(); }) {}
+
 void HeldBackClock::startFollowing() {
-    lastRunDelay_ = runDelay_.read().value_or(std::chrono::nanoseconds::zero());
+    lastRunDelay_ = runDelay_().value_or(std::chrono::nanoseconds::zero());
 }
 
 void HeldBackClock::standStill(Clock::time_point t) {
@@ -30,7 +36,7 @@ void HeldBackClock::goOn(Clock::time_point t) {
 }
 
 void HeldBackClock::followRunDelay() {
-    if (const auto delay = runDelay_.read()) {
+    if (const auto delay = runDelay_()) {
         // Waking up takes a fraction of a millisecond on any machine: that is real time.
         // While the clock stands still no time passes for the program anyway.
         if (*delay - lastRunDelay_ >= kNoticeableDelay && !stopped_) {

@@ -6,6 +6,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <utility>
 
 #include "platform/posix/local_time.h"
 #include "platform/posix/run_delay.h"
@@ -16,8 +19,13 @@ namespace platform::sdl {
 class HeldBackClock {
   public:
     using Clock = TickClock::Clock;
+    // How long the program has waited for a processor so far; nothing when nobody tells.
+    using RunDelaySource = std::function<std::optional<std::chrono::nanoseconds>()>;
 
-    HeldBackClock() : clock_(TickClock::anchoredNow(posix::localTimeOfDay())) {}
+    // The time of day now, held back by the calling thread's waiting (RunDelay).
+    HeldBackClock();
+    HeldBackClock(TickClock clock, RunDelaySource runDelay)
+        : clock_(clock), runDelay_(std::move(runDelay)) {}
 
     // Only the waiting for a processor from now on holds the clock back.
     void startFollowing();
@@ -43,6 +51,8 @@ class HeldBackClock {
     std::chrono::nanoseconds timeOfDayAt(Clock::time_point t) const {
         return clock_.timeOfDayAt(seen(t));
     }
+    // How far the clock is held back now.
+    std::chrono::nanoseconds heldBack() const { return clock_.lag(); }
 
   private:
     // The moment the program sees at `t`.
@@ -51,7 +61,7 @@ class HeldBackClock {
     TickClock clock_;
     bool stopped_ = false;
     Clock::time_point stoppedAt_{};
-    RunDelay runDelay_;
+    RunDelaySource runDelay_;
     std::chrono::nanoseconds lastRunDelay_{};
 };
 
