@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <regex>
@@ -193,18 +194,30 @@ TEST_F(SdlMachineTest, ClosingTheWindowEndsTheNextPollOrWait) {
     EXPECT_THROW(machine().sleepUntilTickAfter(machine().tickCount()), CloseRequested);
 }
 
-TEST_F(SdlMachineTest, AWaitForAKeyEndsWithTheKey) {
+TEST_F(SdlMachineTest, AWaitForAKeyEndsWithTheKeyOrAtItsLimit) {
+    using std::chrono::steady_clock;
     showGraphics();
     pushText("k");
-    machine().waitForKey(std::chrono::seconds(60));
+    const auto limit = std::chrono::seconds(60);
+    auto began = steady_clock::now();
+    machine().waitForKey(limit);
+    EXPECT_LT(steady_clock::now() - began, limit);  // ended by the key, not by the limit
     EXPECT_EQ(takeKeys(), (std::vector<KeyEvent>{{'k', 0}}));
+    // Without a key it lasts its whole limit.
+    const auto shortLimit = std::chrono::milliseconds(30);
+    began = steady_clock::now();
+    machine().waitForKey(shortLimit);
+    EXPECT_GE(steady_clock::now() - began, shortLimit);
+    EXPECT_EQ(takeKeys(), std::vector<KeyEvent>{});
 }
 
 TEST_F(SdlMachineTest, TheTickWaitEndsOnTheNextTick) {
+    // The clock is held back by any wait for a processor, so even on a busy machine the wait
+    // ends in the tick after the one it was given.
     for (int i = 0; i < 3; ++i) {
         const std::uint32_t tick = machine().tickCount();
         machine().sleepUntilTickAfter(tick);
-        EXPECT_NE(machine().tickCount(), tick);
+        EXPECT_EQ(machine().tickCount(), (tick + 1) % platform::kTicksPerDay);
     }
 }
 
