@@ -123,6 +123,32 @@ TEST_F(ScreenImage, TextScreenDrawsEachCellsGlyphInItsColours) {
     }
 }
 
+TEST_F(ScreenImage, AGlyphShowsAsDrawnByHand) {
+    // "F" tells left from right and top from bottom: the font's rows run from the top, the
+    // most significant bit of a row is its leftmost pixel.
+    const std::string drawn =
+        "#######.\n"
+        ".##...#.\n"
+        ".##.#...\n"
+        ".####...\n"
+        ".##.#...\n"
+        ".##.....\n"
+        "####....\n"
+        "........\n";
+    DisplayMemory display;
+    display.mode = VideoMode::Text;
+    display.cell(1, 2) = {'F', 15, 0};
+    const IndexedImage image = platform::renderScreen(display);
+    std::string shown;
+    for (int y = 8; y < 16; ++y) {
+        for (int x = 16; x < 24; ++x) {
+            shown += image.pixels[static_cast<std::size_t>(y * image.width + x)] == 15 ? '#' : '.';
+        }
+        shown += '\n';
+    }
+    EXPECT_EQ(shown, drawn);
+}
+
 TEST_F(ScreenImage, StartingScreenHasNoPictureAndWritesNoFile) {
     const IndexedImage image = platform::renderScreen(DisplayMemory{});
     EXPECT_EQ(image.width, 0);
