@@ -42,6 +42,13 @@ TEST(WebKeyTranslation, KeyDownGivesThePcKeyboardsEvent) {
         {"Backspace", "Backspace", kNone, KeyEvent{8, 0}, true},
         {"Escape", "Escape", kNone, KeyEvent{27, 0}, true},
         {"Tab", "Tab", kNone, KeyEvent{9, 0}, true},
+        // The names older browsers (Edge before 79, Firefox before 37) give these keys.
+        {"Esc", "Escape", kNone, KeyEvent{27, 0}, true},
+        {"Left", "ArrowLeft", kNone, KeyEvent{0, 75}, true},
+        {"Right", "ArrowRight", kNone, KeyEvent{0, 77}, true},
+        {"Up", "ArrowUp", kNone, KeyEvent{0, 72}, true},
+        {"Down", "ArrowDown", kNone, KeyEvent{0, 80}, true},
+        {"Del", "Delete", kNone, KeyEvent{0, 83}, true},
         {"a", "KeyA", kCtrl, KeyEvent{1, 0}, false},
         {"Z", "KeyZ", Modifiers{.shift = true, .ctrl = true}, KeyEvent{26, 0}, false},
         {"\xD1\x84", "KeyA", kCtrl, KeyEvent{1, 0}, false},  // a Cyrillic layout's key A
