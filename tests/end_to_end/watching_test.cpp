@@ -1,0 +1,92 @@
+// A replay watched on another machine's screen, in real time: here the other machine is a
+// simulated PC too, whose clock stands for the real one.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+
+#include "console/console.h"
+#include "game/flow.h"
+#include "platform/script/replay.h"
+#include "platform/script/watching_machine.h"
+#include "support/quiet_pc.h"
+#include "support/scratch_directory.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using platform::headless::Nanoseconds;
+using platform::headless::SimulatedPc;
+using platform::script::WatchingMachine;
+
+struct Watched {
+    int status = -1;
+    Nanoseconds realTime{};
+    Nanoseconds simulatedTime{};
+    bool stopped = false;
+    bool ended = false;
+};
+
+// Watches the script on a screen whose player presses Esc at `escapeAt`, if ever.
+Watched watch(const std::string& text, std::optional<Nanoseconds> escapeAt = std::nullopt) {
+    const testing_support::ScratchDirectory directory;
+    testing_support::ScratchDirectory::write("paino.enk", "100,\"Matti\",15707\r\n");
+    auto parsed = platform::script::parseKeyScript(text);
+    auto& script = std::get<platform::script::KeyScript>(parsed);
+    SimulatedPc replay(testing_support::quietOptions());
+    platform::script::playScript(replay, script);
+    SimulatedPc screen(testing_support::quietOptions());
+    screen.setEndWhenIdle(false);
+    if (escapeAt) {
+        screen.queueKey(*escapeAt, {27, 1});
+    }
+    WatchingMachine watching(replay, screen, [&screen] { return screen.elapsed(); });
+    Watched watched;
+    watching.onEnd([&] { watched.ended = true; });
+    watched.status = console::runProgram(watching, game::run);
+    watched.realTime = screen.elapsed();
+    watched.simulatedTime = replay.elapsed();
+    watched.stopped = watching.stopped();
+    return watched;
+}
+
+TEST(Watching, SimulatedTimeIsShownInRealTimeButQuietWaitsLastASecond) {
+    const struct {
+        const char* name;
+        std::string script;
+        std::optional<Nanoseconds> escapeAt;
+        Nanoseconds simulated;  // about
+        Nanoseconds real;       // about
+        bool stopped;
+        bool ended;
+    } cases[] = {
+        // The play screen stands still for 30 s of the replay: a second of it is shown.
+        {"quiet wait", "0.5 key x\n+30 key q\n+0.1 key q\n", std::nullopt, 30600ms, 1600ms, false,
+         false},
+        // A lift is paced on the clock: all of it is shown as it happened; only the result
+        // screen's quiet wait for the space bar is cut to a second.
+        {"lift",
+         "0.5 key x\n1 key k\n1.1 type kjkjkjkjkjkjkjkjkjkjkjkjkjkjkjkjkjkj\n"
+         "+5 key space\n+0.1 key q\n+0.1 key q\n",
+         std::nullopt, 6300ms, 3120ms, false, false},
+        // The script's end: the last picture stays.
+        {"end", "0.5 key x\n2 end\n", std::nullopt, 2s, 2s + WatchingMachine::kLastPictureStays,
+         false, true},
+        // Esc stops it at once.
+        {"escape", "0.5 key x\n+30 key q\n+0.1 key q\n", 1200ms, 1505ms, 1200ms, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Watched watched = watch(c.script, c.escapeAt);
+        EXPECT_EQ(watched.status, 0);
+        EXPECT_EQ(watched.stopped, c.stopped);
+        EXPECT_EQ(watched.ended, c.ended);
+        EXPECT_NEAR(std::chrono::duration<double>(watched.simulatedTime).count(),
+                    std::chrono::duration<double>(c.simulated).count(), 0.15);
+        EXPECT_NEAR(std::chrono::duration<double>(watched.realTime).count(),
+                    std::chrono::duration<double>(c.real).count(), 0.15);
+    }
+}
+
+}  // namespace
