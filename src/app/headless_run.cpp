@@ -13,10 +13,13 @@
 #include <vector>
 
 #include "app/record_place.h"
+#include "app/script_source.h"
 #include "console/console.h"
 #include "game/flow.h"
+#include "game/record_file.h"
 #include "platform/headless/simulated_pc.h"
 #include "platform/host.h"
+#include "platform/memory_file_system.h"
 #include "platform/png/png_file.h"
 #include "platform/screen_image.h"
 #include "platform/script/key_script.h"
@@ -29,49 +32,6 @@ namespace {
 namespace headless = platform::headless;
 namespace script = platform::script;
 using namespace std::chrono_literals;
-
-struct Script {
-    std::string text;
-    std::string error;  // why it could not be read, when it could not
-};
-
-Script readAll(std::FILE* file) {
-    Script script;
-    char buffer[65536];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        script.text.append(buffer, got);
-    }
-    if (std::ferror(file) != 0) {
-        script.error = std::strerror(errno);
-    }
-    return script;
-}
-
-Script readScript(const std::string& name) {
-    if (name == "-") {
-        return readAll(stdin);
-    }
-    struct Closer {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
-    const std::unique_ptr<std::FILE, Closer> file(std::fopen(name.c_str(), "rb"));
-    if (!file) {
-        return {{}, std::strerror(errno)};
-    }
-    return readAll(file.get());
-}
-
-// The hardware hints as the program would find them on this machine.
-std::map<std::string, std::string> hardwareHints() {
-    std::map<std::string, std::string> hints;
-    for (const char* name : {"87", "CGASNOWCHK", "HERC", "VGA"}) {
-        if (const char* value = std::getenv(name)) {
-            hints[name] = value;
-        }
-    }
-    return hints;
-}
 
 // "varstapunto: SCRIPT:LINE: ", the start of a message about a line.
 std::string where(const std::string& script, const script::ScriptEvent& event) {
@@ -89,19 +49,11 @@ std::string secondsText(std::chrono::nanoseconds at) {
 int runHeadless(const Options& options) {
     const std::string& scriptPath = *options.headlessScript;
     const std::string name = script::escapedForMessage(scriptPath);  // as messages show it
-    const Script script = readScript(scriptPath);
-    if (!script.error.empty()) {
-        std::cerr << "varstapunto: " << name << ": cannot read the key script: " << script.error
-                  << "\n";
+    auto loaded = loadScript(scriptPath);
+    if (!loaded) {
         return 2;
     }
-    auto parsed = script::parseKeyScript(script.text);
-    if (const auto* error = std::get_if<script::ScriptError>(&parsed)) {
-        std::cerr << "varstapunto: " << name << ":" << error->line << ": " << error->message
-                  << "\n";
-        return 2;
-    }
-    script::KeyScript& keys = std::get<script::KeyScript>(parsed);
+    script::KeyScript& keys = *loaded;
 
     headless::SimulatedPc::Options machine;
     machine.startTimeOfDay = keys.startTimeOfDay.value_or(12h);
@@ -109,8 +61,16 @@ int runHeadless(const Options& options) {
     machine.echoTerminal = true;
     machine.environment = hardwareHints();
     const RecordPlace place = headlessRecordPlace(options);
-    const auto files = platform::host::directoryFiles(
-        options.recordDirectory ? place.directory.string() : std::string());
+    // A script with a record line plays on that record in memory and touches no record file.
+    std::unique_ptr<platform::FileSystem> files;
+    if (keys.recordFile) {
+        auto memory = std::make_unique<platform::MemoryFileSystem>();
+        memory->put(game::kRecordFileName, *keys.recordFile);
+        files = std::move(memory);
+    } else {
+        files = platform::host::directoryFiles(options.recordDirectory ? place.directory.string()
+                                                                       : std::string());
+    }
     headless::SimulatedPc pc(machine, *files);
 
     bool screenshotFailed = false;
@@ -137,7 +97,7 @@ int runHeadless(const Options& options) {
 
     const int status = console::runProgram(pc, game::run);
     std::fflush(stdout);
-    if (status != 0) {
+    if (status != 0 && !keys.recordFile) {
         if (const auto hint = unreadableRecordHint(place)) {
             std::cerr << *hint << "\n";
         }

@@ -137,6 +137,39 @@ TEST_F(GameRunTest, DirPlaysWithTheRecordThere) {
         << missing.errors;
 }
 
+TEST_F(GameRunTest, ARecordLinePlaysOnItsRecordInMemoryAndWritesNoRecordFile) {
+    // A lift of 115 kg beats the line's record (105 kg by "ÃrrÃ¤", check 13194) and
+    // is saved, in memory only: the record file on disk, or its absence, stays as it was.
+    const std::string lift =
+        "clock 12:00:00\nrecord 105,\"\xc3\x84rr\xc3\xa4\",13194\n"
+        "1 key x\n1.1 key +\n2 key k\n2.1 type " +
+        pushes(40) +
+        "\n5 screenshot result.png\n6 key space\n7 screenshot play.png\n"
+        "8 key q\n8.1 key q\n";
+    for (const bool recordOnDisk : {true, false}) {
+        SCOPED_TRACE(recordOnDisk);
+        if (!recordOnDisk) {
+            std::filesystem::remove("paino.enk");
+        }
+        const RunOutcome run = runHeadless(lift);
+        EXPECT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(run.terminal, " 13194 \n");
+        EXPECT_EQ(textRow(screenshot("result.png"), 3), "UUSI MAAILMAN ENN\x8eTYS!");
+        EXPECT_EQ(textRow(screenshot("play.png"), 18), "PAINO: 115 KG      ME: 115 KG");
+        EXPECT_EQ(std::filesystem::exists("paino.enk"), recordOnDisk);
+        if (recordOnDisk) {
+            EXPECT_EQ(ScratchDirectory::read("paino.enk"), kRecord);
+        }
+    }
+    // A record line's record is checked as a record file is.
+    const RunOutcome tampered = runHeadless("record 2000,\"Matti\",15707\n1 key x\n");
+    EXPECT_EQ(tampered.status, 1);
+    EXPECT_NE(tampered.terminal.find("Olet muuttanut enn\xc3\xa4tyksi\xc3\xa4!!!"),
+              std::string::npos)
+        << tampered.terminal;
+    EXPECT_EQ(tampered.errors, "");
+}
+
 TEST_F(GameRunTest, HandEditedRecordEndsInTheTamperStop) {
     ScratchDirectory::write("paino.enk", "2000,\"Matti\",15707\r\n");
     const RunOutcome run = runHeadless("1 screenshot tamper.png\n2 key x\n");

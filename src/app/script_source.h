@@ -1,0 +1,21 @@
+#pragma once
+
+// The key script a run plays: read from a file or standard input and parsed, a failure said
+// on standard error.
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include "platform/script/key_script.h"
+
+namespace app {
+
+// The script at `path` ("-": standard input); nothing, after a message on standard error,
+// when it can't be read or a line is malformed.
+std::optional<platform::script::KeyScript> loadScript(const std::string& path);
+
+// The hardware hints as the program would find them on this machine.
+std::map<std::string, std::string> hardwareHints();
+
+}  // namespace app
