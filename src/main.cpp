@@ -76,8 +76,9 @@ int run(int argc, char** argv) {
     if (const auto error = app::checkAgainstTheSystem(options)) {
         return refuse(*error);
     }
-    const int status =
-        options.headlessScript ? app::runHeadless(options) : app::runDesktop(options);
+    const int status = options.headlessScript ? app::runHeadless(options)
+                       : options.watchScript  ? app::runWatch(options)
+                                              : app::runDesktop(options);
     return outputsWritten() || status != 0 ? status : 1;
 }
 

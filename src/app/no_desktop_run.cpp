@@ -13,4 +13,8 @@ int runDesktop(const Options&) {
     return 1;
 }
 
+int runWatch(const Options& options) {
+    return runDesktop(options);
+}
+
 }  // namespace app

@@ -113,6 +113,15 @@ constexpr OptionDescription kOptions[] = {
      },
      "write the session played in the window to FILE as a key script\n"
      "that --headless replays to the same result"},
+    {"--watch", "", Kind::Value, "FILE", "a key script to watch",
+     [](Options& options, std::string_view file) -> std::optional<UsageError> {
+         options.watchScript = std::string(file);
+         return std::nullopt;
+     },
+     "show the replay FILE (a key script, \"-\": standard input) in the\n"
+     "window at its own pace, then end; Esc stops it. It plays on the\n"
+     "record of its record line, or else on a copy of the record file,\n"
+     "and writes no file"},
     {"--dir", "", Kind::Value, "DIR", "a directory",
      [](Options& options, std::string_view directory) -> std::optional<UsageError> {
          options.recordDirectory = std::string(directory);
@@ -156,6 +165,11 @@ std::optional<UsageError> refusedCombination(const Options& options,
                 "--record writes a session played in the window; --headless "
                 "replays one"};
         }
+        if (options.watchScript) {
+            return UsageError{"--watch shows a replay in the window; --headless has no display"};
+        }
+    } else if (options.watchScript && options.recordScript) {
+        return UsageError{"--record writes a session played in the window; --watch shows one"};
     } else if (given.contains("--op-time")) {
         return UsageError{"--op-time sets the simulated PC's time and needs --headless"};
     }

@@ -15,6 +15,7 @@ struct Options {
     bool fullscreen = false;                                                // --fullscreen
     std::optional<std::string> recordScript;                                // --record FILE
     std::optional<std::string> recordDirectory;                             // --dir DIR
+    std::optional<std::string> watchScript;                                 // --watch FILE
 };
 
 struct HelpRequested {};

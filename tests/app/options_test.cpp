@@ -64,7 +64,11 @@ TEST(Options, ReadsEveryOption) {
         EXPECT_EQ(options->fullscreen, c.fullscreen);
         EXPECT_EQ(options->recordScript, c.record);
         EXPECT_EQ(options->recordDirectory, c.directory);
+        EXPECT_FALSE(options->watchScript.has_value());
     }
+    const auto watching = parse({"--watch", "lift.keys", "--fullscreen", "--dir", "d"});
+    ASSERT_TRUE(std::holds_alternative<Options>(watching));
+    EXPECT_EQ(std::get<Options>(watching).watchScript, "lift.keys");
 }
 
 TEST(Options, HelpAndVersionWinOverWhatFollows) {
@@ -116,6 +120,10 @@ TEST(Options, RefusesBadArgumentsClearly) {
         {{"--headless", "s", "--fullscreen"}, "--headless has no display"},
         {{"--record", "r", "--headless", "s"}, "--headless replays one"},
         {{"--headless", "s", "--op-time", "0.0001"}, "at least 0.001"},
+        {{"--watch"}, "--watch needs a key script"},
+        {{"--watch", "a", "--headless", "b"}, "--headless has no display"},
+        {{"--watch", "a", "--record", "b"}, "--watch shows one"},
+        {{"--watch", "a", "--op-time", "2"}, "needs --headless"},
         {{"--headless", "s", "--op-time", "60000000.1"}, "at most 60000000"},
     };
     for (const auto& c : cases) {

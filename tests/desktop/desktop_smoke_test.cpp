@@ -1,7 +1,8 @@
 // The real program in a window on a virtual X server, played with real key events: the title
 // screen as its golden picture, a lift, the end with "q" "q", all with the record and the
 // screenshots in the player's data directory, seeded at the first start; then the session's
-// recording replayed on the simulated PC to the same pictures, output and record file.
+// recording replayed on the simulated PC to the same pictures and output, and the replay of the
+// new record watched in the window.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -270,7 +272,8 @@ TEST(DesktopSmoke, TitleLiftAndQuitInARealWindowReplayToTheSameEnd) {
                                           "/varstapunto-[0-9]{8}-[0-9]{6}(-[0-9]+)?\\.png\n")))
         << err;
 
-    // The recorded session, replayed headless: the same output, status, pictures and record.
+    // The recorded session, replayed headless: the same output, status and pictures, on the
+    // record of its record line, in memory: the record file there stays as it was.
     const fs::path replayed = scratchDirectory("replay");
     fs::copy_file(kRecordFile, replayed / "paino.enk");
     fs::copy_file(played / "session.keys", replayed / "session.keys");
@@ -281,7 +284,7 @@ TEST(DesktopSmoke, TitleLiftAndQuitInARealWindowReplayToTheSameEnd) {
     EXPECT_EQ(readFile(replayed / "out.txt"), terminal);
     const std::string record = readFile(data / "paino.enk");
     EXPECT_TRUE(record.starts_with("110,\"M\x84ki\",")) << record;
-    EXPECT_EQ(readFile(replayed / "paino.enk"), record);
+    EXPECT_EQ(readFile(replayed / "paino.enk"), readFile(kRecordFile));
     const auto shots = screenshots(data);
     EXPECT_EQ(screenshots(replayed), shots) << readFile(played / "session.keys");
     for (const std::string& name : shots) {
@@ -291,6 +294,50 @@ TEST(DesktopSmoke, TitleLiftAndQuitInARealWindowReplayToTheSameEnd) {
         const auto again = platform::png::readPng((replayed / name).string());
         EXPECT_TRUE(seen && again && screenOf(*seen) == *again);
     }
+
+    // The new record kept its replay beside it, from the record it beat.
+    const std::string kept = readFile(data / "record-lift.keys");
+    EXPECT_NE(kept.find("\nrecord " +
+                        readFile(kRecordFile).substr(0, readFile(kRecordFile).size() - 2) + "\n"),
+              std::string::npos)
+        << kept;
+
+    // Watched in the window, it ends on the lift's result, and the data directory is as it
+    // was but for the screenshot the player takes.
+    const auto contents = [&] {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(data)) {
+            files[entry.path().filename().string()] = readFile(entry.path());
+        }
+        return files;
+    };
+    const auto before = contents();
+    Process watching(launch({VARSTAPUNTO_BINARY, "--watch", (data / "record-lift.keys").string()},
+                            display.name(), played));
+    std::string watchWindow;
+    for (int attempt = 0; attempt < 60 && watchWindow.empty(); ++attempt) {
+        watchWindow = desktop.window();
+        if (watchWindow.empty()) {
+            std::this_thread::sleep_for(200ms);
+        }
+    }
+    ASSERT_FALSE(watchWindow.empty()) << readFile(played / "err.txt");
+    desktop.xdotool({"windowfocus", watchWindow});
+    desktop.xdotool({"mousemove", "--window", watchWindow, "10", "10"});
+    for (int wait = 0; wait < 600; ++wait) {
+        if (readFile(played / "err.txt").find("the replay is over") != std::string::npos) {
+            break;
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    const auto watched = screenshot(desktop, data);
+    ASSERT_TRUE(watched.has_value()) << readFile(played / "err.txt");
+    EXPECT_TRUE(*watched == *result) << "the replay does not end on the lift's result";
+    EXPECT_EQ(watching.waitFor(60s), std::optional<int>(0)) << readFile(played / "err.txt");
+    auto after = contents();
+    EXPECT_EQ(after.size(), before.size() + 1);
+    std::erase_if(after, [&](const auto& file) { return !before.contains(file.first); });
+    EXPECT_EQ(after, before);
     fs::remove_all(played.parent_path());
 }
 

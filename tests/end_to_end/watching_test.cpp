@@ -8,10 +8,10 @@
 
 #include "console/console.h"
 #include "game/flow.h"
+#include "platform/memory_file_system.h"
 #include "platform/script/replay.h"
 #include "platform/script/watching_machine.h"
 #include "support/quiet_pc.h"
-#include "support/scratch_directory.h"
 
 namespace {
 
@@ -30,13 +30,14 @@ struct Watched {
 
 // Watches the script on a screen whose player presses Esc at `escapeAt`, if ever.
 Watched watch(const std::string& text, std::optional<Nanoseconds> escapeAt = std::nullopt) {
-    const testing_support::ScratchDirectory directory;
-    testing_support::ScratchDirectory::write("paino.enk", "100,\"Matti\",15707\r\n");
+    platform::MemoryFileSystem files;
+    files.put("paino.enk", "100,\"Matti\",15707\r\n");
     auto parsed = platform::script::parseKeyScript(text);
     auto& script = std::get<platform::script::KeyScript>(parsed);
-    SimulatedPc replay(testing_support::quietOptions());
+    SimulatedPc replay(testing_support::quietOptions(), files);
     platform::script::playScript(replay, script);
-    SimulatedPc screen(testing_support::quietOptions());
+    platform::MemoryFileSystem noFiles;
+    SimulatedPc screen(testing_support::quietOptions(), noFiles);
     screen.setEndWhenIdle(false);
     if (escapeAt) {
         screen.queueKey(*escapeAt, {27, 1});

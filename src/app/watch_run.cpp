@@ -1,0 +1,93 @@
+// A replay watched in a window: the game on the simulated PC, its screen in the window in
+// real time.
+
+#include <cstdio>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <variant>
+
+#include "app/data_directory.h"
+#include "app/desktop_run.h"
+#include "app/script_source.h"
+#include "console/console.h"
+#include "game/flow.h"
+#include "game/record_file.h"
+#include "platform/file_contents.h"
+#include "platform/headless/simulated_pc.h"
+#include "platform/host.h"
+#include "platform/memory_file_system.h"
+#include "platform/script/replay.h"
+#include "platform/script/watching_machine.h"
+#include "platform/sdl/sdl_machine.h"
+
+namespace app {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Where the window's record lives (--dir DIR, or the player's data directory): the
+// screenshots go there. "" (the current directory) when there is no data directory.
+std::string watchingDirectory(const Options& options) {
+    if (options.recordDirectory) {
+        return *options.recordDirectory;
+    }
+    const auto directory = playerDataDirectory(processEnvironment);
+    const auto* path = std::get_if<std::filesystem::path>(&directory);
+    return path == nullptr ? std::string() : path->string();
+}
+
+// The record a script without a record line plays on: a copy of the window's record file,
+// or of the default record when the player has none yet (as the window's first start would
+// give). Nothing when none can be read: the game then stops as it does without one.
+std::optional<std::string> recordToWatchOn(const Options& options, const std::string& directory) {
+    const auto files = platform::host::directoryFiles(directory);
+    if (auto record = platform::readFileContents(*files, game::kRecordFileName)) {
+        return record;
+    }
+    if (options.recordDirectory) {
+        return std::nullopt;  // --dir is not seeded
+    }
+    const std::filesystem::path fallback = defaultRecordFile();
+    const auto defaults = platform::host::directoryFiles(fallback.parent_path().string());
+    return platform::readFileContents(*defaults, fallback.filename().string());
+}
+
+}  // namespace
+
+int runWatch(const Options& options) {
+    auto script = loadScript(*options.watchScript);
+    if (!script) {
+        return 2;
+    }
+    const std::string directory = watchingDirectory(options);
+    platform::MemoryFileSystem memory;  // the replay writes nothing
+    if (const auto record =
+            script->recordFile ? script->recordFile : recordToWatchOn(options, directory)) {
+        memory.put(game::kRecordFileName, *record);
+    }
+    platform::headless::SimulatedPc::Options simulated;
+    simulated.startTimeOfDay = script->startTimeOfDay.value_or(12h);
+    simulated.echoTerminal = false;
+    simulated.environment = hardwareHints();
+    platform::headless::SimulatedPc replay(simulated, memory);
+    platform::script::playScript(replay, *script);
+
+    std::optional<platform::sdl::SdlMachine> window;
+    try {
+        window.emplace(platform::sdl::SdlMachine::Options{options.fullscreen, false, directory});
+    } catch (const platform::sdl::DisplayFailure& failure) {
+        std::fprintf(stderr,
+                     "varstapunto: %s\n(--headless SCRIPT plays the game without a display)\n",
+                     failure.what());
+        return 1;
+    } catch (const std::runtime_error& failure) {
+        std::fprintf(stderr, "varstapunto: %s\n", failure.what());
+        return 2;
+    }
+    platform::script::WatchingMachine watching(replay, *window);
+    watching.onEnd([] { std::fputs("varstapunto: the replay is over\n", stderr); });
+    return console::runProgram(watching, game::run);
+}
+
+}  // namespace app
