@@ -3,11 +3,11 @@
 
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFile } from 'node:fs/promises';
+import { stat } from 'node:fs/promises';
 import { join } from 'node:path';
 import {
   bytesOf, canvasColours, dataDir, expectPicture, expectStored, launch, openGame,
-  readIndexedPng, serve, storeFile, storedWhen,
+  pictureDifference, readIndexedPng, serve, storeFile, storedWhen,
 } from './support.mjs';
 
 const recordPath = '/record/paino.enk';
@@ -42,6 +42,29 @@ async function firstVisit(t) {
 
 const terminal = (page) => page.$eval('#terminal', (area) => area.value);
 
+// A picture of blocks of `width` x `height` as one pixel a block; a block of more than one
+// colour becomes colour -1.
+function shrunk(picture, width, height) {
+  const small = { width: picture.width / width, height: picture.height / height };
+  small.pixels = new Int8Array(small.width * small.height);
+  for (let y = 0; y < small.height; ++y) {
+    for (let x = 0; x < small.width; ++x) {
+      const colour = picture.pixels[y * height * picture.width + x * width];
+      for (let dy = 0; dy < height; ++dy) {
+        for (let dx = 0; dx < width; ++dx) {
+          if (picture.pixels[(y * height + dy) * picture.width + x * width + dx] !== colour) {
+            small.pixels[y * small.width + x] = -1;
+          }
+        }
+      }
+      if (small.pixels[y * small.width + x] !== -1) {
+        small.pixels[y * small.width + x] = colour;
+      }
+    }
+  }
+  return small;
+}
+
 // From the title to the play screen at 120 kg.
 async function toPlayScreenAt120(page) {
   await page.keyboard.press('x');
@@ -70,12 +93,14 @@ describe('the game in the browser', () => {
     assert.deepEqual(await expectStored(page, { [recordPath]: defaultRecord }),
                      { [recordPath]: defaultRecord }, 'the default record seeded on first visit');
 
+    // The screenshot as the player saw it: 4:3, each pixel of the title a block of 5 x 6.
     const [download] = await Promise.all([page.waitForEvent('download'),
                                           page.click('#screenshot')]);
-    const png = await readFile(await download.path());
-    assert.equal(download.suggestedFilename(), 'varstapunto.png');
-    assert.equal(png.toString('latin1', 1, 4), 'PNG');
-    assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [320, 200]);
+    assert.match(download.suggestedFilename(), /^varstapunto-\d{8}-\d{6}\.png$/);
+    const shot = await readIndexedPng(await download.path());
+    assert.deepEqual([shot.width, shot.height], [1600, 1200]);
+    assert.equal(pictureDifference(shrunk(shot, 5, 6), golden.title), null);
+    assert.ok((await stat(await download.path())).size < 16384, 'a few KB');
 
     await page.keyboard.press('q');
     await page.waitForSelector('#again:not([hidden])');
@@ -104,7 +129,8 @@ describe('the game in the browser', () => {
     const pressed = await page.evaluate(() => window.pressed.filter(([key]) => key !== 'Shift'));
     assert.equal(pressed.length, keys.length, JSON.stringify(pressed));
     assert.deepEqual(pressed.filter(([, prevented]) => !prevented), [], 'left to the page');
-    assert.equal(await page.evaluate(() => document.activeElement.id), 'keys');
+    assert.equal(await page.evaluate(() => document.activeElement === document.body), true,
+                 'the focus stays on the page');
     await expectPicture(page, golden.play_120);
   });
 

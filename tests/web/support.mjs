@@ -189,15 +189,31 @@ export function pictureDifference(actual, golden) {
          `golden ${golden.pixels[first]}`;
 }
 
+// The part of `picture` in the box { x, y, width, height }.
+export function cutOut(picture, box) {
+  const pixels = new Int8Array(box.width * box.height);
+  for (let y = 0; y < box.height; ++y) {
+    for (let x = 0; x < box.width; ++x) {
+      pixels[y * box.width + x] = picture.pixels[(box.y + y) * picture.width + box.x + x];
+    }
+  }
+  return { width: box.width, height: box.height, pixels };
+}
+
 // Waits until the canvas shows `golden` (colour numbers) exactly; fails with the difference.
-export async function expectPicture(page, golden, timeout = 5000) {
+// With `box`, only that part of the canvas and of the golden counts.
+export async function expectPicture(page, golden, timeout = 5000, box = null) {
+  const whole = { x: 0, y: 0, width: golden.width, height: golden.height };
+  const part = box || whole;
+  const wanted = box ? cutOut(golden, box) : golden;
   try {
-    await page.waitForFunction(({ width, height, pixels, rgbs }) => {
+    await page.waitForFunction(({ width, height, part, pixels, rgbs }) => {
       const canvas = document.getElementById('screen');
       if (canvas.width !== width || canvas.height !== height) {
         return false;
       }
-      const data = canvas.getContext('2d').getImageData(0, 0, width, height).data;
+      const data = canvas.getContext('2d').getImageData(part.x, part.y, part.width,
+                                                        part.height).data;
       for (let i = 0; i < pixels.length; ++i) {
         const rgb = (data[4 * i] << 16) | (data[4 * i + 1] << 8) | data[4 * i + 2];
         if (rgb !== rgbs[pixels[i]]) {
@@ -205,10 +221,13 @@ export async function expectPicture(page, golden, timeout = 5000) {
         }
       }
       return true;
-    }, { width: golden.width, height: golden.height, pixels: Array.from(golden.pixels),
+    }, { width: golden.width, height: golden.height, part, pixels: Array.from(wanted.pixels),
          rgbs: palette }, { timeout, polling: 50 });
   } catch (error) {
-    const difference = pictureDifference(await canvasColours(page), golden);
+    const shown = await canvasColours(page);
+    const difference = shown.width === golden.width && shown.height === golden.height
+      ? pictureDifference(cutOut(shown, part), wanted)
+      : pictureDifference(shown, golden);
     throw new Error(`the canvas does not show the expected picture: ${difference}`);
   }
 }

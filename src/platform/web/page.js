@@ -1,5 +1,5 @@
 // The page around the program: canvas, keys, the record's storage, the terminal text area.
-// Runs before the program starts (emscripten's --pre-js).
+// Runs before the program starts (emscripten's --pre-js), after page_words.js.
 
 (function () {
   'use strict';
@@ -10,7 +10,7 @@
   var message = document.getElementById('message');
   var again = document.getElementById('again');
   var keys = document.getElementById('keys');
-  var touch = window.matchMedia('(pointer: coarse)').matches || 'ontouchstart' in window;
+  var word = pageWords.word;
 
   // --- Screen ---
   var picture = null; // { rgba, width, height } waiting for the next animation frame
@@ -40,6 +40,7 @@
 
   // --- Waits ---
   var waking = null; // ends the wait in progress
+  var kLongestTimer = 2147483647; // a longer setTimeout would end at once
 
   function sleep(milliseconds, forKey, wakeUp) {
     var timer = 0;
@@ -52,7 +53,10 @@
     }
     end.forKey = forKey;
     waking = end;
-    timer = setTimeout(end, milliseconds);
+    // A key wait without a limit sets no timer: the page sleeps until a key or a wake.
+    if (milliseconds < kLongestTimer) {
+      timer = setTimeout(end, milliseconds);
+    }
   }
 
   document.addEventListener('visibilitychange', function () {
@@ -86,12 +90,36 @@
     return running ? callWithTexts(Module._web_key_down, [key, code], [held]) : 0;
   }
 
+  // The hidden input takes typed text only while a name is typed: "v" starts the name entry,
+  // Enter ends it. Focused, its caret would wake the page all the time; otherwise keys come
+  // from the document.
+  function focusKeys() {
+    if (running) {
+      keys.focus({ preventScroll: true });
+    }
+  }
+  function blurKeys() {
+    keys.blur();
+    keys.value = '';
+  }
+  function nameKeys(key) {
+    if (key === 'v') {
+      focusKeys();
+    } else if (key === 'Enter') {
+      blurKeys();
+    }
+  }
+
   document.addEventListener('keydown', function (event) {
     if (event.isComposing || event.keyCode === 229) {
       return; // an input method's key: its text comes through the input
     }
-    if (keyDown(event.key, event.code, modifiers(event)) & 1) {
+    var held = modifiers(event);
+    if (keyDown(event.key, event.code, held) & 1) {
       event.preventDefault();
+    }
+    if (!(held & 14)) {
+      nameKeys(event.key);
     }
   }, true);
 
@@ -109,40 +137,19 @@
   });
   keys.addEventListener('compositionend', takeTyped);
 
-  function focusKeys() {
-    keys.focus({ preventScroll: true });
-  }
-  if (touch) {
-    document.body.classList.add('touch');
-    canvas.addEventListener('click', focusKeys); // the device's keyboard, for the name entry
-  } else {
-    focusKeys();
-    window.addEventListener('focus', focusKeys);
-    document.addEventListener('click', function (event) {
-      if (event.target.tagName !== 'BUTTON') {
-        focusKeys();
-      }
-    });
-  }
-  Array.prototype.forEach.call(document.querySelectorAll('#touch button'), function (button) {
-    button.addEventListener('pointerdown', function (event) {
-      event.preventDefault();
-      keyDown(button.dataset.key, '', 0);
-    });
+  // A tap or a click on the picture is the space bar: it goes on from the title and after a
+  // lift.
+  canvas.addEventListener('click', function () {
+    keyDown(' ', 'Space', 0);
   });
 
-  // --- Screenshot ---
-  document.getElementById('screenshot').addEventListener('click', function () {
-    if (!touch) {
-      focusKeys(); // Space and Enter are the game's again, not the button's
-    }
-    canvas.toBlob(function (blob) {
-      var link = document.createElement('a');
-      link.href = URL.createObjectURL(blob);
-      link.download = 'varstapunto.png';
-      link.click();
-      setTimeout(function () { URL.revokeObjectURL(link.href); }, 1000);
-    }, 'image/png');
+  // The page's own buttons give the focus back, so that Space and Enter stay the game's.
+  Array.prototype.forEach.call(document.querySelectorAll('#bar button'), function (button) {
+    button.addEventListener('click', function () {
+      if (document.activeElement === button && button.id !== 'again') {
+        button.blur();
+      }
+    });
   });
 
   // --- The record's storage ---
@@ -159,8 +166,7 @@
     syncing = new Promise(function (resolve) {
       FS.syncfs(false, function (error) {
         if (error) {
-          say('The record could not be saved in the browser\'s storage (' + error +
-              '): it is lost when this page closes.');
+          say(word('notSaved', error));
         }
         resolve();
       });
@@ -199,8 +205,7 @@
 
   function seed(error) {
     if (error) {
-      say('The browser\'s storage could not be read (' + error +
-          '): the record lasts only as long as this page.');
+      say(word('notRead', error));
     }
     var names = FS.readdir(recordDirectory).map(function (name) { return name.toLowerCase(); });
     if (names.indexOf('paino.enk') < 0) {
@@ -218,10 +223,10 @@
   function finished(exitStatus) {
     running = false;
     document.body.classList.add('ended');
+    blurKeys();
     again.hidden = false;
-    again.textContent = 'Play again';
     document.getElementById('ended').textContent =
-        exitStatus === 0 ? 'The game has ended.' : 'The game has ended (status ' + exitStatus + ').';
+        exitStatus === 0 ? word('ended') : word('endedWithStatus', exitStatus);
     again.focus();
   }
   again.addEventListener('click', function () {
@@ -229,6 +234,10 @@
   });
 
   Module.page = {
+    keyDown: keyDown,
+    nameKeys: nameKeys,
+    running: function () { return running; },
+    say: say,
     sleep: sleep,
     keyCame: function () {
       // Called from the program's code: the wait ends once that has returned.
@@ -256,7 +265,7 @@
   // A failure of the page's machinery itself (out of memory, a bug): the game cannot go on.
   Module.onAbort = function (what) {
     running = false;
-    say('The game stopped: ' + what);
+    say(word('stopped', what));
   };
   Module.print = function (text) { console.log(text); };
   Module.printErr = function (text) { console.warn(text); };

@@ -2,8 +2,10 @@
 
 #include <emscripten/emscripten.h>
 
+#include <cstdint>
 #include <string_view>
 
+#include "platform/screen_image.h"
 #include "platform/web/key_translation.h"
 #include "platform/web/web_machine.h"
 
@@ -52,5 +54,27 @@ EMSCRIPTEN_KEEPALIVE void web_visibility(int hidden) {
     if (auto* machine = platform::web::WebMachine::current()) {
         machine->visibilityChanged(hidden != 0);
     }
+}
+
+// The picture on the canvas, for the page's screenshot: its size and its colour numbers, row by
+// row (0 x 0 before the first picture).
+EMSCRIPTEN_KEEPALIVE int web_picture_width() {
+    const auto* machine = platform::web::WebMachine::current();
+    return machine != nullptr ? machine->shownPicture().width : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int web_picture_height() {
+    const auto* machine = platform::web::WebMachine::current();
+    return machine != nullptr ? machine->shownPicture().height : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* web_picture_pixels() {
+    const auto* machine = platform::web::WebMachine::current();
+    return machine != nullptr ? machine->shownPicture().pixels.data() : nullptr;
+}
+
+// The 16 colours as 0xRRGGBB.
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* web_palette() {
+    return platform::kPalette;
 }
 }

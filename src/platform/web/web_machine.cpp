@@ -6,7 +6,6 @@
 
 #include "platform/cp437.h"
 #include "platform/posix/local_time.h"
-#include "platform/screen_image.h"
 #include "platform/web/page_calls.h"
 
 namespace platform::web {
@@ -91,14 +90,15 @@ void WebMachine::showIfChanged() {
     }
     *shown_ = *display_;
     hasShown_ = true;
+    shownImage_ = renderScreen(*display_);
     if (display_->mode == VideoMode::Startup) {
         web_show(nullptr, 0, 0);
         return;
     }
-    const IndexedImage image = renderScreen(*display_);
-    picture_.resize(image.pixels.size());
-    std::transform(image.pixels.begin(), image.pixels.end(), picture_.begin(), canvasColour);
-    web_show(picture_.data(), image.width, image.height);
+    picture_.resize(shownImage_.pixels.size());
+    std::transform(shownImage_.pixels.begin(), shownImage_.pixels.end(), picture_.begin(),
+                   canvasColour);
+    web_show(picture_.data(), shownImage_.width, shownImage_.height);
 }
 
 // --- Keyboard ---

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/machine.h"
+#include "platform/screen_image.h"
 #include "platform/tick_clock.h"
 #include "platform/web/browser_storage.h"
 
@@ -33,6 +34,9 @@ class WebMachine : public Machine {
     void keyTyped(KeyEvent key);
     // The page was hidden or shown again: the clock stands still while it is hidden.
     void visibilityChanged(bool hidden);
+    // The picture on the canvas as colour numbers (empty before the first picture and on the
+    // starting screen).
+    const IndexedImage& shownPicture() const { return shownImage_; }
 
     // --- Machine ---
     void attachDisplay(const DisplayMemory& display) override;
@@ -66,10 +70,10 @@ class WebMachine : public Machine {
     std::uint64_t shownGeneration_ = 0;
     std::unique_ptr<DisplayMemory> shown_ = std::make_unique<DisplayMemory>();
     bool hasShown_ = false;
+    IndexedImage shownImage_;
     std::vector<std::uint32_t> picture_;  // RGBA, as the canvas takes it
 
     std::deque<KeyEvent> keys_;
-    bool terminalLineOpen_ = false;
 };
 
 }  // namespace platform::web

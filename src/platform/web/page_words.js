@@ -1,0 +1,61 @@
+// The page's own words, in English or, for a browser that prefers Finnish, in Finnish.
+// The game's picture keeps its own Finnish texts either way. Runs first of the page's parts.
+
+var pageWords = (function () {
+  'use strict';
+
+  var preferred = (navigator.languages && navigator.languages[0]) || navigator.language || '';
+  var finnish = /^fi\b/i.test(preferred);
+
+  var words = {
+    en: {
+      continue: 'Continue',
+      again: 'Play again',
+      subtitles: 'Subtitles',
+      fullscreen: 'Full screen',
+      screenshot: 'Screenshot',
+      name: 'Name',
+      terminal: 'What the program printed, as on the DOS screen it was started from ' +
+                '(the number at start is the record\'s check number):',
+      ended: 'The game has ended.',
+      endedWithStatus: 'The game has ended (status %1).',
+      stopped: 'The game stopped: %1',
+      noScreenshot: 'The screenshot could not be made (%1).',
+      notRead: 'The browser\'s storage could not be read (%1): the record lasts only as ' +
+               'long as this page.',
+      notSaved: 'The record could not be saved in the browser\'s storage (%1): it is lost ' +
+                'when this page closes.',
+    },
+    fi: {
+      continue: 'Jatka',
+      again: 'Pelaa uudestaan',
+      subtitles: 'Tekstitys',
+      fullscreen: 'Koko näyttö',
+      screenshot: 'Kuvakaappaus',
+      name: 'Nimi',
+      terminal: 'Mitä ohjelma tulosti, kuten DOS-ruudulle, jolta se käynnistettiin ' +
+                '(alun luku on ennätyksen tarkistusluku):',
+      ended: 'Peli on päättynyt.',
+      endedWithStatus: 'Peli on päättynyt (tila %1).',
+      stopped: 'Peli pysähtyi: %1',
+      noScreenshot: 'Kuvakaappausta ei voitu tehdä (%1).',
+      notRead: 'Selaimen tallennustilaa ei voitu lukea (%1): ennätys säilyy vain tämän ' +
+               'sivun ajan.',
+      notSaved: 'Ennätystä ei voitu tallentaa selaimen tallennustilaan (%1): se katoaa, kun ' +
+                'tämä sivu suljetaan.',
+    },
+  }[finnish ? 'fi' : 'en'];
+
+  // The word `name`, with %1 replaced by `detail`.
+  function word(name, detail) {
+    return words[name].replace('%1', detail === undefined ? '' : String(detail));
+  }
+
+  document.documentElement.lang = finnish ? 'fi' : 'en';
+  Array.prototype.forEach.call(document.querySelectorAll('[data-word]'), function (element) {
+    element.textContent = word(element.dataset.word);
+  });
+  document.getElementById('keys').setAttribute('aria-label', word('name'));
+
+  return { finnish: finnish, word: word };
+})();
