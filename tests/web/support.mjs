@@ -20,6 +20,7 @@ const types = {
   '.js': 'text/javascript',
   '.wasm': 'application/wasm',
   '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // Serves `directory` on 127.0.0.1 at a free port; resolves to { url, close }.
@@ -79,6 +80,12 @@ export const chromiumArgs = [
 
 export function launch(extraArgs = []) {
   return chromium.launch({ executablePath: chromiumPath(), args: [...chromiumArgs, ...extraArgs] });
+}
+
+// A browser context on a profile kept in `directory` (not an incognito one).
+export function launchPersistent(directory) {
+  return chromium.launchPersistentContext(directory, { executablePath: chromiumPath(),
+                                                       args: chromiumArgs });
 }
 
 // The standard 16-colour palette as 0xRRGGBB, as the PNG goldens hold it.

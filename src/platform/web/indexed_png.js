@@ -37,11 +37,32 @@ var indexedPng = (function () {
     return bytes;
   }
 
+  // The zlib stream of `bytes` (a promise).
   function deflate(bytes) {
-    var stream = new Blob([bytes]).stream().pipeThrough(new CompressionStream('deflate'));
-    return new Response(stream).arrayBuffer().then(function (buffer) {
-      return new Uint8Array(buffer);
-    });
+    var compression = new CompressionStream('deflate');
+    var writer = compression.writable.getWriter();
+    writer.write(bytes);
+    writer.close();
+    var reader = compression.readable.getReader();
+    var parts = [];
+    var length = 0;
+    function read() {
+      return reader.read().then(function (next) {
+        if (!next.done) {
+          parts.push(next.value);
+          length += next.value.length;
+          return read();
+        }
+        var all = new Uint8Array(length);
+        var offset = 0;
+        parts.forEach(function (part) {
+          all.set(part, offset);
+          offset += part.length;
+        });
+        return all;
+      });
+    }
+    return read();
   }
 
   // The PNG of `pixels` (colour numbers, row by row), each pixel a block of `blockWidth` x
