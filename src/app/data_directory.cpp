@@ -12,6 +12,7 @@
 
 #include "game/record_file.h"
 #include "platform/posix/posix_file_system.h"
+#include "platform/posix/posix_replacement.h"
 
 namespace app {
 namespace {
@@ -70,26 +71,16 @@ class Descriptor {
         }
     }
     int get() const { return fd_; }
-    // Closes it now, so a failure to close can be seen.
-    bool close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
 
   private:
     int fd_;
 };
 
-// Copies `from` into `to`, which must not exist yet. The reason, when it cannot.
-std::optional<std::string> copyNew(const fs::path& from, const fs::path& to) {
+// Copies `from` into the new file `to` (open as `target`), synced. The reason, when it cannot.
+std::optional<std::string> copyInto(const fs::path& from, int target, const fs::path& to) {
     Descriptor source(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
     if (source.get() < 0) {
         return errnoText("read the default record", from);
-    }
-    Descriptor target(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
-    if (target.get() < 0) {
-        return errnoText("create", to);
     }
     char buffer[4096];
     for (;;) {
@@ -104,8 +95,7 @@ std::optional<std::string> copyNew(const fs::path& from, const fs::path& to) {
             break;
         }
         for (ssize_t done = 0; done < got;) {
-            const ssize_t put =
-                ::write(target.get(), buffer + done, static_cast<size_t>(got - done));
+            const ssize_t put = ::write(target, buffer + done, static_cast<size_t>(got - done));
             if (put < 0) {
                 if (errno == EINTR) {
                     continue;
@@ -115,7 +105,11 @@ std::optional<std::string> copyNew(const fs::path& from, const fs::path& to) {
             done += put;
         }
     }
-    if (::fsync(target.get()) != 0 || !target.close()) {
+    int synced = 0;
+    do {
+        synced = ::fsync(target);
+    } while (synced != 0 && errno == EINTR);
+    if (synced != 0) {
         return errnoText("write", to);
     }
     return std::nullopt;
@@ -149,16 +143,22 @@ std::optional<std::string> seedRecord(const fs::path& directory, const fs::path&
     if (holdsRecord(directory)) {
         return std::nullopt;
     }
-    // A whole copy under a name of its own, then linked to the record's name: a link never
-    // replaces an existing file, so a record that appeared meanwhile stays as it is.
-    const fs::path temporary =
-        directory / (".varstapunto-seed-" + std::to_string(::getpid()) + ".tmp");
+    // A whole copy in a temporary file of the program's own (held while it is written, so
+    // the sweep of stale files leaves it; one left by a kill goes at the next start), then
+    // linked to the record's name: a link never replaces an existing file, so a record that
+    // appeared meanwhile stays as it is.
+    const auto temporary = platform::posix::createTemporary(platform::PosixCalls::system(),
+                                                            directory.string(), std::nullopt);
+    if (!temporary.ok()) {
+        return errnoText("create a file in", directory);
+    }
+    const Descriptor held(temporary.value.fd);
+    const fs::path copy = temporary.value.path;
     const fs::path record = directory / game::kRecordFileName;
-    ::unlink(temporary.c_str());  // left by a program of the same number that was stopped
-    auto error = copyNew(defaultRecord, temporary);
-    const bool linked = !error && ::link(temporary.c_str(), record.c_str()) == 0;
+    auto error = copyInto(defaultRecord, held.get(), copy);
+    const bool linked = !error && ::link(copy.c_str(), record.c_str()) == 0;
     const int linkError = errno;
-    ::unlink(temporary.c_str());
+    ::unlink(copy.c_str());
     if (error || linked || linkError == EEXIST) {
         return error;
     }

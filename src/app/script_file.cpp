@@ -7,6 +7,10 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/posix/posix_calls.h"
+#include "platform/posix/posix_name_lookup.h"
+#include "platform/posix/posix_replacement.h"
+
 namespace app {
 
 ScriptFile::ScriptFile(const std::string& path) : path_(path) {
@@ -14,31 +18,24 @@ ScriptFile::ScriptFile(const std::string& path) : path_(path) {
         file_ = stdout;
         return;
     }
-    // Named as the game's own temporary files: one left by a kill beside the record file goes
-    // at the next start.
-    static unsigned counter = 0;
-    const auto slash = path.rfind('/');
-    const std::string directory = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary_ = directory + ".varstapunto-" + std::to_string(::getpid()) + "-" +
-                     std::to_string(counter++) + ".tmp";
-        do {
-            fd = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        } while (fd < 0 && errno == EINTR);
-        if (fd < 0 && errno != EEXIST) {
-            break;
-        }
+    // One of the program's temporary files, held while it is written: one left by a kill
+    // beside the record file goes at the next start.
+    const auto temporary = platform::posix::createTemporary(
+        platform::PosixCalls::system(), platform::posix::directoryOf(path), std::nullopt);
+    const int error = errno;
+    if (temporary.ok()) {
+        temporary_ = temporary.value.path;
+        file_ = ::fdopen(temporary.value.fd, "w");
     }
-    file_ = fd < 0 ? nullptr : ::fdopen(fd, "w");
     if (file_ == nullptr) {
-        const int error = errno;
-        if (fd >= 0) {
-            ::close(fd);
+        const int reason = temporary.ok() ? errno : error;
+        if (temporary.ok()) {
+            ::close(temporary.value.fd);
             ::unlink(temporary_.c_str());
+            temporary_.clear();
         }
         throw std::runtime_error("cannot write the key script " + path + ": " +
-                                 std::strerror(error));
+                                 std::strerror(reason));
     }
 }
 

@@ -1,7 +1,11 @@
 #include "app/data_directory.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <map>
 
@@ -111,6 +115,34 @@ TEST_F(SeedRecord, FailuresNameWhatFailed) {
     EXPECT_EQ(
         std::distance(fs::directory_iterator(scratch_.path() / "new"), fs::directory_iterator()),
         0);
+}
+
+TEST_F(SeedRecord, ACopyCutShortByAKillGoesAtTheNextStart) {
+    // A default record that is a FIFO with nothing in it holds the seeding up in the middle
+    // of its copy.
+    const fs::path directory = scratch_.path() / "data";
+    fs::create_directory(directory);
+    ASSERT_EQ(::mkfifo("slow.enk", 0600), 0);
+    const int writer = ::open("slow.enk", O_RDWR);  // so that opening it to read doesn't wait
+    ASSERT_GE(writer, 0);
+    const pid_t seeding = ::fork();
+    if (seeding == 0) {
+        app::seedRecord(directory, scratch_.path() / "slow.enk");
+        ::_exit(0);
+    }
+    // Its temporary file is there while it waits for the copy's source.
+    for (int look = 0; look < 100'000 && fs::is_empty(directory); ++look) {
+        ::usleep(100);
+    }
+    ::kill(seeding, SIGKILL);
+    ::waitpid(seeding, nullptr, 0);
+    ::close(writer);
+    ASSERT_FALSE(fs::is_empty(directory));
+
+    // The next start's first look at the record sweeps the file away, and seeds afresh.
+    EXPECT_EQ(app::seedRecord(directory, defaultRecord_), std::nullopt);
+    EXPECT_EQ(ScratchDirectory::read(directory / "paino.enk"), kDefaultRecord);
+    EXPECT_EQ(std::distance(fs::directory_iterator(directory), fs::directory_iterator()), 1);
 }
 
 TEST(DefaultRecordFile, InABuildTreeIsTheSourceTreesValidRecord) {

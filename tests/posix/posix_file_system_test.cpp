@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -171,6 +172,60 @@ TEST_F(PosixFiles, TemporaryFilesOfProcessesThatAreGoneAreRemovedAtTheNextOpen) 
             EXPECT_EQ(readAll("PAINO.ENK"), "x");
         }
         EXPECT_EQ(directory.names(), kept);
+    }
+}
+
+// Whether another process finds the file at `path` held: its own lock, not waited for, fails.
+bool heldByAnother(const std::string& path) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        ::_exit(fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK ? 0 : 1);
+    }
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(PosixFiles, TheSweepLeavesATemporaryFileThatAProcessHolds) {
+    // A save in progress holds its temporary file.
+    const FileHandle saving = startWriting("paino.enk", "new");
+    const auto names = directory.names();
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_TRUE(heldByAnother(names.front()));
+    EXPECT_EQ(files.close(saving, true), FileFailure::None);
+
+    // The process in the name may be one this process can't see (another PID namespace,
+    // another machine sharing the directory): a file that a process holds stays.
+    const std::string name = ".varstapunto-" + std::to_string(goneProcess()) + "-0.tmp";
+    ScratchDirectory::write(name, "a save in progress elsewhere");
+    int ready[2];
+    int release[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        const int fd = ::open(name.c_str(), O_RDONLY);
+        char byte = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+        if (::write(ready[1], &byte, 1) == 1 && ::read(release[0], &byte, 1) == 1) {
+            ::_exit(0);
+        }
+        ::_exit(1);
+    }
+    char held = 0;
+    ASSERT_EQ(::read(ready[0], &held, 1), 1);
+    ASSERT_EQ(held, 'y');
+    EXPECT_EQ(readAll("paino.enk"), "new");  // the sweep at the record's read
+    EXPECT_TRUE(std::filesystem::exists(name));
+
+    // Let go of, it is a stale file like any other.
+    const char go = 'g';
+    ASSERT_EQ(::write(release[1], &go, 1), 1);
+    int status = 0;
+    ::waitpid(holder, &status, 0);
+    EXPECT_EQ(readAll("paino.enk"), "new");
+    EXPECT_FALSE(std::filesystem::exists(name));
+    for (const int end : {ready[0], ready[1], release[0], release[1]}) {
+        ::close(end);
     }
 }
 

@@ -18,8 +18,8 @@
 namespace platform {
 
 // A new file is written beside the old one as ".varstapunto-PID-N.tmp" and takes its place on
-// commit, made durable (the file and then its directory synced); such files left by a process
-// that is gone (killed during a save) are removed at the next open.
+// commit, made durable (the file and then its directory synced); such files that no process
+// holds any longer (a save killed half-way) are removed at the next open.
 class PosixFileSystem : public FileSystem {
   public:
     // Relative names are found in `directory` ("": the current directory).

@@ -1,6 +1,7 @@
 #include "platform/posix/posix_replacement.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,7 +32,25 @@ int syncDirectory(const PosixCalls& calls, const std::string& directory) {
     return error;
 }
 
-// A new, empty file in `directory` with `mode` (less the umask).
+// Whether `fd` is still the file at `path`: a sweep may have removed the name between its
+// creation and its lock.
+bool stillNamed(int fd, const std::string& path) {
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+// Takes the lock that marks the file as in use; waits only for a sweep that is looking at it.
+bool hold(int fd) {
+    int result = 0;
+    do {
+        result = ::flock(fd, LOCK_EX);
+    } while (result != 0 && errno == EINTR);
+    return result == 0;
+}
+
+// A new, empty file in `directory` with `mode` (less the umask), held.
 FileResult<Temporary> createExclusively(const PosixCalls& calls, const std::string& directory,
                                         mode_t mode) {
     static unsigned counter = 0;
@@ -42,13 +61,24 @@ FileResult<Temporary> createExclusively(const PosixCalls& calls, const std::stri
         const std::string path = pathIn(directory, leaf);
         const int fd = openRetrying(calls, path.c_str(),
                                     O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
-        if (fd >= 0) {
+        if (fd < 0) {
+            if (errno != EEXIST) {
+                return failed<Temporary>(errno == ENOENT ? FileFailure::PathNotFound
+                                                         : failureForErrno(errno));
+            }
+            continue;
+        }
+        if (!hold(fd)) {
+            const int error = errno;
+            ::close(fd);
+            ::unlink(path.c_str());
+            errno = error;
+            return failed<Temporary>(failureForErrno(error));
+        }
+        if (stillNamed(fd, path)) {
             return {Temporary{fd, path}};
         }
-        if (errno != EEXIST) {
-            return failed<Temporary>(errno == ENOENT ? FileFailure::PathNotFound
-                                                     : failureForErrno(errno));
-        }
+        ::close(fd);  // swept before it was held: another name
     }
     return failed<Temporary>(FileFailure::AccessDenied);
 }
@@ -85,6 +115,7 @@ FileResult<Temporary> createTemporary(const PosixCalls& calls, const std::string
         const int error = errno;
         ::close(fd);
         ::unlink(path.c_str());
+        errno = error;
         return failed<Temporary>(failureForErrno(error));
     }
     return temporary;

@@ -3,6 +3,12 @@
 // The new file that takes the place of an old one: written beside it as
 // ".varstapunto-PID-N.tmp", and on commit synced, renamed over the old one and made durable by
 // syncing the directory too.
+//
+// Every temporary file of the program (a save, the recorder's key script, the seeding of a
+// data directory) is made here, with one naming rule, and is held under a lock (flock, which
+// NFS honours as a lock of the whole file) for as long as its descriptor is open: the sweep of
+// stale files removes only one that no process holds, wherever that process runs (another PID
+// namespace, another machine sharing the directory).
 
 #include <sys/types.h>
 
@@ -25,7 +31,8 @@ struct Temporary {
 };
 
 // A new, empty file in `directory`, created exclusively so nothing planted there is reused,
-// with the mode of the file it replaces (else 0666 less the umask).
+// with the mode of the file it replaces (else 0666 less the umask), and held: the lock lasts
+// until `fd` is closed (a rename keeps it). On failure errno says why.
 FileResult<Temporary> createTemporary(const PosixCalls& calls, const std::string& directory,
                                       std::optional<mode_t> modeOfOld);
 
