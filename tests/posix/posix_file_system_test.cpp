@@ -254,7 +254,8 @@ struct CallLog {
                 [](const char* from, const char* to) {
                     calls.push_back("rename");
                     return ::rename(from, to);
-                }};
+                },
+                ::close};
     }
 };
 
@@ -280,6 +281,78 @@ TEST_F(PosixFiles, ASaveIsDurableAndSurvivesInterruptedOpens) {
               (std::vector<std::string>{"open interrupted", "open", "sync file", "rename",
                                         "open interrupted", "open", "sync directory"}));
     EXPECT_EQ(ScratchDirectory::read("paino.enk"), "new");
+}
+
+// The calls of a save, with the file's sync interrupted `syncInterruptions` times, its close
+// interrupted `closeInterruptions` times (the descriptor let go all the same, as Linux does),
+// and the directory's sync failing with `directorySyncError`.
+struct Troubles {
+    static inline int syncInterruptions = 0;
+    static inline int closeInterruptions = 0;
+    static inline int directorySyncError = 0;
+
+    static platform::PosixCalls calls() {
+        return {[](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); },
+                [](int fd) {
+                    struct stat status {};
+                    ::fstat(fd, &status);
+                    if (S_ISDIR(status.st_mode) && directorySyncError != 0) {
+                        errno = directorySyncError;
+                        return -1;
+                    }
+                    if (!S_ISDIR(status.st_mode) && syncInterruptions > 0) {
+                        --syncInterruptions;
+                        errno = EINTR;
+                        return -1;
+                    }
+                    return ::fsync(fd);
+                },
+                ::rename,
+                [](int fd) {
+                    const int result = ::close(fd);
+                    if (result == 0 && closeInterruptions > 0) {
+                        --closeInterruptions;
+                        errno = EINTR;
+                        return -1;
+                    }
+                    return result;
+                }};
+    }
+};
+
+TEST_F(PosixFiles, ASaveGoesThroughInterruptionsAndSaysWhatItCouldNotMakeDurable) {
+    const struct {
+        const char* what;
+        int syncInterruptions;
+        int closeInterruptions;
+        int directorySyncError;
+        const char* says;  // on standard error
+    } cases[] = {
+        {"the file's sync interrupted twice", 2, 0, 0, ""},
+        {"the close interrupted", 0, 1, 0, ""},
+        {"the directory's sync failing", 0, 0, EIO,
+         "varstapunto: paino.enk is saved, but its directory could not be synced (Input/output "
+         "error): a power cut soon may still lose it\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Troubles::syncInterruptions = c.syncInterruptions;
+        Troubles::closeInterruptions = c.closeInterruptions;
+        Troubles::directorySyncError = c.directorySyncError;
+        PosixFileSystem troubled("", Troubles::calls());
+        ScratchDirectory::write("paino.enk", "old");
+        const auto opened = troubled.openForWriting("paino.enk");
+        ASSERT_TRUE(opened.ok());
+        const std::vector<std::uint8_t> data{'n', 'e', 'w'};
+        EXPECT_EQ(troubled.write(opened.value, data).value, 3u);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(troubled.close(opened.value, true), FileFailure::None);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.says);
+        EXPECT_EQ(ScratchDirectory::read("paino.enk"), "new");
+        EXPECT_EQ(directory.names(), std::vector<std::string>{"paino.enk"});
+        EXPECT_EQ(Troubles::syncInterruptions + Troubles::closeInterruptions, 0);
+    }
+    Troubles::directorySyncError = 0;
 }
 
 TEST_F(PosixFiles, ReplacesASymbolicLinkInsteadOfWritingThroughIt) {

@@ -10,7 +10,7 @@ namespace platform {
 
 PosixCalls PosixCalls::system() {
     return {[](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); },
-            ::fsync, ::rename};
+            ::fsync, ::rename, ::close};
 }
 
 namespace posix {
@@ -23,9 +23,16 @@ int openRetrying(const PosixCalls& calls, const char* path, int flags, mode_t mo
     return fd;
 }
 
-int closeRetainingErrno(int fd) {
-    const int result = ::close(fd);
+int syncRetrying(const PosixCalls& calls, int fd) {
+    int result = 0;
+    do {
+        result = calls.fsync(fd);
+    } while (result != 0 && errno == EINTR);
     return result == 0 ? 0 : errno;
+}
+
+int closeRetainingErrno(const PosixCalls& calls, int fd) {
+    return calls.close(fd) == 0 || errno == EINTR ? 0 : errno;
 }
 
 }  // namespace posix

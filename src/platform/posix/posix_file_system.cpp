@@ -158,7 +158,7 @@ FileResult<std::size_t> PosixFileSystem::write(FileHandle file,
 
 FileFailure PosixFileSystem::close(FileHandle file, bool commit) {
     if (reading_.erase(file) != 0) {
-        const int error = closeRetainingErrno(file);
+        const int error = closeRetainingErrno(calls_, file);
         return error == 0 ? FileFailure::None : failureForErrno(error);
     }
     const auto found = writing_.find(file);

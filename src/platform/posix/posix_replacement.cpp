@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/posix/posix_errno.h"
@@ -24,7 +26,7 @@ int syncDirectory(const PosixCalls& calls, const std::string& directory) {
     if (fd < 0) {
         return errno;
     }
-    int error = calls.fsync(fd) == 0 ? 0 : errno;
+    int error = syncRetrying(calls, fd);
     if (error == EINVAL) {
         error = 0;  // a file system that has nothing to sync for a directory
     }
@@ -123,11 +125,8 @@ FileResult<Temporary> createTemporary(const PosixCalls& calls, const std::string
 
 FileFailure finishReplacement(const PosixCalls& calls, int fd, const std::string& target,
                               const std::string& temporary, bool commit) {
-    int error = 0;
-    if (commit && calls.fsync(fd) != 0) {
-        error = errno;
-    }
-    const int closeError = closeRetainingErrno(fd);
+    int error = commit ? syncRetrying(calls, fd) : 0;
+    const int closeError = closeRetainingErrno(calls, fd);
     if (error == 0) {
         error = closeError;
     }
@@ -135,10 +134,16 @@ FileFailure finishReplacement(const PosixCalls& calls, int fd, const std::string
         if (calls.rename(temporary.c_str(), target.c_str()) != 0) {
             error = errno;
         } else {
-            // The new record is in place; a failed sync of the directory still says it may
-            // not survive a power cut.
-            const int syncError = syncDirectory(calls, directoryOf(target));
-            return syncError == 0 ? FileFailure::None : failureForErrno(syncError);
+            // The new file is in place and is the one the program reads from now on, so the
+            // save is done; a failed sync of the directory only means that it is as durable
+            // as the file system allows, which the player is told.
+            if (const int syncError = syncDirectory(calls, directoryOf(target))) {
+                std::fprintf(stderr,
+                             "varstapunto: %s is saved, but its directory could not be synced "
+                             "(%s): a power cut soon may still lose it\n",
+                             target.c_str(), std::strerror(syncError));
+            }
+            return FileFailure::None;
         }
     }
     if (!commit || error != 0) {
