@@ -62,8 +62,10 @@ int runDesktop(const Options& options) {
     machine->onScreenshot([&recorder](const std::string& name) { recorder.screenshotTaken(name); });
     const int status = console::runProgram(recorder, game::run);
     if (status != 0) {
-        if (const auto hint = unreadableRecordHint(place)) {
-            std::fprintf(stderr, "%s\n", hint->c_str());
+        for (const auto& hint : {failedSaveHint(machine->files()), unreadableRecordHint(place)}) {
+            if (hint) {
+                std::fprintf(stderr, "%s\n", hint->c_str());
+            }
         }
     }
     return status;

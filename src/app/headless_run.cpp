@@ -98,8 +98,10 @@ int runHeadless(const Options& options) {
     const int status = console::runProgram(pc, game::run);
     std::fflush(stdout);
     if (status != 0 && !keys.recordFile) {
-        if (const auto hint = unreadableRecordHint(place)) {
-            std::cerr << *hint << "\n";
+        for (const auto& hint : {failedSaveHint(*files), unreadableRecordHint(place)}) {
+            if (hint) {
+                std::cerr << *hint << "\n";
+            }
         }
     }
     for (const script::ScriptEvent* event : untaken) {

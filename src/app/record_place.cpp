@@ -86,6 +86,13 @@ RecordPlace headlessRecordPlace(const Options& options) {
     return {absoluteDirectory(options.recordDirectory.value_or(".")), false};
 }
 
+std::optional<std::string> failedSaveHint(const platform::FileSystem& files) {
+    if (const auto failure = files.lastWriteFailure()) {
+        return "varstapunto: cannot save " + *failure;
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> unreadableRecordHint(const RecordPlace& place) {
     const auto why = whyUnreadable(place.directory);
     if (!why) {

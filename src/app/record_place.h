@@ -9,6 +9,7 @@
 
 #include "app/data_directory.h"
 #include "app/options.h"
+#include "platform/file_system.h"
 
 namespace app {
 
@@ -27,6 +28,10 @@ std::variant<RecordPlace, std::string> desktopRecordPlace(const Options& options
 
 // The simulated PC's place: --dir DIR, or else the current directory.
 RecordPlace headlessRecordPlace(const Options& options);
+
+// After a run that failed: one line with the path and the system's reason when the save of a
+// new record failed (the error line gives only its number); nothing otherwise.
+std::optional<std::string> failedSaveHint(const platform::FileSystem& files);
 
 // After a run that failed: one line naming the record file looked for and how to start
 // afresh, when the file is missing, can't be opened or is empty; nothing when it reads.

@@ -5,7 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -75,6 +77,11 @@ class FileSystem {
     // Closes the file. For a file opened for writing, commit = true puts it in place of the
     // old one, commit = false throws it away and leaves the old one as it was.
     virtual FileFailure close(FileHandle file, bool commit) = 0;
+
+    // The last failure of a file opened (or being opened) for writing, in the system's own
+    // words: the path and the reason ("/home/p/paino.enk: No space left on device"), for a
+    // message beside the error line. Nothing when there was none, or the system gives none.
+    virtual std::optional<std::string> lastWriteFailure() const { return std::nullopt; }
 };
 
 }  // namespace platform

@@ -14,12 +14,15 @@
 #include <string>
 
 #include "files_fixture.h"
+#include "support/process_limits.h"
 
 namespace {
 
 using files_testing::errorOf;
 using files_testing::expectErrors;
 using files_testing::FilesTest;
+using testing_support::IgnoredSignal;
+using testing_support::ResourceLimit;
 
 // A Unix-domain socket bound at a name in the current directory.
 class Socket {
@@ -36,37 +39,6 @@ class Socket {
 
   private:
     int fd_;
-};
-
-// A lower soft limit on a resource of this process while it lives.
-class ResourceLimit {
-  public:
-    ResourceLimit(int resource, rlim_t soft) : resource_(resource) {
-        ::getrlimit(resource_, &saved_);
-        rlimit lowered = saved_;
-        lowered.rlim_cur = soft;
-        EXPECT_EQ(::setrlimit(resource_, &lowered), 0);
-    }
-    ~ResourceLimit() { ::setrlimit(resource_, &saved_); }
-    ResourceLimit(const ResourceLimit&) = delete;
-    ResourceLimit& operator=(const ResourceLimit&) = delete;
-
-  private:
-    int resource_;
-    rlimit saved_{};
-};
-
-// A signal ignored while this lives.
-class IgnoredSignal {
-  public:
-    explicit IgnoredSignal(int signal) : signal_(signal), previous_(std::signal(signal, SIG_IGN)) {}
-    ~IgnoredSignal() { std::signal(signal_, previous_); }
-    IgnoredSignal(const IgnoredSignal&) = delete;
-    IgnoredSignal& operator=(const IgnoredSignal&) = delete;
-
-  private:
-    int signal_;
-    void (*previous_)(int);
 };
 
 class HostFileErrors : public FilesTest {};

@@ -274,6 +274,27 @@ TEST_F(CommandLine, TheSourceTreeHoldsNoRecordThatARunFromItsRootCouldRewrite) {
     EXPECT_EQ(run.out, "\nError 53 at pgm-ctr: 600\n");
 }
 
+TEST_F(CommandLine, AFailedSaveSaysWhereAndWhyBesideItsErrorLine) {
+    // A record of 40 kg, which a won lift at 50 kg beats, in a directory that the player (not
+    // root, whom nothing stops) can't add a file to.
+    namespace fs = std::filesystem;
+    fs::permissions(scratch_.path(), fs::perms(0755));
+    const long check = std::lround(game::recordCheckValue(40, "Matti"));
+    const std::string record = "40,\"Matti\"," + std::to_string(check) + "\r\n";
+    ScratchDirectory::write("paino.enk", record);
+    fs::permissions("paino.enk", fs::perms(0666));
+    ScratchDirectory::write("lift.keys",
+                            "0.2 key j\n0.4 type -------\n1 key k\n"
+                            "1.1 type kjkjkjkjkjkjkjkjkjkjkjkjkjkjkj\n5 end\n");
+    const Outcome run = runProgram({"--headless", "lift.keys"}, Launch().asNobody());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("\nError 75 at pgm-ctr: "), std::string::npos) << run.out;
+    EXPECT_EQ(run.err,
+              "varstapunto: cannot save paino.enk: no new file can be made beside it: "
+              "Permission denied\n");
+    EXPECT_EQ(ScratchDirectory::read("paino.enk"), record);
+}
+
 TEST_F(CommandLine, MalformedScriptStopsBeforeTheGameStarts) {
     const std::string script = "clock 12:00:00\n# start\n0.5 key j\n1 jump\n2 end\n";
     ScratchDirectory::write("play.txt", script);

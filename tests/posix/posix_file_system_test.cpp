@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/process_limits.h"
 #include "support/scratch_directory.h"
 
 namespace {
@@ -353,6 +354,40 @@ TEST_F(PosixFiles, ASaveGoesThroughInterruptionsAndSaysWhatItCouldNotMakeDurable
         EXPECT_EQ(Troubles::syncInterruptions + Troubles::closeInterruptions, 0);
     }
     Troubles::directorySyncError = 0;
+}
+
+TEST_F(PosixFiles, AFailedWriteKeepsThePathAndTheSystemsReason) {
+    ScratchDirectory::write("read-only", "keep");
+    ::chmod("read-only", 0444);
+    std::filesystem::create_directory("folder");
+    EXPECT_EQ(files.lastWriteFailure(), std::nullopt);
+    const struct {
+        const char* name;
+        FileFailure failure;
+        const char* says;
+    } refusedOpens[] = {
+        {"read-only", FileFailure::AccessDenied, "read-only: the file is read-only"},
+        {"folder", FileFailure::AccessDenied, "folder: it is a directory"},
+        {"nowhere/paino.enk", FileFailure::PathNotFound,
+         "nowhere/paino.enk: No such file or directory"},
+    };
+    for (const auto& c : refusedOpens) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(files.openForWriting(c.name).failure, c.failure);
+        EXPECT_EQ(files.lastWriteFailure(), c.says);
+    }
+
+    // A full disk, as a file-size limit gives it: the system takes three bytes of the seven.
+    const auto opened = files.openForWriting("paino.enk");
+    ASSERT_TRUE(opened.ok());
+    {
+        const testing_support::IgnoredSignal quiet(SIGXFSZ);
+        const testing_support::ResourceLimit limit(RLIMIT_FSIZE, 3);
+        const std::vector<std::uint8_t> bytes(7, 'x');
+        EXPECT_EQ(files.write(opened.value, bytes).value, 3u);
+    }
+    EXPECT_EQ(files.lastWriteFailure(), "paino.enk: File too large");
+    EXPECT_EQ(files.close(opened.value, false), FileFailure::None);
 }
 
 TEST_F(PosixFiles, ReplacesASymbolicLinkInsteadOfWritingThroughIt) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -74,28 +75,39 @@ FileResult<FileHandle> PosixFileSystem::openForReading(std::string_view name) {
     return {fd};
 }
 
+FileFailure PosixFileSystem::writeFailed(const std::string& path, FileFailure failure,
+                                         const std::string& why) {
+    lastWriteFailure_ = path + ": " + why;
+    return failure;
+}
+
 FileResult<FileHandle> PosixFileSystem::openForWriting(std::string_view name) {
-    const auto located = locate(resolve(name));
+    const std::string wanted = resolve(name);
+    const auto located = locate(wanted);
     if (!located.ok()) {
-        return failed<FileHandle>(located.failure);
+        return failed<FileHandle>(writeFailed(wanted, located.failure, std::strerror(errno)));
     }
     const std::string& target = located.value.path;
     std::optional<mode_t> oldMode;  // a file that is replaced passes its mode on
     if (located.value.exists) {
         struct stat status {};
         if (::lstat(target.c_str(), &status) != 0) {
-            return failedWithErrno<FileHandle>();
+            return failed<FileHandle>(
+                writeFailed(target, failureForErrno(errno), std::strerror(errno)));
         }
         if (S_ISDIR(status.st_mode)) {
-            return failed<FileHandle>(FileFailure::AccessDenied);
+            return failed<FileHandle>(
+                writeFailed(target, FileFailure::AccessDenied, "it is a directory"));
         }
         if (S_ISREG(status.st_mode)) {
             // A file without write permission stays as it is, whoever runs the program.
             if ((status.st_mode & 0222) == 0) {
-                return failed<FileHandle>(FileFailure::AccessDenied);
+                return failed<FileHandle>(
+                    writeFailed(target, FileFailure::AccessDenied, "the file is read-only"));
             }
             if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
-                return failedWithErrno<FileHandle>();
+                return failed<FileHandle>(
+                    writeFailed(target, failureForErrno(errno), std::strerror(errno)));
             }
             oldMode = status.st_mode & 0777;
         }
@@ -104,7 +116,9 @@ FileResult<FileHandle> PosixFileSystem::openForWriting(std::string_view name) {
     removeStaleTemporaries(directoryOf(target));
     const auto temporary = createTemporary(calls_, directoryOf(target), oldMode);
     if (!temporary.ok()) {
-        return failed<FileHandle>(temporary.failure);
+        return failed<FileHandle>(
+            writeFailed(target, temporary.failure,
+                        "no new file can be made beside it: " + std::string(std::strerror(errno))));
     }
     writing_[temporary.value.fd] = Replacement{target, temporary.value.path};
     return {temporary.value.fd};
@@ -139,7 +153,8 @@ FileResult<std::size_t> PosixFileSystem::read(FileHandle file, std::uint64_t off
 
 FileResult<std::size_t> PosixFileSystem::write(FileHandle file,
                                                std::span<const std::uint8_t> bytes) {
-    if (!writing_.contains(file)) {
+    const auto found = writing_.find(file);
+    if (found == writing_.end()) {
         return failed<std::size_t>(FileFailure::InvalidHandle);
     }
     std::size_t done = 0;
@@ -149,7 +164,8 @@ FileResult<std::size_t> PosixFileSystem::write(FileHandle file,
             if (errno == EINTR) {
                 continue;
             }
-            return {done, failureForErrno(errno)};
+            return {done, writeFailed(found->second.target, failureForErrno(errno),
+                                      std::strerror(errno))};
         }
         done += static_cast<std::size_t>(put);
     }
@@ -167,8 +183,12 @@ FileFailure PosixFileSystem::close(FileHandle file, bool commit) {
     }
     const Replacement replacement = found->second;
     writing_.erase(found);
-    return posix::finishReplacement(calls_, file, replacement.target, replacement.temporary,
-                                    commit);
+    const FileFailure failure =
+        posix::finishReplacement(calls_, file, replacement.target, replacement.temporary, commit);
+    if (failure != FileFailure::None) {
+        return writeFailed(replacement.target, failure, std::strerror(errno));
+    }
+    return failure;
 }
 
 }  // namespace platform

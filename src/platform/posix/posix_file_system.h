@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -34,10 +35,13 @@ class PosixFileSystem : public FileSystem {
                                  std::span<std::uint8_t> buffer) override;
     FileResult<std::size_t> write(FileHandle file, std::span<const std::uint8_t> bytes) override;
     FileFailure close(FileHandle file, bool commit) override;
+    std::optional<std::string> lastWriteFailure() const override { return lastWriteFailure_; }
 
   private:
     // The name as the system finds it: in the directory unless it is absolute.
     std::string resolve(std::string_view name) const;
+    // Notes why writing `path` failed, and passes the failure on.
+    FileFailure writeFailed(const std::string& path, FileFailure failure, const std::string& why);
 
     struct Replacement {
         std::string target;     // the name the file takes on commit
@@ -47,6 +51,7 @@ class PosixFileSystem : public FileSystem {
     std::map<FileHandle, Replacement> writing_;
     std::set<FileHandle> reading_;
     std::string directory_;
+    std::optional<std::string> lastWriteFailure_;
 };
 
 }  // namespace platform

@@ -149,6 +149,7 @@ FileFailure finishReplacement(const PosixCalls& calls, int fd, const std::string
     if (!commit || error != 0) {
         ::unlink(temporary.c_str());
     }
+    errno = error;
     return error == 0 ? FileFailure::None : failureForErrno(error);
 }
 
