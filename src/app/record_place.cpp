@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <system_error>
 
 #include "game/record_file.h"
 #include "platform/posix/posix_file_system.h"
+#include "platform/script/quoted_text.h"
 
 namespace app {
 namespace {
@@ -39,7 +41,7 @@ std::optional<std::string> whyUnreadable(const fs::path& directory) {
         case platform::FileFailure::PathNotFound:
             return "is missing: there is no directory " + directory.string();
         case platform::FileFailure::AccessDenied:
-            return "cannot be read (not allowed, or not a file)";
+            return "cannot be read";
         default:
             return "cannot be read";
     }
@@ -62,6 +64,129 @@ fs::path absoluteDirectory(const fs::path& directory) {
         path = path.parent_path();
     }
     return path;
+}
+
+// A path as a message shows it.
+std::string shown(const fs::path& path) {
+    return platform::script::escapedForMessage(path.string());
+}
+
+// The target of the link at `path`, as it is written.
+std::string linkTarget(const fs::path& path) {
+    std::error_code error;
+    const fs::path target = fs::read_symlink(path, error);
+    return error ? std::string("?") : shown(target);
+}
+
+// Why the directory of the record file can't be used, with what will help; nothing when it is
+// a directory that the player may search.
+std::optional<std::string> directoryTrouble(const RecordPlace& place) {
+    const fs::path& directory = place.directory;
+    const std::string name = shown(directory);
+    std::error_code error;
+    const fs::file_status status = fs::status(directory, error);
+    if (error == std::errc::too_many_symbolic_link_levels) {
+        return "can't be reached: " + name + " is a link that leads round in a loop; " +
+               (place.playersOwn ? "remove it: the next start makes the directory with the "
+                                   "default record"
+                                 : "--dir names a directory: remove the link or name another");
+    }
+    if (!fs::exists(status) && !error.value()) {
+        error = std::make_error_code(std::errc::no_such_file_or_directory);
+    }
+    if (error == std::errc::no_such_file_or_directory) {
+        std::error_code linkError;
+        if (fs::is_symlink(fs::symlink_status(directory, linkError))) {
+            return "can't be reached: " + name + " is a link to " + linkTarget(directory) +
+                   ", which is missing (a drive that is not mounted?); mount or restore it, or " +
+                   (place.playersOwn ? "remove the link: the next start then makes the "
+                                       "directory with the default record"
+                                     : "name another directory");
+        }
+        return "is missing: there is no directory " + name + "; " +
+               (place.playersOwn ? std::string("start the game again: it makes it with the "
+                                               "default record")
+                                 : "make it and copy the default record there: mkdir -p " +
+                                       shellWord(directory.string()) + " && cp " +
+                                       shellWord(defaultRecordFile().string()) + " " +
+                                       shellWord(directory.string() + "/"));
+    }
+    if (error) {
+        return "can't be reached: " + name + ": " + error.message();
+    }
+    if (!fs::is_directory(status)) {
+        return "can't be reached: " + name + " is " +
+               (fs::is_regular_file(status) ? "a file" : "something other") +
+               ", not a directory; " +
+               (place.playersOwn ? "move it away: the next start makes the directory with the "
+                                   "default record"
+                                 : "--dir names the directory that holds the record file");
+    }
+    // A directory the player may not open or search (mode 0000, say).
+    fs::directory_iterator listing(directory, error);
+    if (!error) {
+        (void)fs::symlink_status(directory / game::kRecordFileName, error);
+        if (error == std::errc::no_such_file_or_directory) {
+            error.clear();
+        }
+    }
+    if (error == std::errc::permission_denied) {
+        return "can't be read: the player may not open the directory " + name + " (" +
+               error.message() + "); give it back to the player: chmod u+rwx " +
+               shellWord(directory.string());
+    }
+    return std::nullopt;
+}
+
+// What is at the record file's place and what will help, after "the record file PATH ";
+// `why` is what the game's file system found.
+std::string whatIsThere(const RecordPlace& place, const std::string& why) {
+    if (const auto trouble = directoryTrouble(place)) {
+        return *trouble;
+    }
+    const fs::path record = place.directory / game::kRecordFileName;
+    const std::string copy = "cp " + shellWord(defaultRecordFile().string()) + " " +
+                             shellWord(place.directory.string() + "/");
+    // Once what is in the way is gone: the player's own directory is seeded at the next
+    // start; any other needs a copy.
+    const std::string afresh = place.playersOwn ? "the next start puts the default record there"
+                                                : "then copy the default record there: " + copy;
+    std::error_code error;
+    const fs::file_status entry = fs::symlink_status(record, error);
+    if (!error && fs::is_symlink(entry)) {
+        const fs::file_status target = fs::status(record, error);
+        if (error == std::errc::too_many_symbolic_link_levels) {
+            return "is a link that leads round in a loop; remove it: " + afresh;
+        }
+        if (error || !fs::exists(target)) {
+            return "is a link to " + linkTarget(record) +
+                   ", which is missing (a drive that is not mounted?); mount or restore it, or "
+                   "remove the link: " +
+                   afresh;
+        }
+    }
+    const fs::file_status status = fs::status(record, error);
+    if (!error && fs::is_directory(status)) {
+        return "is a directory, not a file; move it away (mv " + shellWord(record.string()) + " " +
+               shellWord(record.string() + ".old") + "): " + afresh;
+    }
+    if (!error && fs::exists(status) && !fs::is_regular_file(status)) {
+        return "is not a regular file; remove it: " + afresh;
+    }
+    if (why == "is missing") {
+        return place.playersOwn
+                   ? "is missing; start the game again: it puts the default record "
+                     "there"
+                   : "is missing; to start afresh, copy the default record there: " + copy;
+    }
+    if (why == "is empty") {
+        return place.playersOwn
+                   ? "is empty; to start afresh, remove it: the next start puts the default "
+                     "record there"
+                   : "is empty; to start afresh, copy the default record there: " + copy;
+    }
+    return why + " (the player may not read it); give it back to the player: chmod u+rw " +
+           shellWord(record.string()) + ", or remove it: " + afresh;
 }
 
 }  // namespace
@@ -99,17 +224,7 @@ std::optional<std::string> unreadableRecordHint(const RecordPlace& place) {
         return std::nullopt;
     }
     const fs::path record = place.directory / game::kRecordFileName;
-    std::string hint = "varstapunto: the record file " + record.string() + " " + *why;
-    if (place.playersOwn) {
-        hint += why->starts_with("is missing")
-                    ? "; start the game again: it puts the default record there"
-                    : "; to start afresh, remove it: the next start puts the default record there";
-    } else {
-        hint += "; to start afresh, copy the default record there: cp " +
-                shellWord(defaultRecordFile().string()) + " " +
-                shellWord(place.directory.string() + "/");
-    }
-    return hint;
+    return "varstapunto: the record file " + shown(record) + " " + whatIsThere(place, *why);
 }
 
 }  // namespace app
