@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <variant>
 
@@ -14,6 +15,7 @@
 #include "app/headless_run.h"
 #include "app/option_checks.h"
 #include "app/options.h"
+#include "platform/script/quoted_text.h"
 
 namespace {
 
@@ -92,6 +94,11 @@ int main(int argc, char** argv) {
     // line, say) is reported here too and fails the run, instead of aborting it.
     try {
         return run(argc, argv);
+    } catch (const std::filesystem::filesystem_error& failure) {
+        // Which path and why, in the program's words rather than the library's.
+        std::fprintf(stderr, "varstapunto: cannot use %s: %s\n",
+                     platform::script::escapedForMessage(failure.path1().string()).c_str(),
+                     failure.code().message().c_str());
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "varstapunto: %s\n", failure.what());
     } catch (...) {

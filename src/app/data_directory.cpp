@@ -13,6 +13,7 @@
 #include "game/record_file.h"
 #include "platform/posix/posix_file_system.h"
 #include "platform/posix/posix_replacement.h"
+#include "platform/script/quoted_text.h"
 
 namespace app {
 namespace {
@@ -40,10 +41,24 @@ std::string errnoText(const std::string& what, const fs::path& path) {
     return "cannot " + what + " " + path.string() + ": " + std::strerror(errno);
 }
 
-// Creates the directory and its missing parents, each private to the player.
+// Creates the directory and its missing parents, each private to the player. The reason,
+// in the program's words, when it cannot.
 std::optional<std::string> makeDirectories(const fs::path& directory) {
+    const auto cannotUse = [](const fs::path& path, const std::error_code& error) {
+        return "cannot use the directory " + platform::script::escapedForMessage(path.string()) +
+               ": " + error.message();
+    };
     std::vector<fs::path> missing;
-    for (fs::path at = directory; !at.empty() && !fs::exists(at); at = at.parent_path()) {
+    for (fs::path at = directory; !at.empty(); at = at.parent_path()) {
+        std::error_code error;
+        const fs::file_status status = fs::status(at, error);
+        if (fs::exists(status)) {
+            break;
+        }
+        if (error && error != std::errc::no_such_file_or_directory &&
+            error != std::errc::not_a_directory) {
+            return cannotUse(at, error);  // a name too long, a directory the player can't enter
+        }
         missing.push_back(at);
         if (at == at.parent_path()) {
             break;
@@ -54,10 +69,21 @@ std::optional<std::string> makeDirectories(const fs::path& directory) {
             return errnoText("create the directory", *it);
         }
     }
-    if (!fs::is_directory(directory)) {
-        return directory.string() + " is not a directory";
+    std::error_code error;
+    if (fs::is_directory(directory, error)) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    const std::string name = platform::script::escapedForMessage(directory.string());
+    std::error_code linkError;
+    if (fs::is_symlink(fs::symlink_status(directory, linkError))) {
+        const fs::path target = fs::read_symlink(directory, linkError);
+        return name + " is a link to " + platform::script::escapedForMessage(target.string()) +
+               ", which is missing or not a directory (a drive that is not mounted?)";
+    }
+    if (error && error != std::errc::no_such_file_or_directory) {
+        return cannotUse(directory, error);
+    }
+    return name + " is not a directory";
 }
 
 class Descriptor {

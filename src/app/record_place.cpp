@@ -59,7 +59,9 @@ std::optional<std::string> whyUnreadable(const fs::path& directory) {
 
 // An absolute path to the directory, with no "." or ".." and no slash at its end.
 fs::path absoluteDirectory(const fs::path& directory) {
-    fs::path path = fs::absolute(directory).lexically_normal();
+    std::error_code error;  // no current directory: the path as given
+    fs::path path = fs::absolute(directory, error);
+    path = (error ? directory : path).lexically_normal();
     if (!path.has_filename() && path.has_parent_path() && path != path.root_path()) {
         path = path.parent_path();
     }

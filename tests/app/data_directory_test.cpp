@@ -94,6 +94,7 @@ TEST_F(SeedRecord, AnExistingRecordIsNeverReplaced) {
 
 TEST_F(SeedRecord, FailuresNameWhatFailed) {
     ScratchDirectory::write("file", "");
+    fs::create_symlink("/media/usb/varstapunto", "unmounted");
     const struct {
         fs::path directory;
         fs::path defaultRecord;
@@ -103,6 +104,8 @@ TEST_F(SeedRecord, FailuresNameWhatFailed) {
          "cannot read the default record"},
         {scratch_.path() / "file", defaultRecord_, "is not a directory"},
         {scratch_.path() / "file" / "below", defaultRecord_, "cannot create the directory"},
+        {scratch_.path() / "unmounted", defaultRecord_,
+         "unmounted is a link to /media/usb/varstapunto, which is missing"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.directory);

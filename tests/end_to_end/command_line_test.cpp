@@ -295,6 +295,32 @@ TEST_F(CommandLine, AFailedSaveSaysWhereAndWhyBesideItsErrorLine) {
     EXPECT_EQ(ScratchDirectory::read("paino.enk"), record);
 }
 
+TEST_F(CommandLine, ADataDirectoryThatCannotBeUsedIsNamedWithTheReason) {
+    namespace fs = std::filesystem;
+    fs::permissions(scratch_.path(), fs::perms(0755));  // for the run as nobody
+    fs::create_directory("locked");
+    fs::permissions("locked", fs::perms::owner_all);
+    const struct {
+        std::string dataHome;
+        bool asNobody;
+        std::string says;
+    } cases[] = {
+        {"/" + std::string(5000, 'x'), false, ": File name too long\n"},
+        {(scratch_.path() / "locked").string(), true,
+         "cannot use the directory " + (scratch_.path() / "locked" / "varstapunto").string() +
+             ": Permission denied\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        const Outcome run =
+            runProgram({}, Launch().withVariable("XDG_DATA_HOME", c.dataHome).asNobody(c.asNobody));
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err.rfind("varstapunto: no record file in ", 0), 0u) << run.err;
+        EXPECT_TRUE(run.err.ends_with(c.says)) << run.err;
+        EXPECT_EQ(run.err.find("filesystem error"), std::string::npos) << run.err;
+    }
+}
+
 TEST_F(CommandLine, MalformedScriptStopsBeforeTheGameStarts) {
     const std::string script = "clock 12:00:00\n# start\n0.5 key j\n1 jump\n2 end\n";
     ScratchDirectory::write("play.txt", script);
