@@ -302,8 +302,9 @@ TEST(DesktopSmoke, TitleLiftAndQuitInARealWindowReplayToTheSameEnd) {
               std::string::npos)
         << kept;
 
-    // Watched in the window, it ends on the lift's result, and the data directory is as it
-    // was but for the screenshot the player takes.
+    // Watched in the window, a replay ends on its last picture, and the data directory is as
+    // it was but for the screenshot the player takes: the new record's own replay, and a
+    // session kept with the tests (on the record of its record line).
     const auto contents = [&] {
         std::map<std::string, std::string> files;
         for (const auto& entry : fs::directory_iterator(data)) {
@@ -311,33 +312,42 @@ TEST(DesktopSmoke, TitleLiftAndQuitInARealWindowReplayToTheSameEnd) {
         }
         return files;
     };
-    const auto before = contents();
-    Process watching(launch({VARSTAPUNTO_BINARY, "--watch", (data / "record-lift.keys").string()},
-                            display.name(), played));
-    std::string watchWindow;
-    for (int attempt = 0; attempt < 60 && watchWindow.empty(); ++attempt) {
-        watchWindow = desktop.window();
-        if (watchWindow.empty()) {
-            std::this_thread::sleep_for(200ms);
+    const auto watch = [&](const fs::path& script) -> std::optional<platform::IndexedImage> {
+        const auto before = contents();
+        Process watching(
+            launch({VARSTAPUNTO_BINARY, "--watch", script.string()}, display.name(), played));
+        std::string watchWindow;
+        for (int attempt = 0; attempt < 60 && watchWindow.empty(); ++attempt) {
+            watchWindow = desktop.window();
+            if (watchWindow.empty()) {
+                std::this_thread::sleep_for(200ms);
+            }
         }
-    }
-    ASSERT_FALSE(watchWindow.empty()) << readFile(played / "err.txt");
-    desktop.xdotool({"windowfocus", watchWindow});
-    desktop.xdotool({"mousemove", "--window", watchWindow, "10", "10"});
-    for (int wait = 0; wait < 600; ++wait) {
-        if (readFile(played / "err.txt").find("the replay is over") != std::string::npos) {
-            break;
+        EXPECT_FALSE(watchWindow.empty()) << readFile(played / "err.txt");
+        desktop.xdotool({"windowfocus", watchWindow});
+        desktop.xdotool({"mousemove", "--window", watchWindow, "10", "10"});
+        for (int wait = 0; wait < 600; ++wait) {
+            if (readFile(played / "err.txt").find("the replay is over") != std::string::npos) {
+                break;
+            }
+            std::this_thread::sleep_for(50ms);
         }
-        std::this_thread::sleep_for(50ms);
-    }
-    const auto watched = screenshot(desktop, data);
-    ASSERT_TRUE(watched.has_value()) << readFile(played / "err.txt");
-    EXPECT_TRUE(*watched == *result) << "the replay does not end on the lift's result";
-    EXPECT_EQ(watching.waitFor(60s), std::optional<int>(0)) << readFile(played / "err.txt");
-    auto after = contents();
-    EXPECT_EQ(after.size(), before.size() + 1);
-    std::erase_if(after, [&](const auto& file) { return !before.contains(file.first); });
-    EXPECT_EQ(after, before);
+        auto watched = screenshot(desktop, data);
+        EXPECT_EQ(watching.waitFor(60s), std::optional<int>(0)) << readFile(played / "err.txt");
+        auto after = contents();
+        EXPECT_EQ(after.size(), before.size() + 1);
+        std::erase_if(after, [&](const auto& file) { return !before.contains(file.first); });
+        EXPECT_EQ(after, before);
+        return watched;
+    };
+    const auto lift = watch(data / "record-lift.keys");
+    ASSERT_TRUE(lift.has_value()) << readFile(played / "err.txt");
+    EXPECT_TRUE(*lift == *result) << "the replay does not end on the lift's result";
+    const fs::path session = fs::path(TEST_DATA_DIR) / "sessions" / "new-record";
+    const auto watched = watch(fs::path(session) += ".keys");
+    const auto expected = platform::png::readPng((fs::path(session) += ".png").string());
+    ASSERT_TRUE(watched.has_value() && expected.has_value()) << readFile(played / "err.txt");
+    EXPECT_TRUE(*watched == *expected) << "the session does not end on its final picture";
     fs::remove_all(played.parent_path());
 }
 
