@@ -185,6 +185,8 @@ Options:
 constexpr std::string_view kHelpAfterOptions = R"(
 Key scripts: one event a line, in time order.
   clock HH:MM:SS[.F]      optional first line: the time of day at start (default 12:00:00)
+  record TEXT             optional, after it: the record file's line at start; the script
+                          then plays on that record in memory and touches no record file
   TIME key K              one key press at TIME seconds of simulated time since start
   +SECONDS ...            the same, that many seconds after the previous line
   TIME type TEXT          one key press per character of TEXT, everything after the one
@@ -199,6 +201,7 @@ their lines. Lines starting with "#" and blank lines are skipped.
 
 Example:
   clock 23:59:58.5
+  record 100,"Matti",15707
   0.5 key j
   +0.1 key space
   2 type Matti Meikäläinen
@@ -209,7 +212,8 @@ Example:
 Files:
   In the window the record file paino.enk lives in $XDG_DATA_HOME/varstapunto/ (by default
   ~/.local/share/varstapunto/); the first start puts the default record there. PrintScreen
-  saves the screen there as varstapunto-NNN.png. --headless reads and writes paino.enk in
+  saves the screen there as varstapunto-NNN.png. A new record keeps the replay of its session
+  there as record-lift.keys (--watch shows it). --headless reads and writes paino.enk in
   the current directory. --dir DIR puts the record (and the screenshots) in DIR instead.
 
 Exit status: that of the game (0 at its normal end, 1 after an error stop, the tamper stop or
