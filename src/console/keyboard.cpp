@@ -1,15 +1,13 @@
 #include "console/keyboard.h"
 
+#include <optional>
+
 namespace console {
 
 namespace {
 
 // A poll loop that draws yields this long when nothing was typed.
 constexpr std::chrono::milliseconds kIdleWait{5};
-// A poll loop with nothing to draw sleeps until a key, for at most this long.
-constexpr std::chrono::seconds kQuietWait{1};
-// How long one wait of waitKey may sleep before it shows the screen again.
-constexpr std::chrono::milliseconds kKeyWait{100};
 
 }  // namespace
 
@@ -52,8 +50,11 @@ Text Keyboard::readKey() {
     machine_.present();
     takeTypedKeys();
     if (buffer_.empty() && !clockReadSincePoll_) {
-        const std::chrono::microseconds wait{screenChangedSinceLastLook() ? kIdleWait : kQuietWait};
-        machine_.waitForKey(wait);
+        // A loop with nothing new to draw can change nothing before a key comes: it sleeps
+        // until one does.
+        machine_.waitForKey(screenChangedSinceLastLook()
+                                ? std::optional<std::chrono::microseconds>(kIdleWait)
+                                : std::nullopt);
         takeTypedKeys();
     }
     clockReadSincePoll_ = false;
@@ -82,7 +83,7 @@ platform::KeyEvent Keyboard::nextKey() {
             buffer_.pop_front();
             return key;
         }
-        machine_.waitForKey(kKeyWait);
+        machine_.waitForKey(std::nullopt);  // the typed line is shown: nothing else to do
     }
 }
 

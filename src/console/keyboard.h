@@ -23,8 +23,8 @@ class Keyboard {
     // code 0 and the scan code for an extended key. While the buffer is empty a poll lets the
     // machine sleep: not at all when the clock was read since the last poll (the caller paces
     // itself on it), briefly when the screen changed since the last poll that could sleep (a
-    // loop that draws goes on drawing), and otherwise until a key comes, for at most a second
-    // (nothing on the screen can change without one).
+    // loop that draws goes on drawing), and otherwise until a key comes, however long that
+    // takes (nothing on the screen can change without one).
     Text readKey();
 
     // Waits for the next key (the name entry is the only place that waits).

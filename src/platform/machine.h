@@ -57,9 +57,10 @@ class Machine {
     // Sleeps until the tick count differs from `tick` (at most about one tick). Blocks; may
     // yield to the host's event loop.
     virtual void sleepUntilTickAfter(std::uint32_t tick) = 0;
-    // Sleeps until a key event is waiting or `limit` has passed. Blocks; may yield to the
-    // host's event loop.
-    virtual void waitForKey(std::chrono::microseconds limit) = 0;
+    // Sleeps until a key event is waiting or `limit` has passed; with no limit (nullopt) until
+    // a key event, or at most until the next event of the window or the host. Blocks; may
+    // yield to the host's event loop.
+    virtual void waitForKey(std::optional<std::chrono::microseconds> limit) = 0;
 
     // --- Files ---
     // The files the program sees. Called afresh for each file request (the simulated PC runs

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,8 +65,8 @@ TEST_F(ScreenTest, AnEmptyPollSleepsAsLongAsNothingOnTheScreenCanChange) {
     screen.setScreenMode(7);
     screen.printText("A");
 
-    // Nothing drawn between polls, or the same drawn again: each poll sleeps until the key
-    // comes, for at most a second.
+    // Nothing drawn between polls, or the same drawn again: a poll sleeps until the key
+    // comes.
     type("k", 2500ms);
     EXPECT_LE(emptyPollsUntilAKey(keyboard, [] {}), 3);
     EXPECT_LT(pc.elapsed() - 2500ms, 10us);  // taken as it came
@@ -86,6 +88,45 @@ TEST_F(ScreenTest, AnEmptyPollSleepsAsLongAsNothingOnTheScreenCanChange) {
     });
     EXPECT_GE(drawingPolls, 150);
     EXPECT_LE(drawingPolls, 200);
+}
+
+// A simulated PC that counts the key waits.
+class CountingPc : public SimulatedPc {
+  public:
+    explicit CountingPc(platform::FileSystem& files) : SimulatedPc(quietOptions(), files) {
+        setEndWhenIdle(false);
+    }
+    void waitForKey(std::optional<std::chrono::microseconds> limit) override {
+        ++waits;
+        SimulatedPc::waitForKey(limit);
+    }
+    int waits = 0;
+};
+
+TEST(KeyboardWait, OnAStillScreenOneWaitLastsUntilTheKeyHoweverFarOff) {
+    // Both the poll of a loop that has nothing new to draw and the name entry's wait.
+    const struct {
+        const char* what;
+        std::function<std::string(Keyboard&)> take;
+    } cases[] = {
+        {"readKey", [](Keyboard& keyboard) { return std::string(keyboard.readKey()); }},
+        {"waitKey",
+         [](Keyboard& keyboard) {
+             return std::string(1, static_cast<char>(keyboard.waitKey().code));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::MemoryFileSystem noFiles;
+        CountingPc pc(noFiles);
+        Keyboard keyboard(pc);
+        const platform::DisplayMemory still;
+        keyboard.watchScreen(still);
+        pc.queueKey(10h, platform::KeyEvent{'k', 0});
+        EXPECT_EQ(c.take(keyboard), "k");
+        EXPECT_EQ(pc.waits, 1);
+        EXPECT_EQ(pc.elapsed(), 10h);
+    }
 }
 
 TEST_F(ScreenTest, APollAfterAClockReadingNeverSleeps) {

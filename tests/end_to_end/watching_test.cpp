@@ -74,8 +74,9 @@ TEST(Watching, SimulatedTimeIsShownInRealTimeButQuietWaitsLastASecond) {
         // The script's end: the last picture stays.
         {"end", "0.5 key x\n2 end\n", std::nullopt, 2s, 2s + WatchingMachine::kLastPictureStays,
          false, true},
-        // Esc stops it at once.
-        {"escape", "0.5 key x\n+30 key q\n+0.1 key q\n", 1200ms, 1505ms, 1200ms, true, false},
+        // Esc stops it at once, in the second shown of the quiet wait, which the replay made
+        // in one step up to its next key.
+        {"escape", "0.5 key x\n+30 key q\n+0.1 key q\n", 1200ms, 30500ms, 1200ms, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -4,6 +4,7 @@
 
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,36 @@ TEST(SimulatedPcKeys, ArriveInTimeOrderAndInQueueOrderAtEqualTimes) {
     EXPECT_EQ(pc.pollKey(), (KeyEvent{0, 75}));
     EXPECT_EQ(pc.pollKey(), (KeyEvent{'c', 0}));
     EXPECT_EQ(pc.pollKey(), std::nullopt);
+}
+
+TEST(SimulatedPcKeys, AWaitWithNoLimitGoesStraightToWhatComesNext) {
+    // Whichever comes first, a key or an action, however far off; with nothing ahead and no
+    // idle end, at once.
+    const struct {
+        const char* what;
+        std::optional<Nanoseconds> key, action;
+        Nanoseconds woken;
+    } cases[] = {
+        {"a key", 300 * 24h, std::nullopt, 300 * 24h}, {"an action", std::nullopt, 40h, 40h},
+        {"the action before the key", 90s, 60s, 60s},  {"the key before the action", 3ms, 5s, 3ms},
+        {"nothing", std::nullopt, std::nullopt, 0s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SimulatedPc pc(at(0s), noFiles);
+        pc.setEndWhenIdle(false);
+        bool acted = false;
+        if (c.key) {
+            pc.queueKey(*c.key, KeyEvent{'k', 0});
+        }
+        if (c.action) {
+            pc.scheduleAction(*c.action, [&] { acted = true; });
+        }
+        pc.waitForKey(std::nullopt);
+        EXPECT_EQ(pc.elapsed(), c.woken);
+        EXPECT_EQ(acted, c.action && *c.action <= c.woken);
+        EXPECT_EQ(pc.pollKey().has_value(), c.key && *c.key <= c.woken);
+    }
 }
 
 TEST(SimulatedPcKeys, WaitingWithNothingAheadEndsTheRun) {

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <regex>
 #include <string>
 #include <thread>
@@ -209,6 +210,10 @@ TEST_F(SdlMachineTest, AWaitForAKeyEndsWithTheKeyOrAtItsLimit) {
     machine().waitForKey(shortLimit);
     EXPECT_GE(steady_clock::now() - began, shortLimit);
     EXPECT_EQ(takeKeys(), std::vector<KeyEvent>{});
+    // With no limit it lasts until the key.
+    pushText("j");
+    machine().waitForKey(std::nullopt);
+    EXPECT_EQ(takeKeys(), (std::vector<KeyEvent>{{'j', 0}}));
 }
 
 TEST_F(SdlMachineTest, TheTickWaitEndsOnTheNextTick) {

@@ -111,17 +111,26 @@ void SimulatedPc::sleepUntilTickAfter(std::uint32_t tick) {
     }
 }
 
-void SimulatedPc::waitForKey(std::chrono::microseconds limit) {
+void SimulatedPc::waitForKey(std::optional<std::chrono::microseconds> limit) {
     runDueActions();
     throwIfClosed();
     if (!keys_.empty() && keys_.begin()->first <= elapsed_) {
         return;
     }
-    if (keys_.empty() && actions_.empty() && endWhenIdle_) {
-        closed_ = true;  // nothing will ever happen again: the script is over
-        throw CloseRequested{};
+    if (keys_.empty() && actions_.empty()) {
+        if (endWhenIdle_) {
+            closed_ = true;  // nothing will ever happen again: the script is over
+            throw CloseRequested{};
+        }
+        if (!limit) {
+            return;  // nothing to wait for: woken at once, as by an event of no interest
+        }
     }
-    Nanoseconds until = elapsed_ + std::max(Nanoseconds(limit), Nanoseconds::zero());
+    // Straight to the next thing that happens, or to the end of the limit before it.
+    Nanoseconds until = Nanoseconds::max();
+    if (limit) {
+        until = elapsed_ + std::max(Nanoseconds(*limit), Nanoseconds::zero());
+    }
     if (!keys_.empty()) {
         until = std::min(until, keys_.begin()->first);
     }

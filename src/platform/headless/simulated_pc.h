@@ -47,7 +47,7 @@ class SimulatedPc : public Machine {
     // (a screenshot, the end of a run). It may throw CloseRequested.
     void scheduleAction(Nanoseconds at, std::function<void()> action);
     // When nothing is left to happen and the program waits for a key, the run ends as if the
-    // window were closed. On by default.
+    // window were closed. On by default; off, a wait with no limit then returns at once.
     void setEndWhenIdle(bool end) { endWhenIdle_ = end; }
     // The next `request` fails with `failure` (DiskFull on Write takes no bytes).
     void failNext(FileRequest request, FileFailure failure) { faults_.failNext(request, failure); }
@@ -67,7 +67,8 @@ class SimulatedPc : public Machine {
     void consoleOperation() override;
     std::uint32_t tickCount() override;
     void sleepUntilTickAfter(std::uint32_t tick) override;
-    void waitForKey(std::chrono::microseconds limit) override;
+    // With no limit: straight to the next key or action.
+    void waitForKey(std::optional<std::chrono::microseconds> limit) override;
     // Runs the actions that fall due before the request.
     FileSystem& files() override;
     void writeTerminal(std::string_view cp437) override;

@@ -153,16 +153,17 @@ void RecordingMachine::sleepUntilTickAfter(std::uint32_t tick) {
     closing([&] { machine_.sleepUntilTickAfter(tick); });
 }
 
-void RecordingMachine::waitForKey(std::chrono::microseconds limit) {
+void RecordingMachine::waitForKey(std::optional<std::chrono::microseconds> limit) {
     const nanoseconds started = options_.stopwatch();
     closing([&] { machine_.waitForKey(limit); });
     const nanoseconds waited = options_.stopwatch() - started;
-    if (waited >= limit) {
-        now_ += limit;
+    if (limit && waited >= *limit) {
+        now_ += *limit;
         return;
     }
-    // A key came during the wait: at a whole microsecond, as the script says it, and after
-    // the poll before the wait.
+    // A key came during the wait (a wait with no limit ends with one, or with an event the
+    // replay, which goes straight to its next key, need not see): at a whole microsecond, as
+    // the script says it, and after the poll before the wait.
     const auto arrival = now_ + std::max(waited, nanoseconds(1000));
     now_ = std::chrono::floor<std::chrono::microseconds>(arrival);
 }

@@ -70,7 +70,7 @@ class RecordingMachine : public Machine {
     void consoleOperation() override;
     std::uint32_t tickCount() override;
     void sleepUntilTickAfter(std::uint32_t tick) override;
-    void waitForKey(std::chrono::microseconds limit) override;
+    void waitForKey(std::optional<std::chrono::microseconds> limit) override;
     FileSystem& files() override;
     void writeTerminal(std::string_view cp437) override;
     std::optional<std::string> environment(std::string_view name) override;

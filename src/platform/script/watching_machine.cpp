@@ -141,7 +141,7 @@ void WatchingMachine::sleepUntilTickAfter(std::uint32_t tick) {
     keepPace();
 }
 
-void WatchingMachine::waitForKey(std::chrono::microseconds limit) {
+void WatchingMachine::waitForKey(std::optional<std::chrono::microseconds> limit) {
     const nanoseconds from = replay_.elapsed();
     const bool same = samePictureAsBefore();
     replaying([&] { replay_.waitForKey(limit); });

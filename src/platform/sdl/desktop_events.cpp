@@ -36,8 +36,13 @@ void DesktopEvents::takeFetched() {
     }
 }
 
-DesktopEvents::Clock::time_point DesktopEvents::waitForEvent(std::chrono::milliseconds timeout) {
-    SDL_WaitEventTimeout(nullptr, static_cast<int>(timeout.count()));
+DesktopEvents::Clock::time_point DesktopEvents::waitForEvent(
+    std::optional<std::chrono::milliseconds> timeout) {
+    if (timeout) {
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(timeout->count()));
+    } else {
+        SDL_WaitEvent(nullptr);
+    }
     lastFetch_ = Clock::now();
     return lastFetch_;
 }

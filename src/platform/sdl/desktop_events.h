@@ -28,8 +28,9 @@ class DesktopEvents {
     void take(Clock::time_point now);
     // Takes in the events already fetched.
     void takeFetched();
-    // Waits until the desktop has an event or `timeout` has passed; the time it ended.
-    Clock::time_point waitForEvent(std::chrono::milliseconds timeout);
+    // Waits until the desktop has an event or `timeout` has passed (nullopt: until an event);
+    // the time it ended.
+    Clock::time_point waitForEvent(std::optional<std::chrono::milliseconds> timeout);
     // Forgets every event and key not yet taken (the window they were meant for is gone).
     void dropAll();
 

@@ -131,7 +131,7 @@ void SdlMachine::sleepUntilTickAfter(std::uint32_t tick) {
     }
 }
 
-void SdlMachine::waitForKey(std::chrono::microseconds limit) {
+void SdlMachine::waitForKey(std::optional<std::chrono::microseconds> limit) {
     auto now = Clock::now();
     if (const DisplayMemory* display = presenter_.display(); trace_) {
         trace_->keyWaitStarted(display == nullptr ? std::uint64_t{0} : display->generation);
@@ -139,7 +139,10 @@ void SdlMachine::waitForKey(std::chrono::microseconds limit) {
     // A program that waits for keys does not pace itself on the clock: it may catch up.
     clock_.followRunDelay();
     clock_.catchUp();
-    const auto deadline = now + limit;
+    std::optional<Clock::time_point> deadline;
+    if (limit) {
+        deadline = now + *limit;
+    }
     while (true) {
         events_.takeFetched();
         throwIfClosed();
@@ -150,14 +153,19 @@ void SdlMachine::waitForKey(std::chrono::microseconds limit) {
         }
         presenter_.showIfDue(now);
         now = Clock::now();
-        if (now >= deadline) {
+        if (deadline && now >= *deadline) {
             break;
         }
-        auto wake = deadline;
-        if (presenter_.pictureWaiting() && presenter_.nextPictureDue() < wake) {
+        // Awake only for a picture that falls due: otherwise until the desktop's next event.
+        std::optional<Clock::time_point> wake = deadline;
+        if (presenter_.pictureWaiting() && (!wake || presenter_.nextPictureDue() < *wake)) {
             wake = std::max(presenter_.nextPictureDue(), now);
         }
-        const auto timeout = std::chrono::ceil<std::chrono::milliseconds>(wake - now);
+        if (!wake) {
+            now = events_.waitForEvent(std::nullopt);
+            continue;
+        }
+        const auto timeout = std::chrono::ceil<std::chrono::milliseconds>(*wake - now);
         now = events_.waitForEvent(std::max(timeout, std::chrono::milliseconds(1)));
     }
 }

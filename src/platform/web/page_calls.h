@@ -8,7 +8,8 @@
 extern "C" {
 // Sleeps `milliseconds`, or until the page is shown again after it was hidden.
 void web_sleep(double milliseconds);
-// Sleeps `milliseconds`, or until a key comes (web_wake) or the page is shown again.
+// Sleeps `milliseconds` (a negative number: no limit), or until a key comes (web_wake) or the
+// page is shown again.
 void web_wait_for_key(double milliseconds);
 // Ends a key wait in progress.
 void web_wake();

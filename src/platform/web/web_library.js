@@ -12,7 +12,8 @@ mergeInto(LibraryManager.library, {
   web_wait_for_key__sig: 'vd',
   web_wait_for_key: function (milliseconds) {
     return Asyncify.handleSleep(function (wakeUp) {
-      Module.page.sleep(milliseconds, true, wakeUp);
+      // No limit: a timer too far off ever to fire (the longest a browser's timer can be).
+      Module.page.sleep(milliseconds < 0 ? 2147483647 : milliseconds, true, wakeUp);
     });
   },
 

@@ -127,14 +127,14 @@ void WebMachine::sleepUntilTickAfter(std::uint32_t tick) {
     }
 }
 
-void WebMachine::waitForKey(std::chrono::microseconds limit) {
+void WebMachine::waitForKey(std::optional<std::chrono::microseconds> limit) {
     // A program that waits for keys does not pace itself on the clock: it may catch up with
     // the time the page was hidden.
     if (!hidden_) {
         clock_.catchUp();
     }
     if (keys_.empty()) {
-        web_wait_for_key(millisecondsUntil(limit));
+        web_wait_for_key(limit ? millisecondsUntil(*limit) : -1);
     }
 }
 
