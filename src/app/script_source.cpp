@@ -1,9 +1,12 @@
 #include "app/script_source.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
@@ -17,8 +20,10 @@ struct Script {
     std::string error;  // why it could not be read, when it could not
 };
 
-Script readAll(std::FILE* file) {
+// `expected`: the file's size as far as it is known, so that its text is held only once.
+Script readAll(std::FILE* file, std::uintmax_t expected) {
     Script script;
+    script.text.reserve(expected);
     char buffer[65536];
     std::size_t got = 0;
     while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
@@ -32,7 +37,7 @@ Script readAll(std::FILE* file) {
 
 Script readScript(const std::string& name) {
     if (name == "-") {
-        return readAll(stdin);
+        return readAll(stdin, 0);
     }
     struct Closer {
         void operator()(std::FILE* file) const { std::fclose(file); }
@@ -41,12 +46,13 @@ Script readScript(const std::string& name) {
     if (!file) {
         return {{}, std::strerror(errno)};
     }
-    return readAll(file.get());
+    std::error_code unknown;
+    const std::uintmax_t size = std::filesystem::file_size(name, unknown);
+    return readAll(file.get(), unknown ? 0 : std::min<std::uintmax_t>(size, 1U << 30));
 }
 
-}  // namespace
-
-std::optional<platform::script::KeyScript> loadScript(const std::string& path) {
+std::optional<platform::script::KeyScript> load(const std::string& path,
+                                                const platform::script::ScriptSink* sink) {
     const std::string name = platform::script::escapedForMessage(path);  // as messages show it
     const Script script = readScript(path);
     if (!script.error.empty()) {
@@ -54,13 +60,25 @@ std::optional<platform::script::KeyScript> loadScript(const std::string& path) {
                   << "\n";
         return std::nullopt;
     }
-    auto parsed = platform::script::parseKeyScript(script.text);
+    auto parsed = sink == nullptr ? platform::script::parseKeyScript(script.text)
+                                  : platform::script::parseKeyScript(script.text, *sink);
     if (const auto* error = std::get_if<platform::script::ScriptError>(&parsed)) {
         std::cerr << "varstapunto: " << name << ":" << error->line << ": " << error->message
                   << "\n";
         return std::nullopt;
     }
     return std::move(std::get<platform::script::KeyScript>(parsed));
+}
+
+}  // namespace
+
+std::optional<platform::script::KeyScript> loadScript(const std::string& path) {
+    return load(path, nullptr);
+}
+
+std::optional<platform::script::KeyScript> loadScript(const std::string& path,
+                                                      const platform::script::ScriptSink& sink) {
+    return load(path, &sink);
 }
 
 std::map<std::string, std::string> hardwareHints() {

@@ -14,6 +14,10 @@ namespace app {
 // The script at `path` ("-": standard input); nothing, after a message on standard error,
 // when it can't be read or a line is malformed.
 std::optional<platform::script::KeyScript> loadScript(const std::string& path);
+// The same, each event handed to `sink` as its line is read (the result holds only the header
+// lines): a long script then costs only what the sink keeps of it.
+std::optional<platform::script::KeyScript> loadScript(const std::string& path,
+                                                      const platform::script::ScriptSink& sink);
 
 // The hardware hints as the program would find them on this machine.
 std::map<std::string, std::string> hardwareHints();

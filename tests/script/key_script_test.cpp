@@ -103,6 +103,45 @@ TEST(KeyScript, SkipsCommentsAndBlankLinesAndCountsThem) {
                          });
 }
 
+TEST(KeyScript, ASinkGetsTheHeaderFirstThenEachEventAsItsLineIsRead) {
+    // What the sink saw, in order: "header" with the clock's seconds, then each event's line.
+    const struct {
+        const char* what;
+        std::string script;
+        std::vector<std::string> seen;
+        int errorLine;  // 0: none
+    } cases[] = {
+        {"events",
+         "# a\nclock 00:00:07\n1 key a\n2 type bc\n3 end\n",
+         {"header 7", "event 3", "event 4", "event 5"},
+         0},
+        {"no event", "clock 00:00:09\n", {"header 9"}, 0},
+        {"an error", "1 key a\n2 key b\n1 key c\n", {"header -", "event 1", "event 2"}, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> seen;
+        const platform::script::ScriptSink sink{
+            [&](const KeyScript& header) {
+                EXPECT_TRUE(header.events.empty());
+                const auto clock = header.startTimeOfDay;
+                seen.push_back("header " + (clock ? std::to_string(*clock / 1s) : "-"));
+            },
+            [&](platform::script::ScriptEvent&& event) {
+                seen.push_back("event " + std::to_string(event.line));
+            }};
+        const auto result = parseKeyScript(c.script, sink);
+        EXPECT_EQ(seen, c.seen);
+        if (c.errorLine != 0) {
+            ASSERT_TRUE(std::holds_alternative<ScriptError>(result));
+            EXPECT_EQ(std::get<ScriptError>(result).line, c.errorLine);
+        } else {
+            ASSERT_TRUE(std::holds_alternative<KeyScript>(result));
+            EXPECT_TRUE(std::get<KeyScript>(result).events.empty());
+        }
+    }
+}
+
 TEST(KeyScript, AnEmptyScriptHasNoEvents) {
     EXPECT_TRUE(parsed("").events.empty());
     EXPECT_TRUE(parsed("# nothing\n\n").events.empty());

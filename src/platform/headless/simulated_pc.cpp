@@ -19,17 +19,21 @@ SimulatedPc::SimulatedPc(Options options, FileSystem& files)
 }
 
 void SimulatedPc::queueKey(Nanoseconds at, KeyEvent key) {
-    queueKeys(at, {key});
+    keys_.add(at, std::span(&key, 1));
 }
 
-void SimulatedPc::queueKeys(Nanoseconds at, std::vector<KeyEvent> keys) {
-    if (!keys.empty()) {
-        keys_.emplace(at, QueuedKeys{std::move(keys)});
-    }
+void SimulatedPc::queueKeys(Nanoseconds at, std::span<const KeyEvent> keys) {
+    keys_.add(at, keys);
 }
 
 void SimulatedPc::scheduleAction(Nanoseconds at, std::function<void()> action) {
-    actions_.emplace(at, std::move(action));
+    // A script schedules in time order: then the action goes at the end at once.
+    auto later = actions_.end();
+    if (!actions_.empty() && at < actions_.back().at) {
+        later = std::upper_bound(actions_.begin(), actions_.end(), at,
+                                 [](Nanoseconds t, const Action& a) { return t < a.at; });
+    }
+    actions_.insert(later, Action{at, std::move(action)});
 }
 
 bool SimulatedPc::hasPicture() const {
@@ -47,9 +51,9 @@ void SimulatedPc::runDueActions() {
     }
     runningActions_ = true;
     try {
-        while (!closed_ && !actions_.empty() && actions_.begin()->first <= elapsed_) {
-            auto action = std::move(actions_.begin()->second);
-            actions_.erase(actions_.begin());
+        while (!closed_ && !actions_.empty() && actions_.front().at <= elapsed_) {
+            auto action = std::move(actions_.front().run);
+            actions_.pop_front();
             try {
                 action();
             } catch (const CloseRequested&) {
@@ -80,15 +84,11 @@ void SimulatedPc::present() {
 std::optional<KeyEvent> SimulatedPc::pollKey() {
     runDueActions();
     throwIfClosed();
-    if (keys_.empty() || keys_.begin()->first > elapsed_) {
+    const auto next = keys_.nextTime();
+    if (!next || *next > elapsed_) {
         return std::nullopt;
     }
-    QueuedKeys& queued = keys_.begin()->second;
-    const KeyEvent key = queued.keys[queued.taken++];
-    if (queued.taken == queued.keys.size()) {
-        keys_.erase(keys_.begin());
-    }
-    return key;
+    return keys_.take();
 }
 
 void SimulatedPc::consoleOperation() {
@@ -114,10 +114,11 @@ void SimulatedPc::sleepUntilTickAfter(std::uint32_t tick) {
 void SimulatedPc::waitForKey(std::optional<std::chrono::microseconds> limit) {
     runDueActions();
     throwIfClosed();
-    if (!keys_.empty() && keys_.begin()->first <= elapsed_) {
+    const auto nextKey = keys_.nextTime();
+    if (nextKey && *nextKey <= elapsed_) {
         return;
     }
-    if (keys_.empty() && actions_.empty()) {
+    if (!nextKey && actions_.empty()) {
         if (endWhenIdle_) {
             closed_ = true;  // nothing will ever happen again: the script is over
             throw CloseRequested{};
@@ -131,11 +132,11 @@ void SimulatedPc::waitForKey(std::optional<std::chrono::microseconds> limit) {
     if (limit) {
         until = elapsed_ + std::max(Nanoseconds(*limit), Nanoseconds::zero());
     }
-    if (!keys_.empty()) {
-        until = std::min(until, keys_.begin()->first);
+    if (nextKey) {
+        until = std::min(until, *nextKey);
     }
     if (!actions_.empty()) {
-        until = std::min(until, actions_.begin()->first);
+        until = std::min(until, actions_.front().at);
     }
     advanceTo(until);
     throwIfClosed();

@@ -6,13 +6,15 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
-#include <vector>
 
 #include "platform/fault_injecting_file_system.h"
+#include "platform/headless/key_queue.h"
 #include "platform/machine.h"
 
 namespace platform::headless {
@@ -42,7 +44,7 @@ class SimulatedPc : public Machine {
     // A key press that reaches the keyboard at `at` since start; same times keep their order.
     void queueKey(Nanoseconds at, KeyEvent key);
     // Key presses that reach the keyboard at `at`, in their order, kept at 2 bytes a key.
-    void queueKeys(Nanoseconds at, std::vector<KeyEvent> keys);
+    void queueKeys(Nanoseconds at, std::span<const KeyEvent> keys);
     // Something that happens at `at` since start, run at the first machine call at or after it
     // (a screenshot, the end of a run). It may throw CloseRequested.
     void scheduleAction(Nanoseconds at, std::function<void()> action);
@@ -89,13 +91,13 @@ class SimulatedPc : public Machine {
     std::string terminal_;
     std::optional<int> finishedWith_;
     std::uint32_t startTick_ = 0;
-    struct QueuedKeys {
-        std::vector<KeyEvent> keys;
-        std::size_t taken = 0;
+    KeyQueue keys_;
+    struct Action {
+        Nanoseconds at;
+        std::function<void()> run;
     };
-    std::multimap<Nanoseconds, QueuedKeys> keys_;  // equal times stay in the order queued
-    std::multimap<Nanoseconds, std::function<void()>> actions_;
-    bool closed_ = false;  // the run has ended (an action or the idle end); sticky
+    std::deque<Action> actions_;  // in time order; equal times in the order scheduled
+    bool closed_ = false;         // the run has ended (an action or the idle end); sticky
     bool runningActions_ = false;
     FaultInjectingFileSystem faults_;
 };

@@ -15,6 +15,9 @@ using std::chrono::nanoseconds;
 
 class Parser {
   public:
+    // Events go to `sink` when there is one, into the script's events otherwise.
+    explicit Parser(const ScriptSink* sink) : sink_(sink) {}
+
     std::variant<KeyScript, ScriptError> parse(std::string_view text) {
         int number = 0;
         while (!text.empty()) {
@@ -37,6 +40,7 @@ class Parser {
                 return ScriptError{number, std::move(failure->message)};
             }
         }
+        giveHeader();
         return std::move(script_);
     }
 
@@ -192,9 +196,24 @@ class Parser {
     }
 
     void add(nanoseconds at, ScriptAction action, int number) {
-        script_.events.push_back({at, std::move(action), number});
+        if (sink_ == nullptr) {
+            script_.events.push_back({at, std::move(action), number});
+            return;
+        }
+        giveHeader();
+        sink_->event({at, std::move(action), number});
     }
 
+    // The lines before the first event are the header: once they are read, the sink has it.
+    void giveHeader() {
+        if (sink_ != nullptr && !headerGiven_) {
+            headerGiven_ = true;
+            sink_->header(script_);
+        }
+    }
+
+    const ScriptSink* sink_;
+    bool headerGiven_ = false;
     KeyScript script_;
     nanoseconds last_{0};
     bool sawEvent_ = false;
@@ -203,7 +222,11 @@ class Parser {
 }  // namespace
 
 std::variant<KeyScript, ScriptError> parseKeyScript(std::string_view text) {
-    return Parser{}.parse(text);
+    return Parser{nullptr}.parse(text);
+}
+
+std::variant<KeyScript, ScriptError> parseKeyScript(std::string_view text, const ScriptSink& sink) {
+    return Parser{&sink}.parse(text);
 }
 
 std::optional<std::string> recordLine(std::string_view recordFile) {

@@ -13,6 +13,7 @@
 // Lines starting with "#" and blank lines are skipped.
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,6 +63,18 @@ inline constexpr std::chrono::seconds kLatestScriptTime{365LL * 24 * 60 * 60};
 inline constexpr std::size_t kLongestScriptLine = 1024 * 1024;
 
 std::variant<KeyScript, ScriptError> parseKeyScript(std::string_view text);
+
+// Where a script's events go as its lines are read, for a reader that keeps no whole
+// KeyScript: `header` once the lines before the first event are read (at the end when there
+// is no event), then `event` for each event, in time order.
+struct ScriptSink {
+    std::function<void(const KeyScript& header)> header;
+    std::function<void(ScriptEvent&& event)> event;
+};
+// As above, but each event goes to `sink` instead of into the result's events, so that a long
+// script costs only what the sink keeps of it. After an error the sink has had the events
+// before the line at fault.
+std::variant<KeyScript, ScriptError> parseKeyScript(std::string_view text, const ScriptSink& sink);
 
 // The script's first line for a time of day: "clock HH:MM:SS" and the fraction, if any.
 std::string clockLine(std::chrono::nanoseconds timeOfDay);

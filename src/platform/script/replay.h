@@ -10,9 +10,12 @@
 
 namespace platform::script {
 
-// Queues the script's keys and ends on `pc` (the typed keys are moved out of the script);
-// each screenshot line calls `screenshot` at its time, when given one.
-void playScript(headless::SimulatedPc& pc, KeyScript& script,
+// Queues the script's keys and ends on `pc`; each screenshot line calls `screenshot` at its
+// time, when given one.
+void playScript(headless::SimulatedPc& pc, const KeyScript& script,
                 const std::function<void(const ScriptEvent&)>& screenshot = {});
+
+// Queues one event's keys, or its end, on `pc`; a screenshot is left to the caller.
+void playEvent(headless::SimulatedPc& pc, const ScriptEvent& event);
 
 }  // namespace platform::script
