@@ -33,7 +33,8 @@ int runDesktop(const Options& options) {
             scriptFile.emplace(*options.recordScript);
         }
         machine.emplace(platform::sdl::SdlMachine::Options{
-            options.fullscreen, options.recordScript == "-", place.directory.string()});
+            options.fullscreen, options.recordScript == "-", place.directory.string(),
+            platform::sdl::drawingNamed(options.renderer.value_or(""))});
     } catch (const platform::sdl::DisplayFailure& failure) {
         std::fprintf(stderr,
                      "varstapunto: %s\n(--headless SCRIPT plays the game without a display)\n",

@@ -106,6 +106,17 @@ constexpr OptionDescription kOptions[] = {
          return std::nullopt;
      },
      "start the window in full screen (Alt+Enter toggles it)"},
+    {"--renderer", "", Kind::Value, "HOW", "software or accelerated",
+     [](Options& options, std::string_view how) -> std::optional<UsageError> {
+         if (how != "software" && how != "accelerated") {
+             return UsageError{"--renderer is software or accelerated, not " + quoted(how)};
+         }
+         options.renderer = std::string(how);
+         return std::nullopt;
+     },
+     "draw the window with the processor (software) or the graphics\n"
+     "processor (accelerated); by default software where OpenGL is a\n"
+     "software rasterizer or missing"},
     {"--record", "", Kind::Value, "FILE", "a file to write the key script to",
      [](Options& options, std::string_view file) -> std::optional<UsageError> {
          options.recordScript = std::string(file);
@@ -159,6 +170,9 @@ std::optional<UsageError> refusedCombination(const Options& options,
     if (options.headlessScript) {
         if (options.fullscreen) {
             return UsageError{"--fullscreen is for the window; --headless has no display"};
+        }
+        if (options.renderer) {
+            return UsageError{"--renderer is for the window; --headless has no display"};
         }
         if (options.recordScript) {
             return UsageError{

@@ -16,6 +16,7 @@ struct Options {
     std::optional<std::string> recordScript;                                // --record FILE
     std::optional<std::string> recordDirectory;                             // --dir DIR
     std::optional<std::string> watchScript;                                 // --watch FILE
+    std::optional<std::string> renderer;  // --renderer: "software" or "accelerated"
 };
 
 struct HelpRequested {};

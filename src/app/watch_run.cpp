@@ -75,7 +75,9 @@ int runWatch(const Options& options) {
 
     std::optional<platform::sdl::SdlMachine> window;
     try {
-        window.emplace(platform::sdl::SdlMachine::Options{options.fullscreen, false, directory});
+        window.emplace(platform::sdl::SdlMachine::Options{
+            options.fullscreen, false, directory,
+            platform::sdl::drawingNamed(options.renderer.value_or(""))});
     } catch (const platform::sdl::DisplayFailure& failure) {
         std::fprintf(stderr,
                      "varstapunto: %s\n(--headless SCRIPT plays the game without a display)\n",

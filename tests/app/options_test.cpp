@@ -35,6 +35,7 @@ TEST(Options, ReadsEveryOption) {
         bool fullscreen;
         std::optional<std::string> record;
         std::optional<std::string> directory = std::nullopt;
+        std::optional<std::string> renderer = std::nullopt;
     } cases[] = {
         {{}, std::nullopt, 1us, false, std::nullopt},
         {{"--headless", "play.txt"}, "play.txt", 1us, false, std::nullopt},
@@ -53,6 +54,20 @@ TEST(Options, ReadsEveryOption) {
         {{"--record=-"}, std::nullopt, 1us, false, "-"},
         {{"--dir", "/tmp/x"}, std::nullopt, 1us, false, std::nullopt, "/tmp/x"},
         {{"--headless", "s", "--dir=."}, "s", 1us, false, std::nullopt, "."},
+        {{"--renderer", "software"},
+         std::nullopt,
+         1us,
+         false,
+         std::nullopt,
+         std::nullopt,
+         "software"},
+        {{"--renderer=accelerated"},
+         std::nullopt,
+         1us,
+         false,
+         std::nullopt,
+         std::nullopt,
+         "accelerated"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(joined(c.arguments));
@@ -65,6 +80,7 @@ TEST(Options, ReadsEveryOption) {
         EXPECT_EQ(options->recordScript, c.record);
         EXPECT_EQ(options->recordDirectory, c.directory);
         EXPECT_FALSE(options->watchScript.has_value());
+        EXPECT_EQ(options->renderer, c.renderer);
     }
     const auto watching = parse({"--watch", "lift.keys", "--fullscreen", "--dir", "d"});
     ASSERT_TRUE(std::holds_alternative<Options>(watching));
@@ -118,6 +134,8 @@ TEST(Options, RefusesBadArgumentsClearly) {
         {{"--headless", "s", "--op-time", "1", "--op-time", "2"}, "--op-time given twice"},
         {{"--op-time", "5"}, "needs --headless"},
         {{"--headless", "s", "--fullscreen"}, "--headless has no display"},
+        {{"--renderer", "opengl"}, "--renderer is software or accelerated, not 'opengl'"},
+        {{"--renderer=software", "--headless", "s"}, "--headless has no display"},
         {{"--record", "r", "--headless", "s"}, "--headless replays one"},
         {{"--headless", "s", "--op-time", "0.0001"}, "at least 0.001"},
         {{"--watch"}, "--watch needs a key script"},

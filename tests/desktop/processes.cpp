@@ -123,7 +123,7 @@ bool onPath(const std::string& program) {
     return false;
 }
 
-VirtualDisplay::VirtualDisplay() {
+VirtualDisplay::VirtualDisplay(const std::string& screenDirectory) {
     // The server picks a free display and writes its number to the pipe.
     int pipe[2];
     if (::pipe(pipe) != 0) {
@@ -133,6 +133,9 @@ VirtualDisplay::VirtualDisplay() {
     launch.arguments = {"Xvfb",      "-displayfd", std::to_string(pipe[1]),
                         "-screen",   "0",          "1280x1024x24",
                         "-nolisten", "tcp"};
+    if (!screenDirectory.empty()) {
+        launch.arguments.insert(launch.arguments.end(), {"-fbdir", screenDirectory});
+    }
     launch.keepOpen = pipe[1];
     server_.emplace(launch);
     ::close(pipe[1]);

@@ -44,10 +44,11 @@ std::string output(const Launch& launch, std::chrono::milliseconds limit);
 // Whether a program of this name is on the PATH.
 bool onPath(const std::string& program);
 
-// A virtual X server on a free display, for as long as it lives.
+// A virtual X server on a free display, for as long as it lives; with a `screenDirectory`,
+// its screen is kept there as it is shown, an XWD file (Xvfb_screen0).
 class VirtualDisplay {
   public:
-    VirtualDisplay();
+    explicit VirtualDisplay(const std::string& screenDirectory = {});
     const std::string& name() const { return name_; }  // such as ":3"
 
   private:

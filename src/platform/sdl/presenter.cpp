@@ -58,12 +58,18 @@ void Presenter::updateHelp() {
 
 void Presenter::openWindow() {
     try {
-        window_ = std::make_unique<Window>(fullscreen_);
+        window_ = std::make_unique<Window>(fullscreen_, drawing_);
     } catch (const DisplayFailure& failure) {
         // The program stops with an error line; this says why.
+        windowFailure_ = failure.what();
         std::fprintf(stderr, "varstapunto: %s\n", failure.what());
         throw;
     }
+    if (!window_->fallback().empty()) {
+        std::fprintf(stderr, "varstapunto: drawing without OpenGL: %s\n",
+                     window_->fallback().c_str());
+    }
+    drawing_ = {window_->drawing(), true};  // found out once for every later window
     refreshInterval_ = window_->refreshInterval();
     window_->setTitle(windowTitle(finnish_, notice_.text()));
     // The first picture waits for the next poll: a screen just switched is still blank, and

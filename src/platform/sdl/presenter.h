@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/display_memory.h"
 #include "platform/machine.h"
@@ -25,6 +26,11 @@ class Presenter {
     Presenter(bool fullscreen, Trace* trace, std::function<void()> windowClosed);
 
     void attach(const DisplayMemory& display) { display_ = &display; }
+    // How the windows draw (chosen once at start); a window that can't have OpenGL decides
+    // it for the windows after it.
+    void setDrawing(DrawingChoice choice) { drawing_ = choice; }
+    // Why the last window could not be opened ("": it was).
+    const std::string& windowFailure() const { return windowFailure_; }
     const DisplayMemory* display() const { return display_; }
 
     // Shows the screen memory when it changed and a display refresh has passed since the last
@@ -64,6 +70,8 @@ class Presenter {
     std::function<void()> windowClosed_;
     const DisplayMemory* display_ = nullptr;
     std::unique_ptr<Window> window_;
+    DrawingChoice drawing_;
+    std::string windowFailure_;
     VideoMode modeShown_ = VideoMode::Startup;
     std::uint64_t shownGeneration_ = 0;
     bool redrawNeeded_ = false;

@@ -15,6 +15,7 @@ SdlMachine::SdlMachine(Options options)
       terminal_(options_.terminalOnStandardError ? stderr : stdout),
       presenter_(options_.fullscreen, trace_.get(), [this] { events_.dropAll(); }),
       events_(presenter_, [this] { takeScreenshot(); }) {
+    presenter_.setDrawing(chooseDrawing(drawingFacts(options_.drawing)));
     if (trace_) {
         trace_->started();
     }
@@ -196,7 +197,10 @@ void SdlMachine::finish(int exitStatus) {
     }
     // Started from a desktop launcher, nobody sees the terminal: show how the run ended.
     if (exitStatus != 0 && !terminal_.seen()) {
-        const std::string message = terminal_.lastLine();
+        std::string message = terminal_.lastLine();
+        if (!presenter_.windowFailure().empty()) {
+            message = presenter_.windowFailure() + "\n" + message;  // and why
+        }
         if (!message.empty()) {
             SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "VARSTAPUNTO", message.c_str(), nullptr);
         }

@@ -12,6 +12,7 @@
 #include "platform/machine.h"
 #include "platform/posix/posix_file_system.h"
 #include "platform/sdl/desktop_events.h"
+#include "platform/sdl/drawing_choice.h"
 #include "platform/sdl/held_back_clock.h"
 #include "platform/sdl/presenter.h"
 #include "platform/sdl/screenshots.h"
@@ -30,6 +31,8 @@ class SdlMachine : public Machine {
         // Where the program's files are found and screenshots are written ("": the current
         // directory).
         std::string directory;
+        // How the window draws when asked (--renderer); otherwise chosen for this machine.
+        std::optional<Drawing> drawing;
     };
 
     // Connects to the desktop; DisplayFailure when there is none, std::runtime_error when the

@@ -1,6 +1,7 @@
 #include "platform/sdl/window.h"
 
 #include <cstring>
+#include <string>
 
 namespace platform::sdl {
 namespace {
@@ -11,7 +12,7 @@ namespace {
 
 }  // namespace
 
-Window::Window(bool fullscreen) {
+Window::Window(bool fullscreen, DrawingChoice choice) {
     SDL_Rect usable{0, 0, 1024, 768};
     SDL_GetDisplayUsableBounds(0, &usable);
     const Size size = startingWindowSize({usable.w, usable.h});
@@ -19,34 +20,85 @@ Window::Window(bool fullscreen) {
     if (fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
-    // Made for OpenGL from the start when the renderer will use it (SDL's first choice), so
-    // that SDL need not make the window a second time for the renderer.
-    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    const bool software = driver != nullptr && SDL_strcasecmp(driver, "software") == 0;
-    for (const Uint32 graphics : {software ? 0u : Uint32{SDL_WINDOW_OPENGL}, 0u}) {
-        window_ = SDL_CreateWindow("VARSTAPUNTO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   size.width, size.height, flags | graphics);
-        if (window_ == nullptr) {
-            fail("cannot open the window");
-        }
-        renderer_ = SDL_CreateRenderer(window_, -1, 0);
-        if (renderer_ != nullptr) {
-            break;
-        }
-        SDL_DestroyWindow(window_);  // and once more without OpenGL
-        window_ = nullptr;
+    std::string cause;
+    if (choice.drawing == Drawing::Accelerated) {
+        cause = openAccelerated(size, flags, choice.forced);
     }
     if (renderer_ == nullptr) {
-        fail("cannot draw in the window");
+        openSoftware(size, flags, cause);
+        if (!cause.empty()) {
+            fallback_ = cause;
+        }
     }
     SDL_SetWindowMinimumSize(window_, 320, 240);
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
-    targetsSupported_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+    // The whole-factor step before a smooth one is worth it only on the graphics processor.
+    targetsSupported_ =
+        drawing_ == Drawing::Accelerated && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
     if (fullscreen) {
         SDL_ShowCursor(SDL_DISABLE);
     }
     SDL_StartTextInput();
+}
+
+std::string Window::openAccelerated(Size size, Uint32 flags, bool forced) {
+    // Made for OpenGL from the start, so that SDL need not make the window a second time for
+    // its renderer.
+    window_ = SDL_CreateWindow("VARSTAPUNTO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               size.width, size.height, flags | SDL_WINDOW_OPENGL);
+    if (window_ == nullptr) {
+        return std::string("no OpenGL window (") + SDL_GetError() + ")";
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer_ == nullptr) {
+        const std::string cause = std::string("no accelerated renderer (") + SDL_GetError() + ")";
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        return cause;
+    }
+    drawing_ = Drawing::Accelerated;
+    const std::string name = openGlRenderer();
+    if (!forced && isSoftwareRasterizer(name)) {
+        // OpenGL on the processor: SDL's own software renderer does the same work for less.
+        SDL_DestroyRenderer(renderer_);
+        SDL_DestroyWindow(window_);
+        renderer_ = nullptr;
+        window_ = nullptr;
+    }
+    return {};
+}
+
+void Window::openSoftware(Size size, Uint32 flags, const std::string& cause) {
+    // The window's own pixels, not a texture of an OpenGL renderer that SDL would make for them.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    const auto failed = [&](const std::string& what) {
+        throw DisplayFailure(what + ": " + SDL_GetError() +
+                             (cause.empty() ? std::string() : "; before that: " + cause));
+    };
+    window_ = SDL_CreateWindow("VARSTAPUNTO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               size.width, size.height, flags);
+    if (window_ == nullptr) {
+        failed("cannot open the window");
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer_ == nullptr) {
+        failed("cannot draw in the window");
+    }
+    drawing_ = Drawing::Software;
+}
+
+std::string Window::openGlRenderer() const {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    if (info.name == nullptr || std::strncmp(info.name, "opengl", 6) != 0) {
+        return {};
+    }
+    constexpr unsigned kRenderer = 0x1F01;  // GL_RENDERER
+    using GetString = const unsigned char* (*)(unsigned);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString == nullptr ? nullptr : getString(kRenderer);
+    return name == nullptr ? std::string() : std::string(reinterpret_cast<const char*>(name));
 }
 
 Window::~Window() {

@@ -11,6 +11,7 @@
 
 #include "platform/screen_fit.h"
 #include "platform/screen_image.h"
+#include "platform/sdl/drawing_choice.h"
 #include "platform/sdl/help_box.h"
 
 namespace platform::sdl {
@@ -22,7 +23,8 @@ struct DisplayFailure : std::runtime_error {
 
 class Window {
   public:
-    explicit Window(bool fullscreen);
+    // Drawn as `choice` says, or without OpenGL when it can't be had (fallback() says why).
+    Window(bool fullscreen, DrawingChoice choice);
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
     ~Window();
@@ -38,6 +40,9 @@ class Window {
     void setHelp(std::vector<std::string> lines) { helpBox_.setLines(std::move(lines)); }
 
     std::uint32_t id() const { return SDL_GetWindowID(window_); }
+    // How the window draws, and why without OpenGL when it was asked for ("": it was not).
+    Drawing drawing() const { return drawing_; }
+    const std::string& fallback() const { return fallback_; }
     // The time between two refreshes of the display the window is on.
     std::chrono::nanoseconds refreshInterval() const;
     // Lets go of the textures (a reset graphics device has lost them); the next picture makes
@@ -45,11 +50,19 @@ class Window {
     void freeTextures();
 
   private:
+    // The OpenGL window and its renderer; the cause when they can't be had. Neither is left
+    // when OpenGL is a software rasterizer and the choice was not forced.
+    std::string openAccelerated(Size size, Uint32 flags, bool forced);
+    void openSoftware(Size size, Uint32 flags, const std::string& cause);
+    // GL_RENDERER of the renderer's OpenGL context ("": not OpenGL).
+    std::string openGlRenderer() const;
     void upload(const IndexedImage& image);
     void draw();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    Drawing drawing_ = Drawing::Software;
+    std::string fallback_;
     SDL_Texture* image_ = nullptr;  // the picture at its own size
     SDL_Texture* sharp_ = nullptr;  // scaled up by whole factors, for a smooth last step
     Size imageSize_{};
