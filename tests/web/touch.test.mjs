@@ -210,6 +210,32 @@ describe('the page on a phone and at a desktop', () => {
     }
   });
 
+  test('the subtitle: shown unless the browser is Finnish, toggled and remembered, the ' +
+       'Caps Lock hint after a capital', async (t) => {
+    const subtitle = (page) => page.$eval('#subtitle', (element) =>
+      (element.hidden ? 'hidden: ' : '') + element.textContent);
+    const english = await openAt(t, desktop, { touch: false, locale: 'en-US' });
+    assert.match(await subtitle(english), /^Press J and K in turn/);
+    await english.keyboard.press('x');
+    await english.waitForFunction(() =>
+      !/^Press J and K/.test(document.getElementById('subtitle').textContent));
+    const play = await subtitle(english);
+    await english.keyboard.press('Shift+J');
+    await english.waitForFunction(() =>
+      /Caps Lock/.test(document.getElementById('subtitle').textContent));
+    assert.ok((await subtitle(english)).startsWith(play), 'the hint under the subtitle');
+
+    const finnish = await openAt(t, desktop, { touch: false, locale: 'fi-FI' });
+    assert.match(await subtitle(finnish), /^hidden: Press J and K/);
+    await finnish.click('#subtitles');
+    assert.match(await subtitle(finnish), /^Press J and K/, 'shown on request');
+    await finnish.reload();
+    await expectPicture(finnish, golden.title);
+    assert.match(await subtitle(finnish), /^Press J and K/, 'the choice remembered');
+    await finnish.click('#subtitles');
+    assert.match(await subtitle(finnish), /^hidden: /);
+  });
+
   test('the page\'s words in English, or in Finnish for a Finnish browser; the full-screen ' +
        'button', async (t) => {
     const cases = [

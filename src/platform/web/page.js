@@ -236,6 +236,7 @@
   Module.page = {
     keyDown: keyDown,
     nameKeys: nameKeys,
+    nameEnded: blurKeys,
     running: function () { return running; },
     say: say,
     sleep: sleep,

@@ -3,9 +3,12 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
+#include <ctime>
+#include <string>
 #include <string_view>
 
 #include "platform/screen_image.h"
+#include "platform/screenshot_as_seen.h"
 #include "platform/web/key_translation.h"
 #include "platform/web/web_machine.h"
 
@@ -71,6 +74,26 @@ EMSCRIPTEN_KEEPALIVE int web_picture_height() {
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* web_picture_pixels() {
     const auto* machine = platform::web::WebMachine::current();
     return machine != nullptr ? machine->shownPicture().pixels.data() : nullptr;
+}
+
+// The block of pixels each pixel of the picture becomes in a screenshot as the player saw it.
+EMSCRIPTEN_KEEPALIVE int web_picture_block_width() {
+    return platform::pixelBlockAsSeen({web_picture_width(), web_picture_height()}).width;
+}
+
+EMSCRIPTEN_KEEPALIVE int web_picture_block_height() {
+    return platform::pixelBlockAsSeen({web_picture_width(), web_picture_height()}).height;
+}
+
+// The screenshot's file name for the local time now; `attempt` 2 and on for more in one
+// second.
+EMSCRIPTEN_KEEPALIVE const char* web_screenshot_name(int attempt) {
+    static std::string name;
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    name = platform::screenshotName(local, attempt);
+    return name.c_str();
 }
 
 // The 16 colours as 0xRRGGBB.

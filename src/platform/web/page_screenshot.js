@@ -5,24 +5,15 @@
 (function () {
   'use strict';
 
-  // The width of a pixel's block; its height makes the picture 4:3.
-  var kBlockWidth = 5;
-
   var lastName = '';
-  var sameSecond = 0;
-
-  function twoDigits(number) {
-    return (number < 10 ? '0' : '') + number;
-  }
+  var attempt = 1;
 
   // varstapunto-YYYYMMDD-HHMMSS.png in local time, with -2, -3 ... for more in one second.
-  function fileName(now) {
-    var name = 'varstapunto-' + now.getFullYear() + twoDigits(now.getMonth() + 1) +
-               twoDigits(now.getDate()) + '-' + twoDigits(now.getHours()) +
-               twoDigits(now.getMinutes()) + twoDigits(now.getSeconds());
-    sameSecond = name === lastName ? sameSecond + 1 : 1;
-    lastName = name;
-    return name + (sameSecond > 1 ? '-' + sameSecond : '') + '.png';
+  function fileName() {
+    var first = UTF8ToString(Module._web_screenshot_name(1));
+    attempt = first === lastName ? attempt + 1 : 1;
+    lastName = first;
+    return attempt > 1 ? UTF8ToString(Module._web_screenshot_name(attempt)) : first;
   }
 
   function save(bytes, name) {
@@ -43,9 +34,9 @@
                               Module._web_picture_pixels() + width * height);
     var palette = Array.from(HEAPU32.subarray(Module._web_palette() >> 2,
                                               (Module._web_palette() >> 2) + 16));
-    var blockHeight = Math.round((kBlockWidth * width * 3) / (4 * height));
-    var name = fileName(new Date());
-    indexedPng(width, height, pixels, palette, kBlockWidth, blockHeight).then(function (bytes) {
+    var name = fileName();
+    indexedPng(width, height, pixels, palette, Module._web_picture_block_width(),
+               Module._web_picture_block_height()).then(function (bytes) {
       save(bytes, name);
     }, function (error) {
       Module.page.say(pageWords.word('noScreenshot', error));

@@ -27,6 +27,11 @@ mergeInto(LibraryManager.library, {
     Module.page.show(rgba, width, height);
   },
 
+  web_subtitle__sig: 'vii',
+  web_subtitle: function (utf8, nameEntry) {
+    Module.page.subtitle(UTF8ToString(utf8), nameEntry !== 0);
+  },
+
   web_terminal__sig: 'vii',
   web_terminal: function (utf8, length) {
     Module.page.terminal(UTF8ToString(utf8, length));

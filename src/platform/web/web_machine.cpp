@@ -6,6 +6,7 @@
 
 #include "platform/cp437.h"
 #include "platform/posix/local_time.h"
+#include "platform/subtitles.h"
 #include "platform/web/page_calls.h"
 
 namespace platform::web {
@@ -15,6 +16,9 @@ namespace {
 constexpr std::size_t kKeyQueueLimit = 4096;
 
 WebMachine* currentMachine = nullptr;
+
+// The terminal's text kept for its subtitle: more than its longest line.
+constexpr std::size_t kTerminalKept = 512;
 
 // A colour of the palette as the canvas's bytes R, G, B, A.
 std::uint32_t canvasColour(std::uint8_t colour) {
@@ -49,6 +53,9 @@ WebMachine* WebMachine::current() {
 void WebMachine::keyTyped(KeyEvent key) {
     if (keys_.size() < kKeyQueueLimit) {
         keys_.push_back(key);
+    }
+    if (display_ != nullptr && isIgnoredCapital(*display_, key.code)) {
+        updateSubtitle(kCapsLockHint);
     }
     web_wake();
 }
@@ -90,6 +97,8 @@ void WebMachine::showIfChanged() {
     }
     *shown_ = *display_;
     hasShown_ = true;
+    screenSubtitle_ = subtitleFor(*display_);
+    updateSubtitle();
     shownImage_ = renderScreen(*display_);
     if (display_->mode == VideoMode::Startup) {
         web_show(nullptr, 0, 0);
@@ -99,6 +108,21 @@ void WebMachine::showIfChanged() {
     std::transform(shownImage_.pixels.begin(), shownImage_.pixels.end(), picture_.begin(),
                    canvasColour);
     web_show(picture_.data(), shownImage_.width, shownImage_.height);
+}
+
+void WebMachine::updateSubtitle(std::string_view hint) {
+    std::string subtitle =
+        screenSubtitle_.empty() ? subtitleForTerminal(terminalText_) : screenSubtitle_;
+    if (!hint.empty()) {
+        subtitle += (subtitle.empty() ? "" : "\n") + std::string(hint);
+    }
+    const bool nameEntry = display_ != nullptr && screenShown(*display_) == Screen::NameEntry;
+    if (subtitle == shownSubtitle_ && nameEntry == nameEntry_) {
+        return;
+    }
+    shownSubtitle_ = subtitle;
+    nameEntry_ = nameEntry;
+    web_subtitle(subtitle.c_str(), nameEntry ? 1 : 0);
 }
 
 // --- Keyboard ---
@@ -146,6 +170,11 @@ void WebMachine::writeTerminal(std::string_view cp437) {
     }
     const std::string text = cp437ToUtf8(cp437);
     web_terminal(text.data(), static_cast<int>(text.size()));
+    terminalText_ += cp437;
+    if (terminalText_.size() > kTerminalKept) {
+        terminalText_.erase(0, terminalText_.size() - kTerminalKept);
+    }
+    updateSubtitle();
 }
 
 std::optional<std::string> WebMachine::environment(std::string_view) {

@@ -59,6 +59,9 @@ class WebMachine : public Machine {
     Clock::time_point programTime() const;
     // Renders the screen memory for the page when it shows another picture than the last.
     void showIfChanged();
+    // Tells the page the subtitle of what the screen (or else the terminal) shows, when it
+    // changed; `hint` is a line said under it.
+    void updateSubtitle(std::string_view hint = {});
 
     TickClock clock_;
     bool hidden_ = false;
@@ -74,6 +77,11 @@ class WebMachine : public Machine {
     std::vector<std::uint32_t> picture_;  // RGBA, as the canvas takes it
 
     std::deque<KeyEvent> keys_;
+
+    std::string screenSubtitle_;
+    std::string terminalText_;  // the terminal's last lines, code page 437
+    std::string shownSubtitle_;
+    bool nameEntry_ = false;
 };
 
 }  // namespace platform::web
