@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The browser build's figures, in Debian's headless chromium on 127.0.0.1:
-#   - load to title: from navigation to the first picture on the canvas (the title screen);
-#   - main-thread busy time on the idle title and play screens (DevTools Performance metrics,
-#     TaskDuration over 10 s);
+#   - load to title: from navigation to the first picture on the canvas (the title screen), at
+#     a first visit and at a repeat visit that the service worker serves from its cache;
+#   - main-thread busy time on the idle title and play screens with the subtitle shown
+#     (DevTools Performance metrics, TaskDuration over 10 s);
 #   - steps per second during a lift (the game's two steps per clock tick).
 # Usage: bench/web.sh  (builds the web preset first; needs npm ci's playwright-core)
 set -euo pipefail
@@ -27,16 +28,18 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 let total = 0;
-for (const name of ['index.html', 'index.js', 'index.wasm']) {
+for (const name of ['index.html', 'index.js', 'index.wasm', 'sw.js', 'manifest.webmanifest',
+                    'icon-192.png', 'icon-512.png']) {
   const bytes = readFileSync(join(webDir, name));
   const gzipped = gzipSync(bytes, { level: 9 }).length;
   total += gzipped;
   console.log(`${name}: ${bytes.length} bytes, ${gzipped} gzipped`);
 }
-console.log(`the three files gzipped: ${total} bytes (${(total / 1024).toFixed(1)} KiB)`);
+console.log(`the page's files gzipped: ${total} bytes (${(total / 1024).toFixed(1)} KiB)`);
 
-// Load to title, on fresh profiles (first visits: the record is seeded into IndexedDB).
-const loads = [];
+// Load to title on fresh profiles: the first visit (the record is seeded into IndexedDB, the
+// service worker fills its cache), then a repeat visit in a new tab, served by the worker.
+const loads = { first: [], repeat: [] };
 for (let i = 0; i < 7; ++i) {
   const context = await browser.newContext();
   await context.addInitScript(() => {
@@ -47,13 +50,30 @@ for (let i = 0; i < 7; ++i) {
       }
     }).observe(document, { attributes: true, subtree: true, attributeFilter: ['data-frames'] });
   });
-  const page = await openGame(context, server.url);
-  await expectPicture(page, title);
-  loads.push(await page.evaluate(() => window.firstPictureAt));
+  const first = await openGame(context, server.url);
+  await expectPicture(first, title);
+  loads.first.push(await first.evaluate(() => window.firstPictureAt));
+  await first.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    while (!navigator.serviceWorker.controller) {
+      await new Promise((resolve) => setTimeout(resolve, 20));
+    }
+  });
+  await first.close();
+  const repeat = await openGame(context, server.url);
+  await expectPicture(repeat, title);
+  const served = await repeat.evaluate(() => Boolean(navigator.serviceWorker.controller));
+  if (!served) {
+    throw new Error('the repeat visit was not served by the service worker');
+  }
+  loads.repeat.push(await repeat.evaluate(() => window.firstPictureAt));
   await context.close();
 }
-console.log(`load to title: median ${median(loads).toFixed(0)} ms, ` +
-            `slowest ${Math.max(...loads).toFixed(0)} ms of ${loads.length} loads (target 300 ms)`);
+for (const [visit, times] of Object.entries(loads)) {
+  console.log(`load to title, ${visit} visit: median ${median(times).toFixed(0)} ms, slowest ` +
+              `${Math.max(...times).toFixed(0)} ms of ${times.length} loads (target 300 ms; ` +
+              'the repeat no slower than the first)');
+}
 
 const context = await browser.newContext();
 const page = await openGame(context, server.url);
@@ -73,8 +93,12 @@ async function busy(what, seconds) {
   const span = after.at - before.at;
   const task = (100 * (after.task - before.task)) / span;
   const script = (100 * (after.script - before.script)) / span;
-  console.log(`idle ${what}: main thread busy ${task.toFixed(2)} % of ${span.toFixed(1)} s ` +
-              `(script ${script.toFixed(2)} %; target at most 1 %)`);
+  const shown = await page.evaluate(() => {
+    const subtitle = document.getElementById('subtitle');
+    return subtitle.hidden ? 'hidden' : 'shown';
+  });
+  console.log(`idle ${what}: main thread busy ${task.toFixed(3)} % of ${span.toFixed(1)} s ` +
+              `(script ${script.toFixed(3)} %; subtitle ${shown}; target at most 0.05 %)`);
 }
 await busy('title screen', 10);
 await page.keyboard.press('x');
