@@ -54,7 +54,7 @@ start_game() {
     pids+=("$game")
     local window=""
     for _ in $(seq 400); do
-        window=$(xdotool search --onlyvisible --name '^VARSTAPUNTO$' 2>/dev/null | head -1) || true
+        window=$(xdotool search --onlyvisible --name '^VARSTAPUNTO( [(]F1: help[)])?$' 2>/dev/null | head -1) || true
         [ -n "$window" ] && break
         sleep 0.05
     done

@@ -39,6 +39,7 @@ void queueNewRecord(SimulatedPc& pc) {
     pc.queueKey(1400ms, {'\r', 0});
     pc.queueKey(2s, {'k', 0});
     std::vector<platform::KeyEvent> pushes;
+    pushes.reserve(40);
     for (int i = 0; i < 40; ++i) {
         pushes.push_back({static_cast<std::uint8_t>(i % 2 == 0 ? 'k' : 'j'), 0});
     }
