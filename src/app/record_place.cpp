@@ -40,8 +40,6 @@ std::optional<std::string> whyUnreadable(const fs::path& directory) {
             return "is missing";
         case platform::FileFailure::PathNotFound:
             return "is missing: there is no directory " + directory.string();
-        case platform::FileFailure::AccessDenied:
-            return "cannot be read";
         default:
             return "cannot be read";
     }
@@ -93,7 +91,7 @@ std::optional<std::string> directoryTrouble(const RecordPlace& place) {
                                    "default record"
                                  : "--dir names a directory: remove the link or name another");
     }
-    if (!fs::exists(status) && !error.value()) {
+    if (!fs::exists(status) && !error) {
         error = std::make_error_code(std::errc::no_such_file_or_directory);
     }
     if (error == std::errc::no_such_file_or_directory) {

@@ -50,8 +50,8 @@ fs::path scratchDirectory(const std::string& name) {
 // keep there (Mesa's shader cache, say) never lands in the home of whoever runs the tests.
 const fs::path& scratchHome() {
     static const fs::path home = [] {
-        const fs::path path = fs::temp_directory_path() /
-                              ("varstapunto-desktop-" + std::to_string(::getpid())) / "home";
+        fs::path path = fs::temp_directory_path() /
+                        ("varstapunto-desktop-" + std::to_string(::getpid())) / "home";
         fs::create_directories(path);
         return path;
     }();
