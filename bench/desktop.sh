@@ -42,13 +42,14 @@ export XDG_DATA_HOME="$work/data"
 cd "$work"
 
 game=""
+renderer=()  # the window's drawing: --renderer software or accelerated, or the machine's choice
 # Starts the game (with a trace when $1 names a file) and waits for its window.
 start_game() {
     if [ -n "${1:-}" ]; then
-        VARSTAPUNTO_TRACE="$1" bash -c 'date +%s%N >"$0.launch"; exec "$1"' "$1" "$binary" \
-            >/dev/null 2>&1 &
+        VARSTAPUNTO_TRACE="$1" bash -c 'date +%s%N >"$0.launch"; exec "$@"' "$1" "$binary" \
+            "${renderer[@]}" >/dev/null 2>&1 &
     else
-        "$binary" >/dev/null 2>&1 &
+        "$binary" "${renderer[@]}" >/dev/null 2>&1 &
     fi
     game=$!
     pids+=("$game")
@@ -110,16 +111,38 @@ printf 'Start to the title in the window: %s ms (runs: %s; target <= 200 ms)\n' 
     "$(printf '%s\n' "${starts[@]}" | sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}')" \
     "${starts[*]}"
 
-# --- Idle CPU ---
-start_game ""
-sleep 2
-title_cpu=$(cpu_percent 10)
-xdotool key space
-sleep 2
-play_cpu=$(cpu_percent 10)
-end_game
-echo "Idle CPU, title screen:  ${title_cpu}% of one core over 10 s (target <= 0.3%)"
-echo "Idle CPU, play screen:   ${play_cpu}% of one core over 10 s (target <= 0.3%)"
+# --- Idle: wake-ups and CPU on each screen that waits for a key, on both drawing paths ---
+seconds="${BENCH_SECONDS:-30}"
+# Voluntary context switches of all the game's threads so far: each one a wake-up.
+wakeups() { cat /proc/"$game"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ {sum += $2} END {printf "%d", sum}'; }
+idle() {
+    local before_w before_c after_w after_c
+    sleep 2
+    before_w=$(wakeups); before_c=$(cpu_ns)
+    sleep "$seconds"
+    after_w=$(wakeups); after_c=$(cpu_ns)
+    awk -v w=$((after_w - before_w)) -v c=$((after_c - before_c)) -v s="$seconds" -v what="$1" \
+        'BEGIN {printf "  %-11s %6.2f wake-ups/s  %.4f%% of one core\n", what, w / s, 100 * c / 1e9 / s}'
+}
+memory() { awk '/^VmRSS/ {rss = $2} /^Threads/ {t = $2} END {printf "%.1f MB, %d threads", rss / 1024, t}' /proc/"$game"/status; }
+for how in software accelerated; do
+    renderer=(--renderer "$how")
+    echo "Idle over ${seconds} s, --renderer $how (targets: no wake-ups without an event, <= 0.005%):"
+    start_game ""
+    sleep 1
+    echo "  memory on the title: $(memory)"
+    idle title
+    xdotool key space
+    idle play
+    xdotool key v
+    idle "name entry"
+    xdotool key Return j
+    sleep 4  # the lift, lost without keys
+    idle result
+    xdotool key space
+    end_game
+done
+renderer=()
 
 # --- Attempts: steps per second, steps per tick, presentation latency ---
 trace="$work/attempts.trace"

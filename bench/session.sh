@@ -33,18 +33,37 @@ elapsed=$(((end - begin) / 1000))
 printf 'ten attempts, 53 s of play: %d.%06d s real time\n' $((elapsed / 1000000)) $((elapsed % 1000000))
 printf 'record file afterwards: %s\n' "$(tr -d '\r\n' <paino.enk)"
 
-# A simulated day of waiting on each screen that only waits for a key.
-realTime() {
-    local begin end elapsed
+# Real time and peak memory of one headless run of the script $1.
+measure() {
+    local begin end elapsed peak=""
     begin=$(date +%s%N)
-    "$binary" --headless "$1" >/dev/null
+    if [ -x /usr/bin/time ]; then
+        peak=$(/usr/bin/time -f '%M' "$binary" --headless "$1" 2>&1 >/dev/null | tail -1)
+    else
+        "$binary" --headless "$1" >/dev/null 2>&1
+    fi
     end=$(date +%s%N)
     elapsed=$(((end - begin) / 1000))
     printf '%d.%06d s' $((elapsed / 1000000)) $((elapsed % 1000000))
+    [ -z "$peak" ] || printf ', %.1f MB at most' "$(awk -v k="$peak" 'BEGIN {print k / 1024}')"
 }
-printf '86400 end\n' >day-title.txt
-printf '0.2 key x\n86400 end\n' >day-play.txt
-printf '0.2 key x\n0.4 key j\n86400 end\n' >day-result.txt
-for screen in title play result; do
-    printf 'a day on the %s screen: %s real time\n' "$screen" "$(realTime "day-$screen.txt")"
+
+# A simulated year of waiting on each screen that only waits for a key (target: <= 1 s each).
+year=31536000
+printf '%s end\n' "$year" >year-title.txt
+printf '0.2 key x\n%s end\n' "$year" >year-play.txt
+printf '0.2 key x\n0.4 key v\n%s end\n' "$year" >year-name.txt
+printf '0.2 key x\n0.4 key j\n%s end\n' "$year" >year-result.txt
+for screen in title play name result; do
+    printf 'a year on the %s screen: %s\n' "$screen" "$(measure "year-$screen.txt")"
 done
+
+# A script's cost in its lines: screenshot lines before the first picture (each only a
+# message), key lines, and an empty script beside them for the program's own memory.
+printf '1 end\n' >empty.txt
+awk 'BEGIN { for (i = 0; i < 200000; i++) print "0 screenshot shot.png"; print "1 end" }' \
+    >screenshots.txt
+awk 'BEGIN { for (i = 0; i < 2000000; i++) print "+0.000001 key x"; print "+1 end" }' >keys.txt
+printf 'an empty script: %s\n' "$(measure empty.txt)"
+printf '200,000 screenshot lines: %s\n' "$(measure screenshots.txt 2>/dev/null)"
+printf '2,000,000 key lines (%s bytes of script): %s\n' "$(wc -c <keys.txt)" "$(measure keys.txt)"
