@@ -213,6 +213,35 @@ describe('the game in the browser', () => {
     assert.deepEqual(page.errors, []);
   });
 
+  test('waiting for a key on a still screen, the page sets no timer and draws nothing',
+       async (t) => {
+    const context = await browser.newContext();
+    t.after(() => context.close());
+    await context.addInitScript(() => {
+      window.wakeUps = 0;
+      for (const name of ['setTimeout', 'setInterval', 'requestAnimationFrame']) {
+        const original = window[name];
+        window[name] = function (...args) {
+          ++window.wakeUps;
+          return original.apply(this, args);
+        };
+      }
+    });
+    const page = await openGame(context, server.url);
+    await expectPicture(page, golden.title);
+    for (const key of [null, 'x', 'v']) {  // the title, the play screen, the name entry
+      if (key) {
+        await page.keyboard.press(key);
+      }
+      await page.waitForTimeout(300);
+      const before = await page.evaluate(() => window.wakeUps);
+      await page.waitForTimeout(1500);
+      assert.equal(await page.evaluate(() => window.wakeUps), before,
+                   `timers or frames while waiting after ${key}`);
+    }
+    assert.deepEqual(page.errors, []);
+  });
+
   test('a lift stands still while the page is hidden and goes on when it is shown', async (t) => {
     const page = await firstVisit(t);
     const devtools = await page.context().newCDPSession(page);

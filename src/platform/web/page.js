@@ -40,7 +40,7 @@
 
   // --- Waits ---
   var waking = null; // ends the wait in progress
-  var kLongestTimer = 2147483647; // a longer setTimeout would end at once
+  var kLongestTimer = 2147483647; // a longer setTimeout would end at once: no timer then
 
   function sleep(milliseconds, forKey, wakeUp) {
     var timer = 0;

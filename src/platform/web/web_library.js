@@ -12,8 +12,8 @@ mergeInto(LibraryManager.library, {
   web_wait_for_key__sig: 'vd',
   web_wait_for_key: function (milliseconds) {
     return Asyncify.handleSleep(function (wakeUp) {
-      // No limit: a timer too far off ever to fire (the longest a browser's timer can be).
-      Module.page.sleep(milliseconds < 0 ? 2147483647 : milliseconds, true, wakeUp);
+      // No limit: the page sets no timer, and only a key or the page shown again wakes it.
+      Module.page.sleep(milliseconds < 0 ? Infinity : milliseconds, true, wakeUp);
     });
   },
 
