@@ -1,18 +1,10 @@
 #include "app/data_directory.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <system_error>
 #include <vector>
 
 #include "game/record_file.h"
-#include "platform/posix/posix_file_system.h"
-#include "platform/posix/posix_replacement.h"
 #include "platform/script/quoted_text.h"
 
 namespace app {
@@ -22,23 +14,15 @@ namespace fs = std::filesystem;
 
 constexpr const char* kGameDirectory = "varstapunto";
 
-bool absolute(const std::optional<std::string>& path) {
-    return path && !path->empty() && path->front() == '/';
-}
-
 // Whether the directory holds an entry that the game's file system takes for the record:
 // anything there but "not found" (an unreadable file, a directory of that name) counts.
 bool holdsRecord(const fs::path& directory) {
-    platform::PosixFileSystem files(directory.string());
-    const auto opened = files.openForReading(game::kRecordFileName);
+    const auto files = platform::host::directoryFiles(directory.string());
+    const auto opened = files->openForReading(game::kRecordFileName);
     if (opened.ok()) {
-        files.close(opened.value, false);
+        files->close(opened.value, false);
     }
     return opened.failure != platform::FileFailure::FileNotFound;
-}
-
-std::string errnoText(const std::string& what, const fs::path& path) {
-    return "cannot " + what + " " + path.string() + ": " + std::strerror(errno);
 }
 
 // Creates the directory and its missing parents, each private to the player. The reason,
@@ -65,8 +49,8 @@ std::optional<std::string> makeDirectories(const fs::path& directory) {
         }
     }
     for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-        if (::mkdir(it->c_str(), 0700) != 0 && errno != EEXIST) {
-            return errnoText("create the directory", *it);
+        if (auto error = platform::host::makePrivateDirectory(*it)) {
+            return "cannot create the directory " + it->string() + ": " + *error;
         }
     }
     std::error_code error;
@@ -86,61 +70,6 @@ std::optional<std::string> makeDirectories(const fs::path& directory) {
     return name + " is not a directory";
 }
 
-class Descriptor {
-  public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
-
-// Copies `from` into the new file `to` (open as `target`), synced. The reason, when it cannot.
-std::optional<std::string> copyInto(const fs::path& from, int target, const fs::path& to) {
-    Descriptor source(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
-    if (source.get() < 0) {
-        return errnoText("read the default record", from);
-    }
-    char buffer[4096];
-    for (;;) {
-        const ssize_t got = ::read(source.get(), buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return errnoText("read the default record", from);
-        }
-        if (got == 0) {
-            break;
-        }
-        for (ssize_t done = 0; done < got;) {
-            const ssize_t put = ::write(target, buffer + done, static_cast<size_t>(got - done));
-            if (put < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
-                return errnoText("write", to);
-            }
-            done += put;
-        }
-    }
-    int synced = 0;
-    do {
-        synced = ::fsync(target);
-    } while (synced != 0 && errno == EINTR);
-    if (synced != 0) {
-        return errnoText("write", to);
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 std::optional<std::string> processEnvironment(const std::string& name) {
@@ -151,15 +80,7 @@ std::optional<std::string> processEnvironment(const std::string& name) {
 }
 
 std::variant<fs::path, std::string> playerDataDirectory(const Environment& environment) {
-    if (const auto dataHome = environment("XDG_DATA_HOME"); absolute(dataHome)) {
-        return fs::path(*dataHome) / kGameDirectory;
-    }
-    if (const auto home = environment("HOME"); absolute(home)) {
-        return fs::path(*home) / ".local" / "share" / kGameDirectory;
-    }
-    return std::string(
-        "no directory for the record file: neither XDG_DATA_HOME nor HOME is an absolute "
-        "path (--dir DIR names one)");
+    return platform::host::playerDataDirectory(environment, kGameDirectory);
 }
 
 std::optional<std::string> seedRecord(const fs::path& directory, const fs::path& defaultRecord) {
@@ -169,40 +90,19 @@ std::optional<std::string> seedRecord(const fs::path& directory, const fs::path&
     if (holdsRecord(directory)) {
         return std::nullopt;
     }
-    // A whole copy in a temporary file of the program's own (held while it is written, so
-    // the sweep of stale files leaves it; one left by a kill goes at the next start), then
-    // linked to the record's name: a link never replaces an existing file, so a record that
-    // appeared meanwhile stays as it is.
-    const auto temporary = platform::posix::createTemporary(platform::PosixCalls::system(),
-                                                            directory.string(), std::nullopt);
-    if (!temporary.ok()) {
-        return errnoText("create a file in", directory);
-    }
-    const Descriptor held(temporary.value.fd);
-    const fs::path copy = temporary.value.path;
-    const fs::path record = directory / game::kRecordFileName;
-    auto error = copyInto(defaultRecord, held.get(), copy);
-    const bool linked = !error && ::link(copy.c_str(), record.c_str()) == 0;
-    const int linkError = errno;
-    ::unlink(copy.c_str());
-    if (error || linked || linkError == EEXIST) {
-        return error;
-    }
-    errno = linkError;
-    return errnoText("create", record);
+    return platform::host::copyToNewFile(defaultRecord, directory / game::kRecordFileName);
 }
 
 fs::path defaultRecordFile() {
     const fs::path installed = fs::path(VARSTAPUNTO_INSTALLED_DATA_DIR) / kGameDirectory;
     std::vector<fs::path> candidates;
-    std::error_code error;
-    const fs::path program = fs::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        candidates.push_back(program.parent_path() / VARSTAPUNTO_DATA_DIR_FROM_BINARY /
+    if (const auto program = platform::host::programFile()) {
+        candidates.push_back(program->parent_path() / VARSTAPUNTO_DATA_DIR_FROM_BINARY /
                              kGameDirectory / game::kRecordFileName);
     }
     candidates.push_back(VARSTAPUNTO_SOURCE_RECORD);
     candidates.push_back(installed / game::kRecordFileName);
+    std::error_code error;
     for (const fs::path& candidate : candidates) {
         if (fs::is_regular_file(candidate, error)) {
             return candidate.lexically_normal();

@@ -1,25 +1,25 @@
 #pragma once
 
-// Where the desktop keeps the record file: the player's data directory of the XDG base
-// directory rules, seeded with the default record on the first start.
+// Where the desktop keeps the record file: the player's data directory as the host's rules
+// find it, seeded with the default record on the first start.
 
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
 
+#include "platform/host.h"
+
 namespace app {
 
-// The value of an environment variable, when it is set.
-using Environment = std::function<std::optional<std::string>(const std::string& name)>;
+using platform::host::Environment;
 
 // The process's own environment.
 std::optional<std::string> processEnvironment(const std::string& name);
 
-// $XDG_DATA_HOME/varstapunto, or $HOME/.local/share/varstapunto when XDG_DATA_HOME is unset,
-// empty or relative (the XDG rules say to ignore a relative one). A message when HOME is
-// needed and is not an absolute path either.
+// On Linux, $XDG_DATA_HOME/varstapunto, or $HOME/.local/share/varstapunto when XDG_DATA_HOME
+// is unset, empty or relative (the XDG rules say to ignore a relative one). A message when
+// HOME is needed and is not an absolute path either.
 std::variant<std::filesystem::path, std::string> playerDataDirectory(
     const Environment& environment);
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <variant>
 
+#include "app/desktop.h"
 #include "app/record_place.h"
 #include "app/script_file.h"
 #include "console/console.h"
@@ -15,11 +16,15 @@
 #include "game/record_file.h"
 #include "platform/file_contents.h"
 #include "platform/script/recording_machine.h"
-#include "platform/sdl/sdl_machine.h"
 
 namespace app {
 
 int runDesktop(const Options& options) {
+    if (!hasDesktop()) {
+        std::fprintf(stderr, "varstapunto: %s\n",
+                     std::get<DesktopFailure>(openDesktop({})).message.c_str());
+        return 1;
+    }
     const auto chosen = desktopRecordPlace(options, processEnvironment);
     if (const auto* error = std::get_if<std::string>(&chosen)) {
         std::fprintf(stderr, "varstapunto: %s\n", error->c_str());
@@ -27,23 +32,23 @@ int runDesktop(const Options& options) {
     }
     const RecordPlace& place = std::get<RecordPlace>(chosen);
     std::optional<ScriptFile> scriptFile;
-    std::optional<platform::sdl::SdlMachine> machine;
     try {
         if (options.recordScript) {
             scriptFile.emplace(*options.recordScript);
         }
-        machine.emplace(platform::sdl::SdlMachine::Options{
-            options.fullscreen, options.recordScript == "-", place.directory.string(),
-            platform::sdl::drawingNamed(options.renderer.value_or(""))});
-    } catch (const platform::sdl::DisplayFailure& failure) {
-        std::fprintf(stderr,
-                     "varstapunto: %s\n(--headless SCRIPT plays the game without a display)\n",
-                     failure.what());
-        return 1;
     } catch (const std::runtime_error& failure) {
         std::fprintf(stderr, "varstapunto: %s\n", failure.what());
         return 2;
     }
+    auto opened =
+        openDesktop(DesktopSettings{options.fullscreen, options.recordScript == "-",
+                                    place.directory.string(), options.renderer.value_or("")});
+    if (const auto* failure = std::get_if<DesktopFailure>(&opened)) {
+        std::fprintf(stderr, "varstapunto: %s\n", failure->message.c_str());
+        return failure->status;
+    }
+    Desktop& desktop = std::get<Desktop>(opened);
+    platform::Machine* machine = desktop.machine.get();
     if (scriptFile) {
         scriptFile->sessionStarted();
     }
@@ -60,7 +65,7 @@ int runDesktop(const Options& options) {
         std::fprintf(stderr, "varstapunto: %s\n", message.c_str());
     };
     platform::script::RecordingMachine recorder(*machine, std::move(recording));
-    machine->onScreenshot([&recorder](const std::string& name) { recorder.screenshotTaken(name); });
+    desktop.onScreenshot([&recorder](const std::string& name) { recorder.screenshotTaken(name); });
     const int status = console::runProgram(recorder, game::run);
     if (status != 0) {
         for (const auto& hint : {failedSaveHint(machine->files()), unreadableRecordHint(place)}) {

@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "game/record_file.h"
-#include "platform/posix/posix_file_system.h"
+#include "platform/host.h"
 #include "platform/script/quoted_text.h"
 
 namespace app {
@@ -31,8 +31,8 @@ std::string shellWord(const std::string& path) {
 
 // Why the record can't be read, as the game's file system sees it; nothing when it can.
 std::optional<std::string> whyUnreadable(const fs::path& directory) {
-    platform::PosixFileSystem files(directory.string());
-    const auto opened = files.openForReading(game::kRecordFileName);
+    const auto files = platform::host::directoryFiles(directory.string());
+    const auto opened = files->openForReading(game::kRecordFileName);
     switch (opened.failure) {
         case platform::FileFailure::None:
             break;
@@ -44,8 +44,8 @@ std::optional<std::string> whyUnreadable(const fs::path& directory) {
             return "cannot be read";
     }
     std::array<std::uint8_t, 1> first{};
-    const auto read = files.read(opened.value, 0, first);
-    files.close(opened.value, false);
+    const auto read = files->read(opened.value, 0, first);
+    files->close(opened.value, false);
     if (!read.ok()) {
         return "cannot be read";
     }

@@ -1,15 +1,11 @@
 #include "app/script_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <variant>
 
-#include "platform/posix/posix_calls.h"
-#include "platform/posix/posix_name_lookup.h"
-#include "platform/posix/posix_replacement.h"
+#include "platform/host.h"
 
 namespace app {
 
@@ -20,23 +16,12 @@ ScriptFile::ScriptFile(const std::string& path) : path_(path) {
     }
     // One of the program's temporary files, held while it is written: one left by a kill
     // beside the record file goes at the next start.
-    const auto temporary = platform::posix::createTemporary(
-        platform::PosixCalls::system(), platform::posix::directoryOf(path), std::nullopt);
-    const int error = errno;
-    if (temporary.ok()) {
-        temporary_ = temporary.value.path;
-        file_ = ::fdopen(temporary.value.fd, "w");
+    auto temporary = platform::host::createTemporaryFile(path);
+    if (const auto* reason = std::get_if<std::string>(&temporary)) {
+        throw std::runtime_error("cannot write the key script " + path + ": " + *reason);
     }
-    if (file_ == nullptr) {
-        const int reason = temporary.ok() ? errno : error;
-        if (temporary.ok()) {
-            ::close(temporary.value.fd);
-            ::unlink(temporary_.c_str());
-            temporary_.clear();
-        }
-        throw std::runtime_error("cannot write the key script " + path + ": " +
-                                 std::strerror(reason));
-    }
+    file_ = std::get<platform::host::TemporaryFile>(temporary).file;
+    temporary_ = std::get<platform::host::TemporaryFile>(temporary).path;
 }
 
 ScriptFile::~ScriptFile() {
@@ -46,7 +31,7 @@ ScriptFile::~ScriptFile() {
         failed_ = true;
     }
     if (!temporary_.empty()) {
-        ::unlink(temporary_.c_str());  // the session never started: the old file stays
+        std::remove(temporary_.c_str());  // the session never started: the old file stays
     }
     if (failed_) {
         std::fprintf(stderr, "varstapunto: the key script %s is incomplete\n", path_.c_str());
@@ -57,9 +42,9 @@ void ScriptFile::sessionStarted() {
     if (temporary_.empty()) {
         return;
     }
-    if (::rename(temporary_.c_str(), path_.c_str()) != 0) {
+    if (const auto error = platform::host::replaceFile(temporary_, path_)) {
         std::fprintf(stderr, "varstapunto: cannot write the key script %s: %s\n", path_.c_str(),
-                     std::strerror(errno));
+                     error->c_str());
         failed_ = true;
         return;  // the new file goes at the end
     }

@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "app/data_directory.h"
+#include "app/desktop.h"
 #include "app/desktop_run.h"
 #include "app/script_source.h"
 #include "console/console.h"
@@ -19,7 +20,6 @@
 #include "platform/memory_file_system.h"
 #include "platform/script/replay.h"
 #include "platform/script/watching_machine.h"
-#include "platform/sdl/sdl_machine.h"
 
 namespace app {
 namespace {
@@ -56,6 +56,11 @@ std::optional<std::string> recordToWatchOn(const Options& options, const std::st
 }  // namespace
 
 int runWatch(const Options& options) {
+    if (!hasDesktop()) {
+        std::fprintf(stderr, "varstapunto: %s\n",
+                     std::get<DesktopFailure>(openDesktop({})).message.c_str());
+        return 1;
+    }
     auto script = loadScript(*options.watchScript);
     if (!script) {
         return 2;
@@ -73,21 +78,13 @@ int runWatch(const Options& options) {
     platform::headless::SimulatedPc replay(simulated, memory);
     platform::script::playScript(replay, *script);
 
-    std::optional<platform::sdl::SdlMachine> window;
-    try {
-        window.emplace(platform::sdl::SdlMachine::Options{
-            options.fullscreen, false, directory,
-            platform::sdl::drawingNamed(options.renderer.value_or(""))});
-    } catch (const platform::sdl::DisplayFailure& failure) {
-        std::fprintf(stderr,
-                     "varstapunto: %s\n(--headless SCRIPT plays the game without a display)\n",
-                     failure.what());
-        return 1;
-    } catch (const std::runtime_error& failure) {
-        std::fprintf(stderr, "varstapunto: %s\n", failure.what());
-        return 2;
+    auto opened = openDesktop(
+        DesktopSettings{options.fullscreen, false, directory, options.renderer.value_or("")});
+    if (const auto* failure = std::get_if<DesktopFailure>(&opened)) {
+        std::fprintf(stderr, "varstapunto: %s\n", failure->message.c_str());
+        return failure->status;
     }
-    platform::script::WatchingMachine watching(replay, *window);
+    platform::script::WatchingMachine watching(replay, *std::get<Desktop>(opened).machine);
     watching.onEnd([] { std::fputs("varstapunto: the replay is over\n", stderr); });
     return console::runProgram(watching, game::run);
 }

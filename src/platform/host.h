@@ -1,10 +1,16 @@
 #pragma once
 
-// What the host system gives a run besides a machine. The host library of the build
-// (platform/posix or platform/windows, linked as platform_host) defines these.
+// What the host system gives a run besides a machine: its files, the player's directory for
+// them, and the program's start. The host library of the build (platform/posix or
+// platform/windows, linked as platform_host) defines these.
 
+#include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <variant>
 
 #include "platform/file_system.h"
 
@@ -12,5 +18,43 @@ namespace platform::host {
 
 // The host's own files, relative names found in `directory` ("": the current directory).
 std::unique_ptr<FileSystem> directoryFiles(std::string directory);
+
+// Standard input, output and error that are closed at start are opened on the null device, so
+// that no file the program opens takes the place of one and gets the terminal's text. False
+// when that fails.
+bool openClosedStandardStreams();
+
+// The value of an environment variable, when it is set.
+using Environment = std::function<std::optional<std::string>(const std::string& name)>;
+
+// The player's own directory for the game's files (named `game`), as the host's rules find it
+// in the environment; a message when the environment names none.
+std::variant<std::filesystem::path, std::string> playerDataDirectory(const Environment& environment,
+                                                                     const std::string& game);
+
+// Makes the directory, the player's alone; one that is there already is no failure. The
+// system's reason, when it cannot.
+std::optional<std::string> makePrivateDirectory(const std::filesystem::path& directory);
+
+// Copies `from` whole into a new file `to`. A file already at `to`, or put there meanwhile by
+// another program, is never replaced: that is no failure. The reason, when it cannot.
+std::optional<std::string> copyToNewFile(const std::filesystem::path& from,
+                                         const std::filesystem::path& to);
+
+// The running program's own file, when the system tells it.
+std::optional<std::filesystem::path> programFile();
+
+// One of the program's temporary files, new and open for writing, beside the file at
+// `beside` (which it is to replace): held while it is open, so that the sweep of stale ones
+// leaves it, and not handed on to programs this one starts.
+struct TemporaryFile {
+    std::FILE* file = nullptr;
+    std::string path;
+};
+// The reason, when it cannot be made.
+std::variant<TemporaryFile, std::string> createTemporaryFile(const std::string& beside);
+
+// The file at `from` takes the place of the one at `to`. The reason, when it cannot.
+std::optional<std::string> replaceFile(const std::string& from, const std::string& to);
 
 }  // namespace platform::host

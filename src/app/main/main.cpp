@@ -1,8 +1,5 @@
 // Reads the command line, picks a platform and runs the game on it.
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -15,29 +12,10 @@
 #include "app/headless_run.h"
 #include "app/option_checks.h"
 #include "app/options.h"
+#include "platform/host.h"
 #include "platform/script/quoted_text.h"
 
 namespace {
-
-// Started with standard input, output or error closed, the first file the program opens would
-// take that descriptor, and text for the terminal would go into it: each closed one is opened
-// on /dev/null before anything else is. False when that fails.
-bool openClosedStandardStreams() {
-    for (int descriptor = 0; descriptor <= 2; ++descriptor) {
-        if (::fcntl(descriptor, F_GETFD) != -1 || errno != EBADF) {
-            continue;
-        }
-        int opened = -1;
-        do {
-            opened = ::open("/dev/null", descriptor == 0 ? O_RDONLY : O_WRONLY);
-        } while (opened == -1 && errno == EINTR);
-        // The lowest free descriptor is this one: the ones below it are open.
-        if (opened != descriptor) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // Whether all that was written to standard output and error reached them (a full disk, a
 // closed pipe); a failure of standard output is said on standard error.
@@ -87,7 +65,7 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!openClosedStandardStreams()) {
+    if (!platform::host::openClosedStandardStreams()) {
         return 2;  // nowhere to say so
     }
     // The runs report their own failures; one that still escapes (no memory for the command

@@ -1,0 +1,43 @@
+#pragma once
+
+// The desktop of this build's platform: one maker per platform (app/desktop/NAME.cpp), the one
+// CMake picks for the build.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <variant>
+
+#include "platform/machine.h"
+
+namespace app {
+
+struct DesktopSettings {
+    bool fullscreen = false;
+    // The terminal's text goes to standard error (standard output carries a key script).
+    bool terminalOnStandardError = false;
+    // Where the program's files are found and screenshots are written.
+    std::string directory;
+    // How the window draws, as --renderer names it ("": the platform's own choice).
+    std::string renderer;
+};
+
+// The desktop's machine, and how to be told the name of every screenshot the player takes.
+struct Desktop {
+    std::unique_ptr<platform::Machine> machine;
+    std::function<void(std::function<void(const std::string& name)>)> onScreenshot;
+};
+
+// A desktop that could not be had: what the player is told (after "varstapunto: ") and the
+// exit status.
+struct DesktopFailure {
+    std::string message;
+    int status = 1;
+};
+
+// Whether this build has a desktop at all (asked before the record's place is made).
+bool hasDesktop();
+
+std::variant<Desktop, DesktopFailure> openDesktop(const DesktopSettings& settings);
+
+}  // namespace app

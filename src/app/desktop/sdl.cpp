@@ -1,0 +1,36 @@
+// The desktop through SDL2: a window on Linux.
+
+#include <memory>
+#include <stdexcept>
+#include <utility>
+
+#include "app/desktop.h"
+#include "platform/sdl/drawing_choice.h"
+#include "platform/sdl/sdl_machine.h"
+
+namespace app {
+
+bool hasDesktop() {
+    return true;
+}
+
+std::variant<Desktop, DesktopFailure> openDesktop(const DesktopSettings& settings) {
+    try {
+        auto machine =
+            std::make_unique<platform::sdl::SdlMachine>(platform::sdl::SdlMachine::Options{
+                settings.fullscreen, settings.terminalOnStandardError, settings.directory,
+                platform::sdl::drawingNamed(settings.renderer)});
+        auto* sdl = machine.get();
+        return Desktop{std::move(machine), [sdl](std::function<void(const std::string&)> taken) {
+                           sdl->onScreenshot(std::move(taken));
+                       }};
+    } catch (const platform::sdl::DisplayFailure& failure) {
+        return DesktopFailure{
+            std::string(failure.what()) + "\n(--headless SCRIPT plays the game without a display)",
+            1};
+    } catch (const std::runtime_error& failure) {
+        return DesktopFailure{failure.what(), 2};
+    }
+}
+
+}  // namespace app
