@@ -92,6 +92,20 @@ TEST_F(SeedRecord, AnExistingRecordIsNeverReplaced) {
     EXPECT_EQ(ScratchDirectory::read(directory / "paino.enk"), "");
 }
 
+TEST_F(SeedRecord, ALinkToAMissingRecordStaysAsItIs) {
+    // A record on a drive that is not mounted: the game's open finds no file, but the seeding
+    // must not put the default record in place of the link.
+    const fs::path directory = scratch_.path() / "data";
+    fs::create_directory(directory);
+    const fs::path target = scratch_.path() / "unmounted" / "paino.enk";
+    fs::create_symlink(target, directory / "paino.enk");
+    app::seedRecord(directory, defaultRecord_);  // what the start then says is not this test's
+    EXPECT_TRUE(fs::is_symlink(directory / "paino.enk"));
+    EXPECT_EQ(fs::read_symlink(directory / "paino.enk"), target);
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_EQ(std::distance(fs::directory_iterator(directory), fs::directory_iterator()), 1);
+}
+
 TEST_F(SeedRecord, FailuresNameWhatFailed) {
     ScratchDirectory::write("file", "");
     fs::create_symlink("/media/usb/varstapunto", "unmounted");
