@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,12 @@ TEST(Options, VersionIsInTheGnuForm) {
     const std::string version = app::versionText();
     EXPECT_EQ(version.substr(0, version.find('\n')), "varstapunto " VARSTAPUNTO_VERSION);
     EXPECT_NE(version.find("MIT"), std::string::npos);
+    // The name and version, the copyright line, then the licence and the warranty.
+    const std::regex gnuForm("^varstapunto " VARSTAPUNTO_VERSION
+                             "\n"
+                             "Copyright \\(C\\) [0-9]{4} .+\n"
+                             "License [^\n]+\n(.+\n)*.*NO WARRANTY");
+    EXPECT_TRUE(std::regex_search(version, gnuForm)) << version;
 }
 
 TEST(Options, RefusesBadArgumentsClearly) {

@@ -11,7 +11,6 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
-#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -140,26 +139,26 @@ class CommandLine : public testing::Test {
     ScratchDirectory scratch_;  // holds no record file: a game that started would stop at once
 };
 
-TEST_F(CommandLine, HelpListsTheOptionsAndTheScriptFormat) {
-    const Outcome run = runProgram({"--help"});
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, "");
-    for (const char* word :
-         {"--headless SCRIPT", "--op-time", "--fullscreen", "--record", "TIME key K", "Example:"}) {
-        EXPECT_NE(run.out.find(word), std::string::npos) << word;
+// What the texts say is for the options' tests; here the program prints them whole and ends.
+TEST_F(CommandLine, HelpAndVersionPrintTheirTextAndEndAtOnce) {
+    const struct {
+        std::vector<std::string> arguments;
+        const char* firstLine;
+        const char* lastPart;  // of the text's end, so that it was printed whole
+    } cases[] = {
+        {{"--help"}, "Usage: varstapunto [OPTION]...", "Exit status"},
+        {{"-h"}, "Usage: varstapunto [OPTION]...", "Exit status"},
+        {{"--version"}, "varstapunto " VARSTAPUNTO_VERSION, "NO WARRANTY"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.firstLine);
+        const Outcome run = runProgram(c.arguments);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out.substr(0, run.out.find('\n')), c.firstLine);
+        EXPECT_NE(run.out.find(c.lastPart), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.back(), '\n');
     }
-}
-
-TEST_F(CommandLine, VersionInTheGnuForm) {
-    const Outcome run = runProgram({"--version"});
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, "");
-    // The name and version, the copyright line, then the licence and the warranty.
-    const std::regex gnuForm("^varstapunto " VARSTAPUNTO_VERSION
-                             "\n"
-                             "Copyright \\(C\\) [0-9]{4} .+\n"
-                             "License [^\n]+\n(.+\n)*.*NO WARRANTY");
-    EXPECT_TRUE(std::regex_search(run.out, gnuForm)) << run.out;
 }
 
 TEST_F(CommandLine, BadArgumentsAreRefusedWithStatusTwo) {
