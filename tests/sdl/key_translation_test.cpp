@@ -89,18 +89,4 @@ TEST(KeyTranslation, PressesForTheWindowNeverReachTheProgram) {
               KeyMeaning::ToggleHelp);
 }
 
-TEST(KeyTranslation, TextBecomesCodePage437AndDropsWhatItLacks) {
-    const std::vector<KeyEvent> expected = {
-        {'j', 0},  {'J', 0},  {'+', 0},  {' ', 0}, {0x84, 0},
-        {0x94, 0}, {0x86, 0}, {0x8E, 0}, {'!', 0},
-    };
-    EXPECT_EQ(platform::sdl::translateText("jJ+ äöå€Ä!"), expected);
-}
-
-TEST(KeyTranslation, TextNeverCarriesControlCodes) {
-    EXPECT_TRUE(platform::sdl::translateText("\r\t\x1b\x7f").empty());
-    // A symbol the code page shows for a low code is a character like any other.
-    EXPECT_EQ(platform::sdl::translateText("☺"), (std::vector<KeyEvent>{{1, 0}}));
-}
-
 }  // namespace

@@ -89,14 +89,4 @@ TEST(WebKeyTranslation, KeyDownGivesThePcKeyboardsEvent) {
     }
 }
 
-TEST(WebKeyTranslation, TextGivesOneKeyPerCharacterThatCodePage437Has) {
-    using platform::web::translateText;
-    EXPECT_EQ(translateText("M\xC3\xA4ki"),  // Mäki
-              (std::vector<KeyEvent>{{'M', 0}, {0x84, 0}, {'k', 0}, {'i', 0}}));
-    EXPECT_EQ(translateText("\xC3\xA9\xE2\x82\xAC!"),  // é€!: the euro sign is dropped alone
-              (std::vector<KeyEvent>{{0x82, 0}, {'!', 0}}));
-    EXPECT_EQ(translateText("a\nb\x7F"), (std::vector<KeyEvent>{{'a', 0}, {'b', 0}}));
-    EXPECT_TRUE(translateText("").empty());
-}
-
 }  // namespace

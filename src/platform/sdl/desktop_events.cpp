@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/sdl/key_translation.h"
+#include "platform/typed_text.h"
 
 namespace platform::sdl {
 namespace {

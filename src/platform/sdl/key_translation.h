@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "platform/machine.h"
-#include "platform/typed_text.h"
 
 namespace platform::sdl {
 
@@ -32,7 +31,5 @@ struct TranslatedKey {
 // letter's scan code). Characters come as text instead (translateText). A press that means
 // something here must not also be taken from its text.
 TranslatedKey translateKeyDown(const SDL_Keysym& pressed);
-
-using platform::translateText;  // text typed, as key events
 
 }  // namespace platform::sdl

@@ -4,6 +4,7 @@
 
 #include "platform/cp437.h"
 #include "platform/pc_keys.h"
+#include "platform/typed_text.h"
 
 namespace platform::web {
 namespace {

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "platform/machine.h"
-#include "platform/typed_text.h"
 
 namespace platform::web {
 
@@ -31,7 +30,5 @@ struct BrowserKey {
 // scan code (arrows, Home, End, PgUp, PgDn, Ins, Del, F1..F12, Alt with a letter). Dead keys
 // and input methods give nothing here: their text comes through translateText.
 BrowserKey translateKeyDown(std::string_view key, std::string_view code, Modifiers modifiers);
-
-using platform::translateText;  // text typed, as key events
 
 }  // namespace platform::web

@@ -9,6 +9,7 @@
 
 #include "platform/screen_image.h"
 #include "platform/screenshot_as_seen.h"
+#include "platform/typed_text.h"
 #include "platform/web/key_translation.h"
 #include "platform/web/web_machine.h"
 
@@ -48,7 +49,7 @@ EMSCRIPTEN_KEEPALIVE void web_text(const char* utf8) {
     if (machine == nullptr) {
         return;
     }
-    for (const platform::KeyEvent key : platform::web::translateText(utf8)) {
+    for (const platform::KeyEvent key : platform::translateText(utf8)) {
         machine->keyTyped(key);
     }
 }
