@@ -81,24 +81,14 @@ TEST_F(FileErrors, SystemFailuresAtOpen) {
         {"directory as output", [&] { files.openFile(1, "folder", Mode::Output); }, 75},
         {"directory as input", [&] { files.openFile(1, "folder", Mode::Input); }, 75},
         {"read-only file as output", [&] { files.openFile(1, "readonly.txt", Mode::Output); }, 75},
-        {"write-protected medium",
-         [&] {
-             pc.failNext(FileRequest::OpenForWriting, FileFailure::WriteProtected);
-             files.openFile(1, "paino.enk", Mode::Output);
-         },
-         70},
-        {"drive not ready",
-         [&] {
-             pc.failNext(FileRequest::OpenForReading, FileFailure::DriveNotReady);
-             files.openFile(1, "readonly.txt", Mode::Input);
-         },
-         71},
-        {"first block unreadable",
-         [&] {
-             pc.failNext(FileRequest::Read, FileFailure::DataError);
-             files.openFile(1, "readonly.txt", Mode::Input);
-         },
-         72},
+    });
+    const auto openOutput = [&] { files.openFile(1, "paino.enk", Mode::Output); };
+    const auto openInput = [&] { files.openFile(1, "readonly.txt", Mode::Input); };
+    expectInjectedErrors({
+        {"write-protected medium", FileRequest::OpenForWriting, FileFailure::WriteProtected,
+         openOutput, 70},
+        {"drive not ready", FileRequest::OpenForReading, FileFailure::DriveNotReady, openInput, 71},
+        {"first block unreadable", FileRequest::Read, FileFailure::DataError, openInput, 72},
     });
     // None of the failed opens holds the number.
     files.openFile(1, "readonly.txt", Mode::Input);
@@ -110,25 +100,14 @@ TEST_F(FileErrors, FailuresWhileReadingAndWriting) {
     put("data.txt", std::string(200, '1'));
     files.openFile(1, "data.txt", Mode::Input);
     files.openFile(2, "out.txt", Mode::Output);
+    expectInjectedErrors({
+        {"next block unreadable", FileRequest::Read, FileFailure::SectorNotFound,
+         [&] { files.readTextItem(1); }, 72},
+        {"disk full", FileRequest::Write, FileFailure::DiskFull, [&] { files.endFileLine(2); }, 61},
+        {"write fault", FileRequest::Write, FileFailure::WriteFault,
+         [&] { files.writeTextItem(2, "x"); }, 72},
+    });
     expectErrors({
-        {"next block unreadable",
-         [&] {
-             pc.failNext(FileRequest::Read, FileFailure::SectorNotFound);
-             files.readTextItem(1);
-         },
-         72},
-        {"disk full",
-         [&] {
-             pc.failNext(FileRequest::Write, FileFailure::DiskFull);
-             files.endFileLine(2);
-         },
-         61},
-        {"write fault",
-         [&] {
-             pc.failNext(FileRequest::Write, FileFailure::WriteFault);
-             files.writeTextItem(2, "x");
-         },
-         72},
         {"infinity", [&] { files.writeNumberItem(2, std::numeric_limits<float>::infinity()); }, 6},
         {"not a number", [&] { files.writeNumberItem(2, std::numeric_limits<float>::quiet_NaN()); },
          6},
@@ -141,41 +120,21 @@ TEST_F(FileErrors, FailuresWhileReadingAndWriting) {
 // The numbers of failures that only another system reports, one through each kind of request.
 TEST_F(FileErrors, FailuresOfOtherSystems) {
     put("data.txt", std::string(200, '1'));
-    expectErrors({
-        {"insufficient memory at open",
-         [&] {
-             pc.failNext(FileRequest::OpenForReading, FileFailure::InsufficientMemory);
-             files.openFile(1, "data.txt", Mode::Input);
-         },
-         7},
+    expectInjectedErrors({
+        {"insufficient memory at open", FileRequest::OpenForReading,
+         FileFailure::InsufficientMemory, [&] { files.openFile(1, "data.txt", Mode::Input); }, 7},
     });
     files.openFile(1, "data.txt", Mode::Input);
     files.openFile(2, "out.txt", Mode::Output);
-    expectErrors({
-        {"memory records damaged at a read",
-         [&] {
-             pc.failNext(FileRequest::Read, FileFailure::InvalidMemoryBlock);
-             files.readTextItem(1);
-         },
-         242},
-        {"general failure at a write",
-         [&] {
-             pc.failNext(FileRequest::Write, FileFailure::GeneralFailure);
-             files.writeItemSeparator(2);
-         },
-         57},
-        {"out of paper at a write",
-         [&] {
-             pc.failNext(FileRequest::Write, FileFailure::OutOfPaper);
-             files.endFileLine(2);
-         },
-         27},
-        {"not the same device at the close",
-         [&] {
-             pc.failNext(FileRequest::Close, FileFailure::NotSameDevice);
-             files.closeAllFiles();
-         },
-         74},
+    expectInjectedErrors({
+        {"memory records damaged at a read", FileRequest::Read, FileFailure::InvalidMemoryBlock,
+         [&] { files.readTextItem(1); }, 242},
+        {"general failure at a write", FileRequest::Write, FileFailure::GeneralFailure,
+         [&] { files.writeItemSeparator(2); }, 57},
+        {"out of paper at a write", FileRequest::Write, FileFailure::OutOfPaper,
+         [&] { files.endFileLine(2); }, 27},
+        {"not the same device at the close", FileRequest::Close, FileFailure::NotSameDevice,
+         [&] { files.closeAllFiles(); }, 74},
     });
     files.openFile(1, "data.txt", Mode::Input);
     pc.failNext(FileRequest::Close, FileFailure::InvalidHandle);

@@ -85,9 +85,27 @@ inline void expectErrors(const std::vector<ErrorCase>& cases) {
     }
 }
 
+// A request that the machine makes fail, the call that makes it, and the error number the
+// call must stop with.
+struct InjectedCase {
+    const char* what;
+    platform::FileRequest request;
+    platform::FileFailure failure;
+    std::function<void()> action;
+    int errorNumber;
+};
+
 class FilesTest : public ::testing::Test {
   protected:
     using Mode = console::FileMode;
+
+    void expectInjectedErrors(const std::vector<InjectedCase>& cases) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            pc.failNext(c.request, c.failure);
+            EXPECT_EQ(errorOf(c.action), c.errorNumber);
+        }
+    }
 
     static void put(const std::string& name, const std::string& bytes) {
         testing_support::ScratchDirectory::write(name, bytes);
