@@ -9,6 +9,7 @@
 
 #include <map>
 
+#include "support/default_record.h"
 #include "support/environment.h"
 #include "support/scratch_directory.h"
 
@@ -18,7 +19,7 @@ namespace fs = std::filesystem;
 using testing_support::environmentOf;
 using testing_support::ScratchDirectory;
 
-constexpr const char* kDefaultRecord = "100,\"Matti\",15707\r\n";
+using testing_support::kDefaultRecord;
 
 TEST(PlayerDataDirectory, FollowsTheXdgRules) {
     const struct {

@@ -8,6 +8,7 @@
 
 #include <map>
 
+#include "support/default_record.h"
 #include "support/environment.h"
 #include "support/scratch_directory.h"
 
@@ -186,7 +187,7 @@ TEST_F(RecordPlace, AHintOnlyWhenTheRecordCannotBeReadSaysWhatIsThereAndWhatHelp
             fs::remove_all(made, ignored);
         }
     }
-    ScratchDirectory::write("Paino.Enk", "100,\"Matti\",15707\r\n");
+    ScratchDirectory::write("Paino.Enk", testing_support::kDefaultRecord);
     EXPECT_EQ(app::unreadableRecordHint({scratch_.path(), false}), std::nullopt);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "headless_run.h"
+#include "support/default_record.h"
 #include "support/lift_runs.h"
 
 namespace end_to_end {
@@ -46,7 +47,7 @@ std::optional<int> barRow(const platform::IndexedImage& image) {
 
 class AttemptRunTest : public ::testing::TestWithParam<LiftRun> {
   protected:
-    AttemptRunTest() { ScratchDirectory::write("paino.enk", "100,\"Matti\",15707\r\n"); }
+    AttemptRunTest() { ScratchDirectory::write("paino.enk", testing_support::kDefaultRecord); }
     ScratchDirectory directory;
 };
 

@@ -7,15 +7,16 @@
 #include <string>
 
 #include "headless_run.h"
+#include "support/default_record.h"
 
 namespace end_to_end {
 namespace {
 
-const std::string kRecord = "100,\"Matti\",15707\r\n";
+using testing_support::kDefaultRecord;
 
 class GameRunTest : public ::testing::Test {
   protected:
-    GameRunTest() { ScratchDirectory::write("paino.enk", kRecord); }
+    GameRunTest() { ScratchDirectory::write("paino.enk", kDefaultRecord); }
 
     static platform::IndexedImage screenshot(const std::string& path) {
         std::optional<platform::IndexedImage> image = platform::png::readPng(path);
@@ -117,7 +118,7 @@ TEST_F(GameRunTest, MissingRecordFileEndsWithTheErrorLineAndAHint) {
 
 TEST_F(GameRunTest, DirPlaysWithTheRecordThere) {
     std::filesystem::create_directory("records");
-    ScratchDirectory::write("records/paino.enk", kRecord);
+    ScratchDirectory::write("records/paino.enk", kDefaultRecord);
     ScratchDirectory::write("paino.enk", "2000,\"Matti\",15707\r\n");  // would be a tamper stop
     const RunOutcome run = runHeadless("1 key x\n1.1 key +\n2 key k\n2.1 type " + pushes(40) +
                                            "\n5 key space\n6 key q\n6.1 key q\n",
@@ -158,7 +159,7 @@ TEST_F(GameRunTest, ARecordLinePlaysOnItsRecordInMemoryAndWritesNoRecordFile) {
         EXPECT_EQ(textRow(screenshot("play.png"), 18), "PAINO: 115 KG      ME: 115 KG");
         EXPECT_EQ(std::filesystem::exists("paino.enk"), recordOnDisk);
         if (recordOnDisk) {
-            EXPECT_EQ(ScratchDirectory::read("paino.enk"), kRecord);
+            EXPECT_EQ(ScratchDirectory::read("paino.enk"), kDefaultRecord);
         }
     }
     // A record line's record is checked as a record file is.

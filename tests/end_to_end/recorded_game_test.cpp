@@ -12,6 +12,7 @@
 #include "platform/host.h"
 #include "platform/script/recording_machine.h"
 #include "platform/script/replay.h"
+#include "support/default_record.h"
 #include "support/quiet_pc.h"
 #include "support/scratch_directory.h"
 
@@ -23,7 +24,7 @@ using platform::script::KeyScript;
 using platform::script::RecordingMachine;
 using testing_support::ScratchDirectory;
 
-const std::string kRecord = "100,\"Matti\",15707\r\n";
+using testing_support::kDefaultRecord;
 const std::string kNewRecord = "110,\"Pekka Meik\x84l\x84inen\",58747\r\n";
 
 // A session that sets a new record and goes on to the end.
@@ -63,12 +64,12 @@ TEST(RecordedGame, ANewRecordKeepsItsReplayWhichReplaysToTheSameRecord) {
     std::string kept;
     {
         const ScratchDirectory played;
-        ScratchDirectory::write("paino.enk", kRecord);
+        ScratchDirectory::write("paino.enk", kDefaultRecord);
         const auto files = platform::host::directoryFiles("");
         SimulatedPc pc(testing_support::quietOptions(12h, 700ns), *files);
         queueNewRecord(pc);
         RecordingMachine::Options options;
-        options.recordFileAtStart = kRecord;
+        options.recordFileAtStart = kDefaultRecord;
         options.stopwatch = [&pc] { return pc.elapsed(); };
         options.recordFileName = game::kRecordFileName;
         options.keptReplayName = "record-lift.keys";
@@ -81,7 +82,7 @@ TEST(RecordedGame, ANewRecordKeepsItsReplayWhichReplaysToTheSameRecord) {
     }
     // The kept replay is the session up to the save, a moment longer, from the old record.
     const KeyScript keptScript = parsed(kept);
-    EXPECT_EQ(keptScript.recordFile, kRecord);
+    EXPECT_EQ(keptScript.recordFile, kDefaultRecord);
     ASSERT_FALSE(keptScript.events.empty());
     EXPECT_TRUE(
         std::holds_alternative<platform::script::EndOfRun>(keptScript.events.back().action));
@@ -94,7 +95,7 @@ TEST(RecordedGame, ANewRecordKeepsItsReplayWhichReplaysToTheSameRecord) {
     for (const std::string& text : {session, kept}) {
         SCOPED_TRACE(text);
         const ScratchDirectory replayed;
-        ScratchDirectory::write("paino.enk", kRecord);
+        ScratchDirectory::write("paino.enk", kDefaultRecord);
         KeyScript script = parsed(text);
         const auto files = platform::host::directoryFiles("");
         SimulatedPc pc(testing_support::quietOptions(*script.startTimeOfDay), *files);

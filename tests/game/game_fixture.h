@@ -20,6 +20,7 @@
 #include "game/game.h"
 #include "platform/headless/simulated_pc.h"
 #include "platform/host.h"
+#include "support/default_record.h"
 #include "support/quiet_pc.h"
 #include "support/scratch_directory.h"
 
@@ -30,8 +31,7 @@ using platform::headless::SimulatedPc;
 using testing_support::quietOptions;
 using testing_support::ScratchDirectory;
 
-// 100 kg by Matti: 100 x 5 x 31337 / 997.5 = 15707.77...
-inline const std::string kValidRecord = "100,\"Matti\",15707\r\n";
+using testing_support::kDefaultRecord;
 
 // A key as the keyboard delivers it: a character, or code 0 and a scan code.
 inline platform::KeyEvent key(char character) {
@@ -43,7 +43,7 @@ class GameTest : public ::testing::Test {
   protected:
     explicit GameTest(SimulatedPc::Options options = quietOptions())
         : pc(std::move(options), *files) {
-        ScratchDirectory::write("paino.enk", kValidRecord);
+        ScratchDirectory::write("paino.enk", kDefaultRecord);
         pc.setEndWhenIdle(false);
         console.program.load();
         console.program.startProgram();
@@ -73,7 +73,7 @@ class ProgramRunTest : public ::testing::Test {
   protected:
     explicit ProgramRunTest(SimulatedPc::Options options = quietOptions())
         : pc(std::move(options), *files) {
-        ScratchDirectory::write("paino.enk", kValidRecord);
+        ScratchDirectory::write("paino.enk", kDefaultRecord);
     }
 
     void typeAt(Nanoseconds at, std::string_view keys) {

@@ -169,7 +169,7 @@ TEST_F(LiftAttemptTest, ResultStoresOnlyAHeavierSuccessfulLift) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ScratchDirectory::write("paino.enk", kValidRecord);
+        ScratchDirectory::write("paino.enk", kDefaultRecord);
         v.recordKg = 100;
         v.weightKg = c.weight;
         v.liftSucceeded = c.succeeded;
@@ -177,7 +177,7 @@ TEST_F(LiftAttemptTest, ResultStoresOnlyAHeavierSuccessfulLift) {
         result(game);
         EXPECT_EQ(rowText(display(), 3), c.newRecord ? "UUSI MAAILMAN ENN\x8eTYS!" : "");
         EXPECT_EQ(v.recordKg, c.newRecord ? c.weight : 100);
-        EXPECT_EQ(ScratchDirectory::read("paino.enk") != kValidRecord, c.newRecord);
+        EXPECT_EQ(ScratchDirectory::read("paino.enk") != kDefaultRecord, c.newRecord);
     }
 }
 

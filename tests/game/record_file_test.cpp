@@ -60,7 +60,7 @@ TEST_F(RecordFileTest, LoadAndCheck) {
         loadRecord(game);
         EXPECT_EQ(verifyRecord(game), c.passes);
     }
-    ScratchDirectory::write("paino.enk", kValidRecord);
+    ScratchDirectory::write("paino.enk", kDefaultRecord);
     loadRecord(game);
     EXPECT_EQ(v.recordKg, 100);
     EXPECT_EQ(v.recordHolder, "Matti");
@@ -141,7 +141,7 @@ TEST_F(RecordRunTest, FailedSaveKeepsTheOldRecord) {
     });
     EXPECT_EQ(status, 1);
     EXPECT_EQ(pc.terminalOutput(), "\nError 61 at pgm-ctr: 607\n");
-    EXPECT_EQ(ScratchDirectory::read("paino.enk"), kValidRecord);
+    EXPECT_EQ(ScratchDirectory::read("paino.enk"), kDefaultRecord);
 }
 
 TEST_F(RecordRunTest, TamperStopShowsItsMessageAndEndsOnAKey) {

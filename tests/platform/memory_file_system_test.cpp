@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/default_record.h"
+
 namespace {
 
 using platform::FileFailure;
@@ -37,12 +39,12 @@ void writeFile(MemoryFileSystem& files, const std::string& name, const std::stri
 
 TEST(MemoryFiles, FindNamesWhateverTheirCaseAndReadInPieces) {
     MemoryFileSystem files;
-    files.put("Paino.enk", "100,\"Matti\",15707\r\n");
+    files.put("Paino.enk", testing_support::kDefaultRecord);
     for (const char* name : {"paino.enk", "PAINO.ENK", "Paino.enk"}) {
         SCOPED_TRACE(name);
         const auto in = files.openForReading(name);
         ASSERT_TRUE(in.ok());
-        EXPECT_EQ(readAll(files, in.value), "100,\"Matti\",15707\r\n");
+        EXPECT_EQ(readAll(files, in.value), testing_support::kDefaultRecord);
         EXPECT_EQ(files.close(in.value, false), FileFailure::None);
     }
     EXPECT_EQ(files.openForReading("paino.bak").failure, FileFailure::FileNotFound);

@@ -13,6 +13,7 @@
 #include "platform/headless/simulated_pc.h"
 #include "platform/host.h"
 #include "platform/png/png_file.h"
+#include "support/default_record.h"
 #include "support/quiet_pc.h"
 #include "support/scratch_directory.h"
 
@@ -25,7 +26,7 @@ using platform::headless::Nanoseconds;
 using platform::headless::SimulatedPc;
 using testing_support::ScratchDirectory;
 
-const std::string kValidRecord = "100,\"Matti\",15707\r\n";
+using testing_support::kDefaultRecord;
 const std::string kGoOn = "\nPress Space (or tap the picture) to go on.";
 const std::string kPlayKeys =
     "\n+ and - set the weight, V changes the name, J or K starts the lift, Q goes back to the "
@@ -97,44 +98,44 @@ std::string alternating(int pairs) {
 
 TEST(Subtitles, ScreensOfGameRuns) {
     const GameRun runs[] = {
-        {"before the first screen", kValidRecord, 1us, {}, 0s, Screen::None, ""},
+        {"before the first screen", kDefaultRecord, 1us, {}, 0s, Screen::None, ""},
         {"name entry",
-         kValidRecord,
+         kDefaultRecord,
          1us,
          {{1s, "x"}, {2s, "v"}, {2s, "Ma"}},
          3s,
          Screen::NameEntry,
          "Type a new name and press Enter. Backspace, the left arrow and Esc edit it."},
         {"a new name on the play screen",
-         kValidRecord,
+         kDefaultRecord,
          1us,
          {{1s, "x"}, {2s, "v"}, {2s, "Ann\r"}},
          3s,
          Screen::Play,
          "Weight 100 kg. World record 100 kg, held by Matti." + kPlayKeys},
         {"a lift in progress",
-         kValidRecord,
+         kDefaultRecord,
          1us,
          {{1s, "x"}, {2s, "k"}},
          2500ms,
          Screen::Lift,
          kLift},
         {"a lift begun in the play screen's first pass, with no floor",
-         kValidRecord,
+         kDefaultRecord,
          1us,
          {{1s, "xk"}},
          1500ms,
          Screen::Lift,
          kLift},
         {"a new world record",
-         kValidRecord,
+         kDefaultRecord,
          1us,
          {{1s, "x+"}, {2s, "k"}, {2100ms, alternating(40)}},
          6s,
          Screen::NewRecord,
          "You made it: a new world record, saved as the record." + kGoOn},
         {"the too-slow stop",
-         kValidRecord,
+         kDefaultRecord,
          60ms,
          {{100ms, "x"}, {200ms, "k"}},
          30s,
