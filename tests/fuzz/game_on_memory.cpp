@@ -6,20 +6,12 @@
 #include "console/console.h"
 #include "game/flow.h"
 #include "game/record_file.h"
+#include "support/quiet_pc.h"
 
 namespace fuzz {
 
-namespace {
-
-platform::headless::SimulatedPc::Options quiet() {
-    platform::headless::SimulatedPc::Options options;
-    options.echoTerminal = false;
-    return options;
-}
-
-}  // namespace
-
-MemoryPc::MemoryPc(platform::MemoryFileSystem& memory) : SimulatedPc(quiet(), memory) {}
+MemoryPc::MemoryPc(platform::MemoryFileSystem& memory)
+    : SimulatedPc(testing_support::quietOptions(), memory) {}
 
 void MemoryPc::present() {
     SimulatedPc::present();
