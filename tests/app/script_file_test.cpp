@@ -35,6 +35,8 @@ TEST(ScriptFile, TheScriptReplacesTheFileOnlyOnceTheSessionHasStarted) {
         app::ScriptFile neverStarted(script.string());  // no desktop, say
         EXPECT_TRUE(neverStarted.writeLine("1 key a"));
         EXPECT_EQ(readFile(script), "old\n");
+        // Its new file is beside the old one, in the same directory, for the rename.
+        EXPECT_EQ(names().size(), 2u);
     }
     EXPECT_EQ(readFile(script), "old\n");
     EXPECT_EQ(names(), std::vector<std::string>{"session.keys"});
