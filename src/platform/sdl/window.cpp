@@ -52,7 +52,7 @@ std::string Window::openAccelerated(Size size, Uint32 flags, bool forced) {
     }
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (renderer_ == nullptr) {
-        const std::string cause = std::string("no accelerated renderer (") + SDL_GetError() + ")";
+        std::string cause = std::string("no accelerated renderer (") + SDL_GetError() + ")";
         SDL_DestroyWindow(window_);
         window_ = nullptr;
         return cause;
