@@ -9,6 +9,7 @@
   var terminal = document.getElementById('terminal');
   var message = document.getElementById('message');
   var again = document.getElementById('again');
+  var reset = document.getElementById('reset');
   var keys = document.getElementById('keys');
   var word = pageWords.word;
 
@@ -162,14 +163,49 @@
     message.hidden = !text;
   }
 
+  var endFlush = null; // ends the flush in progress, with its error
+
+  // IDBFS calls back neither when its transaction aborts (a full quota) nor with a request's
+  // error: the page watches the storage's transactions and ends the flush itself then.
+  function watchTransactions() {
+    var database = IDBFS.dbs[recordDirectory];
+    if (!database || database.watched) {
+      return;
+    }
+    database.watched = true;
+    var open = database.transaction;
+    database.transaction = function () {
+      var transaction = open.apply(database, arguments);
+      transaction.addEventListener('error', function (event) {
+        if (endFlush) {
+          endFlush(event.target.error || transaction.error);
+        }
+      });
+      transaction.addEventListener('abort', function () {
+        if (endFlush) {
+          endFlush(transaction.error || new DOMException('aborted', 'AbortError'));
+        }
+      });
+      return transaction;
+    };
+  }
+
   function flush() {
     syncing = new Promise(function (resolve) {
-      FS.syncfs(false, function (error) {
+      var ended = false;
+      endFlush = function (error) {
+        if (ended) {
+          return;
+        }
+        ended = true;
+        endFlush = null;
         if (error) {
           say(word('notSaved', error));
         }
         resolve();
-      });
+      };
+      watchTransactions();
+      FS.syncfs(false, endFlush);
     }).then(function () {
       syncing = null;
       if (syncAgain) {
@@ -196,28 +232,86 @@
     FS.mkdir(recordDirectory);
     FS.mount(IDBFS, {}, recordDirectory);
     addRunDependency('record');
-    FS.syncfs(true, function (error) {
-      // Never before the other preparations: the default record is unpacked after this one,
-      // and a storage that fails at once calls back at once.
-      queueMicrotask(function () { seed(error); });
+    // The record is read only once this tab is the one that plays (page_tabs.js).
+    Module.page.whenThisTabPlays(function () {
+      FS.syncfs(true, function (error) {
+        // Never before the other preparations: the default record is unpacked after this
+        // one, and a storage that fails at once calls back at once.
+        queueMicrotask(function () { seed(error); });
+      });
     });
   });
 
-  function seed(error) {
-    if (error) {
-      say(word('notRead', error));
+  // The stored record's name as the storage has it (any case), or null.
+  function storedRecord() {
+    var name = FS.readdir(recordDirectory).filter(function (entry) {
+      return entry.toLowerCase() === 'paino.enk';
+    })[0];
+    return name ? recordDirectory + '/' + name : null;
+  }
+
+  // What is wrong with the stored record that no game can start from, or null.
+  function damageOf(path, error) {
+    var mode = FS.stat(path).mode;
+    if (FS.isDir(mode)) {
+      return word('aFolder');
     }
-    var names = FS.readdir(recordDirectory).map(function (name) { return name.toLowerCase(); });
-    if (names.indexOf('paino.enk') < 0) {
+    if (!FS.isFile(mode)) {
+      return word('notAFile');
+    }
+    if (FS.stat(path).size === 0) {
+      return error ? word('unreadable', error) : word('empty');
+    }
+    return null;
+  }
+
+  function seed(error) {
+    var path = storedRecord();
+    if (!path) {
       // The first visit: the default record.
       FS.writeFile(recordDirectory + '/paino.enk', FS.readFile('/default/paino.enk'));
       if (!error) {
         persist();
       }
     }
+    var damage = path && damageOf(path, error);
+    if (damage) {
+      say(word('damaged', damage));
+      reset.hidden = false;
+    } else if (error) {
+      say(word('notRead', error));
+    }
     running = true;
     removeRunDependency('record');
   }
+
+  // "Reset the record": the damaged record gives way to the default one, and the game starts
+  // afresh.
+  function removeAll(path) {
+    if (FS.isDir(FS.stat(path).mode)) {
+      FS.readdir(path).forEach(function (entry) {
+        if (entry !== '.' && entry !== '..') {
+          removeAll(path + '/' + entry);
+        }
+      });
+      FS.rmdir(path);
+    } else {
+      FS.unlink(path);
+    }
+  }
+  reset.addEventListener('click', function () {
+    if (!window.confirm(word('resetAsk'))) {
+      return;
+    }
+    running = false;
+    var path = storedRecord();
+    if (path) {
+      removeAll(path);
+    }
+    FS.writeFile(recordDirectory + '/paino.enk', FS.readFile('/default/paino.enk'));
+    persist();
+    settled().then(function () { location.reload(); });
+  });
 
   // --- The program's end ---
   function finished(exitStatus) {
@@ -232,6 +326,16 @@
   again.addEventListener('click', function () {
     settled().then(function () { location.reload(); });
   });
+
+  // The game goes on in another tab: this one takes no more keys, says so, and offers to
+  // play here again.
+  function stop(text, button) {
+    running = false;
+    blurKeys();
+    say(text);
+    again.textContent = button;
+    again.hidden = false;
+  }
 
   Module.page = {
     keyDown: keyDown,
@@ -261,6 +365,7 @@
     },
     persist: persist,
     settled: settled,
+    stop: stop,
     finished: finished,
   };
   // A failure of the page's machinery itself (out of memory, a bug): the game cannot go on.

@@ -21,6 +21,18 @@ var pageWords = (function () {
       endedWithStatus: 'The game has ended (status %1).',
       stopped: 'The game stopped: %1',
       noScreenshot: 'The screenshot could not be made (%1).',
+      otherTab: 'The game is open in another tab.',
+      wentOn: 'The game went on in another tab.',
+      playHere: 'Play here',
+      reset: 'Reset the record',
+      resetAsk: 'Replace the stored record with the default one (100 kg by Matti)? The ' +
+                'record stored now is lost.',
+      damaged: 'The record stored in the browser is damaged (%1): no game can start from it. ' +
+               '"Reset the record" puts the default record in its place.',
+      aFolder: 'a folder stands in its place',
+      notAFile: 'it is not a file',
+      empty: 'it is empty',
+      unreadable: 'its contents could not be read: %1',
       notRead: 'The browser\'s storage could not be read (%1): the record lasts only as ' +
                'long as this page.',
       notSaved: 'The record could not be saved in the browser\'s storage (%1): it is lost ' +
@@ -39,6 +51,18 @@ var pageWords = (function () {
       endedWithStatus: 'Peli on päättynyt (tila %1).',
       stopped: 'Peli pysähtyi: %1',
       noScreenshot: 'Kuvakaappausta ei voitu tehdä (%1).',
+      otherTab: 'Peli on auki toisessa välilehdessä.',
+      wentOn: 'Peli jatkui toisessa välilehdessä.',
+      playHere: 'Pelaa tässä',
+      reset: 'Palauta ennätys',
+      resetAsk: 'Korvataanko tallennettu ennätys oletusennätyksellä (100 kg, Matti)? Nyt ' +
+                'tallennettu ennätys katoaa.',
+      damaged: 'Selaimeen tallennettu ennätys on vioittunut (%1): peliä ei voi aloittaa ' +
+               'siitä. "Palauta ennätys" panee oletusennätyksen sen tilalle.',
+      aFolder: 'sen paikalla on kansio',
+      notAFile: 'se ei ole tiedosto',
+      empty: 'se on tyhjä',
+      unreadable: 'sen sisältöä ei voitu lukea: %1',
       notRead: 'Selaimen tallennustilaa ei voitu lukea (%1): ennätys säilyy vain tämän ' +
                'sivun ajan.',
       notSaved: 'Ennätystä ei voitu tallentaa selaimen tallennustilaan (%1): se katoaa, kun ' +

@@ -1,0 +1,81 @@
+// One tab plays at a time (the Web Locks API), so that no tab saves over a record that it
+// never saw. A second tab says that the game is open in another one and offers to play here;
+// the first then takes no more keys, finishes its save and lets the game go.
+
+(function () {
+  'use strict';
+
+  var kLock = 'varstapunto-game';
+  var kTakeOver = 'varstapunto.take-over';
+  var channel = typeof BroadcastChannel === 'function' ? new BroadcastChannel(kLock) : null;
+  var word = pageWords.word;
+  var letGo = null; // lets the lock go, while this tab plays
+
+  function play(start, options) {
+    navigator.locks.request(kLock, options, function (lock) {
+      if (!lock) {
+        offerToPlayHere(start);
+        return null;
+      }
+      start();
+      return new Promise(function (resolve) { letGo = resolve; });
+    });
+  }
+
+  function takeOver(start) {
+    if (channel) {
+      channel.postMessage('play-here');
+    }
+    play(start, {}); // waits until the other tab has let the game go
+  }
+
+  function offerToPlayHere(start) {
+    var here = document.getElementById('again');
+    Module.page.say(word('otherTab'));
+    here.textContent = word('playHere');
+    here.hidden = false;
+    here.addEventListener('click', function takeIt(event) {
+      event.stopImmediatePropagation(); // not the reload of Play again
+      here.removeEventListener('click', takeIt, true);
+      here.hidden = true;
+      Module.page.say('');
+      takeOver(start);
+    }, true);
+  }
+
+  Module.page.whenThisTabPlays = function (start) {
+    if (!navigator.locks) {
+      start(); // no locks (an insecure page, an old browser): as before
+      return;
+    }
+    var tookOver = false;
+    try {
+      tookOver = sessionStorage.getItem(kTakeOver) === 'yes';
+      sessionStorage.removeItem(kTakeOver);
+    } catch (error) {
+      // no session storage: the offer as usual
+    }
+    if (tookOver) {
+      takeOver(start);
+    } else {
+      play(start, { ifAvailable: true });
+    }
+  };
+
+  if (channel) {
+    channel.addEventListener('message', function (event) {
+      if (event.data !== 'play-here' || !letGo) {
+        return;
+      }
+      var release = letGo;
+      letGo = null;
+      Module.page.stop(word('wentOn'), word('playHere'));
+      try {
+        sessionStorage.setItem(kTakeOver, 'yes'); // "Play here" reloads and takes it back
+      } catch (error) {
+        // the reload offers it instead
+      }
+      Module.page.settled().then(release);
+    });
+  }
+})();
