@@ -11,6 +11,7 @@ import {
 } from './support.mjs';
 
 const recordPath = '/record/paino.enk';
+const keptReplayPath = '/record/record-lift.keys';  // beside a new record
 const defaultRecord = bytesOf('100,"Matti",15707\r\n');
 const tamperMessage = 'Olet muuttanut ennätyksiä!!! TSOT TSOT!!!';
 
@@ -152,10 +153,15 @@ describe('the game in the browser', () => {
     });
     await liftWithPushes(page, 60);
     const saved = bytesOf('120,"Matti",18849\r\n');
-    assert.deepEqual(await expectStored(page, { [recordPath]: saved }), { [recordPath]: saved },
-                     'only the new record in storage, no temporary file');
-    assert.deepEqual(await page.evaluate(() => window.filesPut), [[recordPath, saved]],
-                     'the storage written once, after the new record took the old one\'s place');
+    const stored = await storedWhen(page, (files) =>
+      JSON.stringify(files[recordPath]) === JSON.stringify(saved) && files[keptReplayPath]);
+    assert.deepEqual(stored[recordPath], saved);
+    assert.deepEqual(Object.keys(stored).sort(), [recordPath, keptReplayPath],
+                     'the new record and its replay in storage, no temporary file');
+    const put = await page.evaluate(() => window.filesPut);
+    assert.deepEqual(put.map(([path]) => path), [recordPath, keptReplayPath],
+                     'each written once, after it took the old one\'s place');
+    assert.deepEqual(put[0][1], saved);
 
     await page.keyboard.press(' ');
     await page.waitForTimeout(300);
@@ -197,7 +203,7 @@ describe('the game in the browser', () => {
       stored[recordPath] && stored[recordPath].length !== defaultRecord.length);
     const text = Buffer.from(files[recordPath] || []).toString('latin1');
     assert.match(text, /^120,"M\x84k\x94",\d+\r\n$/, 'ä as 0x84, ö as 0x94');
-    assert.deepEqual(Object.keys(files), [recordPath]);
+    assert.deepEqual(Object.keys(files).filter((path) => path !== keptReplayPath), [recordPath]);
   });
 
   test('on a touch screen the buttons under the canvas play', async (t) => {

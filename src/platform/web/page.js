@@ -270,7 +270,8 @@
     if (!path) {
       // The first visit: the default record.
       FS.writeFile(recordDirectory + '/paino.enk', FS.readFile('/default/paino.enk'));
-      if (!error) {
+      // A page that watches a replay leaves the storage as it found it.
+      if (!error && !(Module.replays && Module.replays.watchingPage())) {
         persist();
       }
     }

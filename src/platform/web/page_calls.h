@@ -25,4 +25,10 @@ void web_terminal(const char* utf8, int length);
 void web_persist();
 // The program has ended with this status.
 void web_finish(int exitStatus);
+// The key script the page was opened to watch (UTF-8, to be freed), or null.
+char* web_watch_script();
+// The replay to watch was malformed (the parser's words): the player's game starts instead.
+void web_replay_refused(const char* utf8);
+// A message for the page (a replay that could not be kept, say).
+void web_say(const char* utf8);
 }

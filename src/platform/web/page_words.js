@@ -37,6 +37,16 @@ var pageWords = (function () {
                'long as this page.',
       notSaved: 'The record could not be saved in the browser\'s storage (%1): it is lost ' +
                 'when this page closes.',
+      saveReplay: 'Save replay',
+      share: 'Share',
+      watchRecord: 'Watch the record lift',
+      watchFile: 'Watch a replay:',
+      play: 'Play',
+      watching: 'A replay, played as it was recorded (Esc stops it). Your own record is ' +
+                'not touched.',
+      badReplay: 'This replay cannot be watched: %1',
+      badLink: 'The replay in this link is damaged (%1).',
+      shared: 'A link to this session (copied):',
     },
     fi: {
       continue: 'Jatka',
@@ -67,6 +77,16 @@ var pageWords = (function () {
                'sivun ajan.',
       notSaved: 'Ennätystä ei voitu tallentaa selaimen tallennustilaan (%1): se katoaa, kun ' +
                 'tämä sivu suljetaan.',
+      saveReplay: 'Tallenna uusinta',
+      share: 'Jaa',
+      watchRecord: 'Katso ennätysnosto',
+      watchFile: 'Katso uusinta:',
+      play: 'Pelaa',
+      watching: 'Uusinta, pelattuna niin kuin se tallennettiin (Esc lopettaa). Omaa ' +
+                'ennätystäsi ei muuteta.',
+      badReplay: 'Tätä uusintaa ei voi katsoa: %1',
+      badLink: 'Tämän linkin uusinta on vioittunut (%1).',
+      shared: 'Linkki tähän peliin (kopioitu):',
     },
   }[finnish ? 'fi' : 'en'];
 

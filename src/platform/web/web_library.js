@@ -47,6 +47,22 @@ mergeInto(LibraryManager.library, {
     Module.page.finished(exitStatus);
   },
 
+  web_watch_script__sig: 'i',
+  web_watch_script: function () {
+    var text = Module.replays && Module.replays.watchText();
+    return text ? allocateUTF8(text) : 0;
+  },
+
+  web_replay_refused__sig: 'vi',
+  web_replay_refused: function (utf8) {
+    Module.replays.refused(UTF8ToString(utf8));
+  },
+
+  web_say__sig: 'vi',
+  web_say: function (utf8) {
+    Module.page.say(UTF8ToString(utf8));
+  },
+
   // A file's flush would write the whole storage, the temporary file of a save and the old
   // record included: the machine persists the storage itself once the new record is in place.
   fd_sync__sig: 'ii',

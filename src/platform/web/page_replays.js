@@ -1,0 +1,223 @@
+// Replays on the page: the session so far saved as a key script or shared as a link
+// (#watch=DATA: the script's UTF-8, deflate-raw, base64url without padding), and a replay
+// watched from such a link, a chosen or dropped .keys file, or the record's own lift. A
+// replay plays on its own record in memory; the page's stored record never changes.
+
+(function () {
+  'use strict';
+
+  var word = pageWords.word;
+  var place = document.getElementById('replays');
+  var recordDirectory = '/record';
+  var keptReplay = recordDirectory + '/record-lift.keys';
+  var watchPrefix = '#watch=';
+  var watchText = null;   // the replay this page watches, once decoded
+  var watching = location.hash.indexOf(watchPrefix) === 0;
+
+  function element(tag, properties) {
+    var made = document.createElement(tag);
+    Object.keys(properties).forEach(function (name) { made[name] = properties[name]; });
+    return made;
+  }
+  function button(id, name) {
+    var made = element('button', { id: id, tabIndex: -1, textContent: word(name) });
+    place.appendChild(made);
+    return made;
+  }
+
+  // --- The link's form of a script ---
+  function base64url(bytes) {
+    var text = '';
+    for (var i = 0; i < bytes.length; ++i) {
+      text += String.fromCharCode(bytes[i]);
+    }
+    return btoa(text).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+  }
+  function fromBase64url(text) {
+    var plain = atob(text.replace(/-/g, '+').replace(/_/g, '/'));
+    var bytes = new Uint8Array(plain.length);
+    for (var i = 0; i < plain.length; ++i) {
+      bytes[i] = plain.charCodeAt(i);
+    }
+    return bytes;
+  }
+  function through(bytes, stream) {
+    return new Response(new Blob([bytes]).stream().pipeThrough(stream)).arrayBuffer()
+      .then(function (buffer) { return new Uint8Array(buffer); });
+  }
+  function linkData(text) {
+    return through(new TextEncoder().encode(text), new CompressionStream('deflate-raw'))
+      .then(base64url);
+  }
+  function scriptOf(data) {
+    return Promise.resolve().then(function () {
+      return through(fromBase64url(data), new DecompressionStream('deflate-raw'));
+    }).then(function (bytes) {
+      return new TextDecoder('utf-8', { fatal: true }).decode(bytes);
+    });
+  }
+  function pageAddress() {
+    return location.origin + location.pathname + location.search;
+  }
+
+  // --- Watching ---
+  // Watches `text` in a page of its own: a malformed replay is said, and the game in
+  // progress goes on.
+  function watch(text) {
+    var pointer = allocateUTF8(text);
+    var error = UTF8ToString(Module._web_script_error(pointer));
+    _free(pointer);
+    if (error) {
+      Module.page.say(word('badReplay', error));
+      return;
+    }
+    linkData(text).then(function (data) {
+      return Module.page.settled().then(function () {
+        history.replaceState(null, '', pageAddress() + watchPrefix + data);
+        location.reload();
+      });
+    });
+  }
+
+  function watchFile(file) {
+    if (file) {
+      file.text().then(watch, function (error) {
+        Module.page.say(word('badReplay', error));
+      });
+    }
+  }
+
+  // A link to a replay opened in this tab (or a replay's link left) starts the page afresh.
+  window.addEventListener('hashchange', function () {
+    if (watching || location.hash.indexOf(watchPrefix) === 0) {
+      Module.page.settled().then(function () { location.reload(); });
+    }
+  });
+
+  function setUpWatching() {
+    document.body.classList.add('watching');
+    place.appendChild(element('span', { id: 'replay-note', textContent: word('watching') }));
+    button('play', 'play').addEventListener('click', function () {
+      location.replace(pageAddress());
+    });
+    Module.preRun = Module.preRun || [];
+    Module.preRun.push(function () {
+      addRunDependency('replay');
+      scriptOf(location.hash.substring(watchPrefix.length)).then(function (text) {
+        watchText = text;
+      }, function (error) {
+        backToPlaying(word('badLink', error.message || error));
+      }).then(function () {
+        removeRunDependency('replay');
+      });
+    });
+  }
+
+  var showWatchRecord = function () {};
+
+  function setUpPlaying() {
+    var saveReplay = button('save-replay', 'saveReplay');
+    var share = button('share', 'share');
+    var watchRecord = button('watch-record', 'watchRecord');
+    watchRecord.hidden = true;
+    var label = element('label', { htmlFor: 'watch-file', textContent: word('watchFile') });
+    var input = element('input', { id: 'watch-file', type: 'file', accept: '.keys,text/plain',
+                                   tabIndex: -1 });
+    label.appendChild(input);
+    place.appendChild(label);
+    var link = element('input', { id: 'share-link', readOnly: true, hidden: true, tabIndex: -1 });
+    place.appendChild(link);
+
+    var session = function () {
+      return UTF8ToString(Module._web_session_script());
+    };
+    var twoDigits = function (number) { return (number < 10 ? '0' : '') + number; };
+
+    saveReplay.addEventListener('click', function () {
+      var now = new Date();
+      var download = element('a', {
+        href: URL.createObjectURL(new Blob([session()], { type: 'text/plain' })),
+        download: 'varstapunto-' + now.getFullYear() + twoDigits(now.getMonth() + 1) +
+                  twoDigits(now.getDate()) + '-' + twoDigits(now.getHours()) +
+                  twoDigits(now.getMinutes()) + twoDigits(now.getSeconds()) + '.keys',
+      });
+      download.click();
+      setTimeout(function () { URL.revokeObjectURL(download.href); }, 1000);
+    });
+    share.addEventListener('click', function () {
+      linkData(session()).then(function (data) {
+        link.value = pageAddress() + watchPrefix + data;
+        link.hidden = false;
+        link.title = word('shared');
+        if (navigator.clipboard) {
+          navigator.clipboard.writeText(link.value).catch(function () {});
+        }
+      });
+    });
+    watchRecord.addEventListener('click', function () {
+      watch(FS.readFile(keptReplay, { encoding: 'utf8' }));
+    });
+    input.addEventListener('change', function () {
+      watchFile(input.files[0]);
+      input.value = '';
+    });
+    document.addEventListener('dragover', function (event) {
+      event.preventDefault();
+    });
+    document.addEventListener('drop', function (event) {
+      event.preventDefault();
+      var file = event.dataTransfer.files[0];
+      if (file && /\.keys$/i.test(file.name)) {
+        watchFile(file);
+      }
+    });
+
+    // The record's replay, once there is one: at start, and after every save.
+    showWatchRecord = function () {
+      try {
+        watchRecord.hidden = !FS.analyzePath(keptReplay).exists;
+      } catch (error) {
+        watchRecord.hidden = true;
+      }
+    };
+    var persist = Module.page.persist;
+    Module.page.persist = function () {
+      persist();
+      showWatchRecord();
+    };
+  }
+
+  // The page was opened to watch a replay it cannot play: it is the player's game after all.
+  function backToPlaying(words) {
+    watching = false;
+    watchText = null;
+    place.textContent = '';
+    document.body.classList.remove('watching');
+    history.replaceState(null, '', pageAddress());
+    setUpPlaying();
+    showWatchRecord();
+    Module.page.say(words);
+  }
+
+  if (watching) {
+    setUpWatching();
+  } else {
+    setUpPlaying();
+  }
+  var initialized = Module.onRuntimeInitialized;
+  Module.onRuntimeInitialized = function () {
+    showWatchRecord();
+    if (initialized) {
+      initialized();
+    }
+  };
+
+  Module.replays = {
+    // Whether the page watches a replay (it then writes nothing to storage).
+    watchingPage: function () { return watching; },
+    watchText: function () { return watchText; },
+    refused: function (error) {
+      backToPlaying(word('badReplay', error));
+    },
+  };
+})();
