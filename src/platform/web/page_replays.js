@@ -7,7 +7,8 @@
   'use strict';
 
   var word = pageWords.word;
-  var place = document.getElementById('replays');
+  // In the row of the page's buttons: a row of their own would take height from the picture.
+  var place = document.getElementById('bar');
   var recordDirectory = '/record';
   var keptReplay = recordDirectory + '/record-lift.keys';
   var watchPrefix = '#watch=';
@@ -16,6 +17,7 @@
 
   function element(tag, properties) {
     var made = document.createElement(tag);
+    made.className = 'replay';
     Object.keys(properties).forEach(function (name) { made[name] = properties[name]; });
     return made;
   }
@@ -120,11 +122,10 @@
     var share = button('share', 'share');
     var watchRecord = button('watch-record', 'watchRecord');
     watchRecord.hidden = true;
-    var label = element('label', { htmlFor: 'watch-file', textContent: word('watchFile') });
     var input = element('input', { id: 'watch-file', type: 'file', accept: '.keys,text/plain',
                                    tabIndex: -1 });
-    label.appendChild(input);
-    place.appendChild(label);
+    place.appendChild(input);
+    place.appendChild(element('label', { htmlFor: 'watch-file', textContent: word('watchFile') }));
     var link = element('input', { id: 'share-link', readOnly: true, hidden: true, tabIndex: -1 });
     place.appendChild(link);
 
@@ -191,7 +192,9 @@
   function backToPlaying(words) {
     watching = false;
     watchText = null;
-    place.textContent = '';
+    Array.prototype.forEach.call(place.querySelectorAll('.replay'), function (made) {
+      made.remove();
+    });
     document.body.classList.remove('watching');
     history.replaceState(null, '', pageAddress());
     setUpPlaying();

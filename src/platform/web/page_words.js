@@ -40,7 +40,7 @@ var pageWords = (function () {
       saveReplay: 'Save replay',
       share: 'Share',
       watchRecord: 'Watch the record lift',
-      watchFile: 'Watch a replay:',
+      watchFile: 'Watch a replay file',
       play: 'Play',
       watching: 'A replay, played as it was recorded (Esc stops it). Your own record is ' +
                 'not touched.',
@@ -80,7 +80,7 @@ var pageWords = (function () {
       saveReplay: 'Tallenna uusinta',
       share: 'Jaa',
       watchRecord: 'Katso ennätysnosto',
-      watchFile: 'Katso uusinta:',
+      watchFile: 'Katso uusintatiedosto',
       play: 'Pelaa',
       watching: 'Uusinta, pelattuna niin kuin se tallennettiin (Esc lopettaa). Omaa ' +
                 'ennätystäsi ei muuteta.',
