@@ -44,6 +44,10 @@
   }
 
   Module.page.whenThisTabPlays = function (start) {
+    if (Module.replays && Module.replays.watchingPage()) {
+      start(); // a replay touches no stored record: any number of tabs may watch
+      return;
+    }
     if (!navigator.locks) {
       start(); // no locks (an insecure page, an old browser): as before
       return;
