@@ -35,6 +35,9 @@ void DesktopEvents::takeFetched() {
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
         handle(event);
     }
+    for (const KeyEvent key : controllers_.takeRepeats(Clock::now())) {
+        queue(key);
+    }
 }
 
 DesktopEvents::Clock::time_point DesktopEvents::waitForEvent(
@@ -50,6 +53,12 @@ DesktopEvents::Clock::time_point DesktopEvents::waitForEvent(
 
 void DesktopEvents::dropAll() {
     SDL_PumpEvents();
+    // The controllers plugged in and the buttons let go still count; their keys do not.
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_CONTROLLERAXISMOTION,
+                          SDL_CONTROLLERSENSORUPDATE) > 0) {
+        controllers_.handle(event, Clock::now(), nullptr);
+    }
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     keys_.clear();
     windowHidden_ = false;
@@ -134,6 +143,12 @@ void DesktopEvents::handle(const SDL_Event& event) {
             }
             break;
         default:
+            if (Controllers::isControllerEvent(event)) {
+                if (const auto key =
+                        controllers_.handle(event, Clock::now(), presenter_.display())) {
+                    queue(*key);
+                }
+            }
             break;
     }
 }

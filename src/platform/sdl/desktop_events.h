@@ -1,7 +1,7 @@
 #pragma once
 
-// The desktop's events: key presses and typed text into the queue of keys, window changes to
-// the presenter, the close button as a request to end.
+// The desktop's events: key presses, typed text and game controllers' buttons into the queue of
+// keys, window changes to the presenter, the close button as a request to end.
 
 #include <chrono>
 #include <cstddef>
@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "platform/machine.h"
+#include "platform/sdl/controllers.h"
 #include "platform/sdl/presenter.h"
 
 union SDL_Event;
@@ -40,6 +41,10 @@ class DesktopEvents {
     bool takeCloseRequest();
     // Whether the window is minimised or hidden, as its last event said.
     bool windowHidden() const { return windowHidden_; }
+    // When a held D-pad repeats next: a wait for keys ends then.
+    std::optional<Clock::time_point> nextRepeat() const { return controllers_.nextRepeat(); }
+    // Whether a game controller has given a key since the start.
+    bool controllerUsed() const { return controllers_.used(); }
 
   private:
     void handle(const SDL_Event& event);
@@ -52,6 +57,7 @@ class DesktopEvents {
     bool skipNextText_ = false;
     bool closeRequested_ = false;
     bool windowHidden_ = false;
+    Controllers controllers_;
 };
 
 }  // namespace platform::sdl

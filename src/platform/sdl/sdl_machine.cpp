@@ -162,6 +162,9 @@ void SdlMachine::waitForKey(std::optional<std::chrono::microseconds> limit) {
         if (presenter_.pictureWaiting() && (!wake || presenter_.nextPictureDue() < *wake)) {
             wake = std::max(presenter_.nextPictureDue(), now);
         }
+        if (const auto repeat = events_.nextRepeat(); repeat && (!wake || *repeat < *wake)) {
+            wake = std::max(*repeat, now);
+        }
         if (!wake) {
             now = events_.waitForEvent(std::nullopt);
             continue;

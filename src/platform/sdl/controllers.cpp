@@ -1,0 +1,145 @@
+#include "platform/sdl/controllers.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <utility>
+
+#include "platform/subtitles.h"
+
+namespace platform::sdl {
+namespace {
+
+// SDL's buttons in the standard layout's names.
+std::optional<PadButton> padButton(Uint8 button) {
+    static constexpr std::array<std::pair<SDL_GameControllerButton, PadButton>, 15> kButtons = {{
+        {SDL_CONTROLLER_BUTTON_A, PadButton::A},
+        {SDL_CONTROLLER_BUTTON_B, PadButton::B},
+        {SDL_CONTROLLER_BUTTON_X, PadButton::X},
+        {SDL_CONTROLLER_BUTTON_Y, PadButton::Y},
+        {SDL_CONTROLLER_BUTTON_BACK, PadButton::Back},
+        {SDL_CONTROLLER_BUTTON_GUIDE, PadButton::Guide},
+        {SDL_CONTROLLER_BUTTON_START, PadButton::Start},
+        {SDL_CONTROLLER_BUTTON_LEFTSTICK, PadButton::LeftStick},
+        {SDL_CONTROLLER_BUTTON_RIGHTSTICK, PadButton::RightStick},
+        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, PadButton::LeftShoulder},
+        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, PadButton::RightShoulder},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, PadButton::Up},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, PadButton::Down},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, PadButton::Left},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PadButton::Right},
+    }};
+    for (const auto& [sdl, pad] : kButtons) {
+        if (sdl == button) {
+            return pad;
+        }
+    }
+    return std::nullopt;
+}
+
+Gamepads::Time padTime(Controllers::Clock::time_point now) {
+    return std::chrono::duration_cast<Gamepads::Time>(now.time_since_epoch());
+}
+
+}  // namespace
+
+Controllers::Controllers() {
+    // A desktop without them still plays on the keyboard; the player is told why the controller
+    // does nothing.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        std::fprintf(stderr, "varstapunto: game controllers can't be used: %s\n", SDL_GetError());
+        return;
+    }
+    started_ = true;
+    // Those plugged in before the start play from the first key on.
+    for (int index = 0; index < SDL_NumJoysticks(); ++index) {
+        if (SDL_IsGameController(index) == SDL_TRUE) {
+            open(index);
+        }
+    }
+}
+
+Controllers::~Controllers() {
+    for (SDL_GameController* controller : open_) {
+        SDL_GameControllerClose(controller);
+    }
+    if (started_) {
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
+}
+
+bool Controllers::isControllerEvent(const SDL_Event& event) {
+    return event.type >= SDL_CONTROLLERAXISMOTION && event.type <= SDL_CONTROLLERSENSORUPDATE;
+}
+
+void Controllers::open(int deviceIndex) {
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+    if (SDL_GameControllerFromInstanceID(id) != nullptr) {
+        return;  // the event of a controller opened already
+    }
+    if (SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex)) {
+        open_.push_back(controller);
+    } else {
+        std::fprintf(stderr, "varstapunto: a game controller can't be used: %s\n", SDL_GetError());
+    }
+}
+
+void Controllers::close(SDL_JoystickID id) {
+    pads_.unplug(id);
+    SDL_GameController* controller = SDL_GameControllerFromInstanceID(id);
+    const auto found = std::find(open_.begin(), open_.end(), controller);
+    if (controller != nullptr && found != open_.end()) {
+        SDL_GameControllerClose(controller);
+        open_.erase(found);
+    }
+}
+
+std::optional<KeyEvent> Controllers::handle(const SDL_Event& event, Clock::time_point now,
+                                            const DisplayMemory* display) {
+    const auto typingName = [display] {
+        return display != nullptr && screenShown(*display) == Screen::NameEntry;
+    };
+    switch (event.type) {
+        case SDL_CONTROLLERDEVICEADDED:
+            open(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            close(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (const auto button = padButton(event.cbutton.button)) {
+                const float position = event.cbutton.state == SDL_PRESSED ? 1.0F : 0.0F;
+                const bool naming = *button == PadButton::Start && typingName();
+                return pads_.move(event.cbutton.which, *button, position, padTime(now), naming);
+            }
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (event.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ||
+                event.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+                const PadButton trigger = event.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT
+                                              ? PadButton::LeftTrigger
+                                              : PadButton::RightTrigger;
+                const float position = static_cast<float>(event.caxis.value) / 32767.0F;
+                return pads_.move(event.caxis.which, trigger, position, padTime(now), false);
+            }
+            break;
+        default:
+            break;
+    }
+    return std::nullopt;
+}
+
+std::vector<KeyEvent> Controllers::takeRepeats(Clock::time_point now) {
+    return pads_.takeRepeats(padTime(now));
+}
+
+std::optional<Controllers::Clock::time_point> Controllers::nextRepeat() const {
+    const auto due = pads_.nextRepeat();
+    if (!due) {
+        return std::nullopt;
+    }
+    return Clock::time_point(std::chrono::duration_cast<Clock::duration>(*due));
+}
+
+}  // namespace platform::sdl

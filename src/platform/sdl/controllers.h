@@ -1,0 +1,51 @@
+#pragma once
+
+// Game controllers in the window: SDL's game controller events as the PC's keys (the table of
+// platform/gamepads.h). Controllers plugged in before the start and after it play alike, any
+// number at once; one unplugged gives nothing more, and the keys it gave stay.
+
+#include <SDL.h>
+
+#include <chrono>
+#include <optional>
+#include <vector>
+
+#include "platform/display_memory.h"
+#include "platform/gamepads.h"
+#include "platform/machine.h"
+
+namespace platform::sdl {
+
+class Controllers {
+  public:
+    using Clock = std::chrono::steady_clock;
+
+    // Starts SDL's game controllers (after the video); without them the window has none.
+    Controllers();
+    Controllers(const Controllers&) = delete;
+    Controllers& operator=(const Controllers&) = delete;
+    ~Controllers();
+
+    // Whether `event` is one of the controllers'.
+    static bool isControllerEvent(const SDL_Event& event);
+    // Takes in a controller's event; the key it gives. `display` (when not null) is the screen
+    // shown, which tells whether a name is being typed.
+    std::optional<KeyEvent> handle(const SDL_Event& event, Clock::time_point now,
+                                   const DisplayMemory* display);
+    // The keys of held D-pads that fell due by `now`.
+    std::vector<KeyEvent> takeRepeats(Clock::time_point now);
+    // When the next of them falls due, while a D-pad is held.
+    std::optional<Clock::time_point> nextRepeat() const;
+    // Whether a controller has given a key since the start.
+    bool used() const { return pads_.used(); }
+
+  private:
+    void open(int deviceIndex);
+    void close(SDL_JoystickID id);
+
+    bool started_ = false;
+    std::vector<SDL_GameController*> open_;
+    Gamepads pads_;
+};
+
+}  // namespace platform::sdl

@@ -1,0 +1,133 @@
+#include "platform/sdl/controllers.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "platform/sdl/sdl_machine.h"
+#include "sdl/virtual_controller.h"
+#include "support/scratch_directory.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using platform::KeyEvent;
+using platform::sdl::SdlMachine;
+using testing_support::VirtualController;
+
+// The machine on SDL's offscreen desktop, whose window never has the keyboard's focus: the
+// controllers play for it all the same.
+class ControllersTest : public testing::Test {
+  protected:
+    ControllersTest() {
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        ::setenv("SDL_RENDER_DRIVER", "software", 1);
+        ::setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
+    }
+    ~ControllersTest() override {
+        first_.reset();
+        second_.reset();
+        machine_.reset();
+    }
+
+    SdlMachine& start() {
+        machine_.emplace(SdlMachine::Options{});
+        machine_->attachDisplay(display_);
+        display_.mode = platform::VideoMode::Graphics;
+        ++display_.generation;
+        machine_->present();
+        return *machine_;
+    }
+
+    std::string takeKeys() {
+        std::string keys;
+        while (const auto key = machine_->pollKey()) {
+            keys.push_back(static_cast<char>(key->code));
+        }
+        return keys;
+    }
+
+    testing_support::ScratchDirectory directory_;
+    platform::DisplayMemory display_;
+    std::optional<SdlMachine> machine_;
+    std::optional<VirtualController> first_;
+    std::optional<VirtualController> second_;
+};
+
+TEST_F(ControllersTest, EveryButtonAndTriggerAsItsKey) {
+    start();
+    first_.emplace();  // plugged in after the start
+    EXPECT_EQ(takeKeys(), "");
+    for (const auto button :
+         {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_B,
+          SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, SDL_CONTROLLER_BUTTON_DPAD_UP,
+          SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_Y, SDL_CONTROLLER_BUTTON_X,
+          SDL_CONTROLLER_BUTTON_START, SDL_CONTROLLER_BUTTON_BACK, SDL_CONTROLLER_BUTTON_GUIDE,
+          SDL_CONTROLLER_BUTTON_LEFTSTICK, SDL_CONTROLLER_BUTTON_DPAD_LEFT}) {
+        first_->tap(button);
+    }
+    EXPECT_EQ(takeKeys(), "jjkk+-v  q");
+    // A trigger pressed a little gives nothing; past half way, its key.
+    first_->trigger(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0.3);
+    EXPECT_EQ(takeKeys(), "");
+    first_->trigger(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0.8);
+    first_->trigger(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0);
+    first_->trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1);
+    EXPECT_EQ(takeKeys(), "jk");
+}
+
+TEST_F(ControllersTest, PluggedInBeforeTheStartSeveralAtOnceAndOneUnpluggedLosesNothing) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+    first_.emplace();
+    start();
+    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);  // the machine's own start keeps them going
+    second_.emplace();
+    EXPECT_EQ(takeKeys(), "");
+    first_->tap(SDL_CONTROLLER_BUTTON_A);
+    second_->tap(SDL_CONTROLLER_BUTTON_B);
+    EXPECT_EQ(takeKeys(), "jk");
+    // Pressed and unplugged before the program looked: the press still counts.
+    first_->set(SDL_CONTROLLER_BUTTON_B, true);
+    first_->unplug();
+    second_->tap(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_EQ(takeKeys(), "kj");
+    first_.emplace();
+    EXPECT_EQ(takeKeys(), "");
+    first_->tap(SDL_CONTROLLER_BUTTON_B);
+    EXPECT_EQ(takeKeys(), "k");
+}
+
+TEST_F(ControllersTest, AButtonEndsAWaitForAKeyAndAHeldDpadRepeats) {
+    SdlMachine& machine = start();
+    first_.emplace();
+    EXPECT_EQ(takeKeys(), "");
+    // A button pressed while the program sleeps in its wait.
+    const auto limit = 30s;
+    std::thread player([this] {
+        std::this_thread::sleep_for(50ms);
+        first_->set(SDL_CONTROLLER_BUTTON_A, true, false);
+    });
+    auto began = std::chrono::steady_clock::now();
+    machine.waitForKey(limit);
+    player.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - began, limit);  // ended by the press
+    EXPECT_EQ(takeKeys(), "j");
+    // A held D-pad: the wait ends with its repeat, no sooner than the delay.
+    first_->set(SDL_CONTROLLER_BUTTON_DPAD_UP, true);
+    EXPECT_EQ(takeKeys(), "+");
+    began = std::chrono::steady_clock::now();
+    machine.waitForKey(limit);
+    EXPECT_GE(std::chrono::steady_clock::now() - began, platform::kRepeatDelay - 10ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - began, limit);
+    EXPECT_EQ(takeKeys(), "+");
+    first_->set(SDL_CONTROLLER_BUTTON_DPAD_UP, false);
+    machine.waitForKey(600ms);
+    EXPECT_EQ(takeKeys(), "");
+}
+
+}  // namespace
