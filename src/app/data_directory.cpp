@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/record_file.h"
-#include "platform/script/quoted_text.h"
+#include "platform/quoted_text.h"
 
 namespace app {
 namespace {
@@ -29,8 +29,8 @@ bool holdsRecord(const fs::path& directory) {
 // in the program's words, when it cannot.
 std::optional<std::string> makeDirectories(const fs::path& directory) {
     const auto cannotUse = [](const fs::path& path, const std::error_code& error) {
-        return "cannot use the directory " + platform::script::escapedForMessage(path.string()) +
-               ": " + error.message();
+        return "cannot use the directory " + platform::escapedForMessage(path.string()) + ": " +
+               error.message();
     };
     std::vector<fs::path> missing;
     for (fs::path at = directory; !at.empty(); at = at.parent_path()) {
@@ -57,11 +57,11 @@ std::optional<std::string> makeDirectories(const fs::path& directory) {
     if (fs::is_directory(directory, error)) {
         return std::nullopt;
     }
-    const std::string name = platform::script::escapedForMessage(directory.string());
+    const std::string name = platform::escapedForMessage(directory.string());
     std::error_code linkError;
     if (fs::is_symlink(fs::symlink_status(directory, linkError))) {
         const fs::path target = fs::read_symlink(directory, linkError);
-        return name + " is a link to " + platform::script::escapedForMessage(target.string()) +
+        return name + " is a link to " + platform::escapedForMessage(target.string()) +
                ", which is missing or not a directory (a drive that is not mounted?)";
     }
     if (error && error != std::errc::no_such_file_or_directory) {

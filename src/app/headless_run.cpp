@@ -22,9 +22,9 @@
 #include "platform/host.h"
 #include "platform/memory_file_system.h"
 #include "platform/png/png_file.h"
+#include "platform/quoted_text.h"
 #include "platform/screen_image.h"
 #include "platform/script/key_script.h"
-#include "platform/script/quoted_text.h"
 #include "platform/script/replay.h"
 
 namespace app {
@@ -69,10 +69,10 @@ struct ScriptedRun {
         if (!pc->hasPicture() || pc->display() == nullptr) {
             std::cerr << where(shot.line) << "no picture yet at " << secondsText(shot.at)
                       << " (the game has not switched a screen mode on); "
-                      << script::escapedForMessage(shot.path) << " not written\n";
+                      << platform::escapedForMessage(shot.path) << " not written\n";
         } else if (!platform::png::writePng(shot.path, platform::renderScreen(*pc->display()))) {
             std::cerr << where(shot.line) << "cannot write the screenshot "
-                      << script::escapedForMessage(shot.path) << "\n";
+                      << platform::escapedForMessage(shot.path) << "\n";
             screenshotFailed = true;
         }
     }
@@ -81,7 +81,7 @@ struct ScriptedRun {
         for (const Screenshot& shot : screenshots) {
             if (!shot.taken) {
                 std::cerr << where(shot.line) << "the run ended before " << secondsText(shot.at)
-                          << "; " << script::escapedForMessage(shot.path) << " not written\n";
+                          << "; " << platform::escapedForMessage(shot.path) << " not written\n";
             }
         }
     }
@@ -102,7 +102,7 @@ struct ScriptedRun {
 
 int runHeadless(const Options& options) {
     const std::string& scriptPath = *options.headlessScript;
-    const std::string name = script::escapedForMessage(scriptPath);  // as messages show it
+    const std::string name = platform::escapedForMessage(scriptPath);  // as messages show it
     const RecordPlace place = headlessRecordPlace(options);
     ScriptedRun run(name);
     // Each event goes to the machine as its line is read: a script of millions of lines costs

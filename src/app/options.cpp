@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/script/quoted_text.h"
+#include "platform/quoted_text.h"
 
 namespace app {
 namespace {
@@ -18,7 +18,7 @@ constexpr std::size_t kLongestQuotedValue = 40;
 
 // The value as a message shows it: between quotes, control bytes escaped, a long one cut.
 std::string quoted(std::string_view text) {
-    return platform::script::quotedForMessage(text, kLongestQuotedValue);
+    return platform::quotedForMessage(text, kLongestQuotedValue);
 }
 
 // Microseconds written as plain decimals (no sign, exponent, "inf" or "nan"), read exactly:

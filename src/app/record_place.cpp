@@ -7,7 +7,7 @@
 
 #include "game/record_file.h"
 #include "platform/host.h"
-#include "platform/script/quoted_text.h"
+#include "platform/quoted_text.h"
 
 namespace app {
 namespace {
@@ -68,7 +68,7 @@ fs::path absoluteDirectory(const fs::path& directory) {
 
 // A path as a message shows it.
 std::string shown(const fs::path& path) {
-    return platform::script::escapedForMessage(path.string());
+    return platform::escapedForMessage(path.string());
 }
 
 // The target of the link at `path`, as it is written.

@@ -10,7 +10,7 @@
 #include <iostream>
 #include <memory>
 
-#include "platform/script/quoted_text.h"
+#include "platform/quoted_text.h"
 
 namespace app {
 namespace {
@@ -53,7 +53,7 @@ Script readScript(const std::string& name) {
 
 std::optional<platform::script::KeyScript> load(const std::string& path,
                                                 const platform::script::ScriptSink* sink) {
-    const std::string name = platform::script::escapedForMessage(path);  // as messages show it
+    const std::string name = platform::escapedForMessage(path);  // as messages show it
     const Script script = readScript(path);
     if (!script.error.empty()) {
         std::cerr << "varstapunto: " << name << ": cannot read the key script: " << script.error

@@ -223,7 +223,7 @@ TEST_F(CommandLine, RecordRefusesAFileItMustNotReplaceBeforeAnythingIsWritten) {
         bool asNobody;
         const char* says;
     } cases[] = {
-        {".", false, "--record '.' is a directory, not a file that a key script can replace"},
+        {".", false, "--record '.' is a directory, not a file that can be replaced"},
         {"/", false, "--record '/' is a directory"},
         {"/dev/null", false, "--record '/dev/null' is a device"},
         {"fifo", false, "--record 'fifo' is a FIFO"},

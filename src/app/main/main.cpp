@@ -13,7 +13,7 @@
 #include "app/option_checks.h"
 #include "app/options.h"
 #include "platform/host.h"
-#include "platform/script/quoted_text.h"
+#include "platform/quoted_text.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     } catch (const std::filesystem::filesystem_error& failure) {
         // Which path and why, in the program's words rather than the library's.
         std::fprintf(stderr, "varstapunto: cannot use %s: %s\n",
-                     platform::script::escapedForMessage(failure.path1().string()).c_str(),
+                     platform::escapedForMessage(failure.path1().string()).c_str(),
                      failure.code().message().c_str());
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "varstapunto: %s\n", failure.what());

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "platform/machine.h"
-#include "platform/script/quoted_text.h"
+#include "platform/quoted_text.h"
 
 namespace platform::script {
 

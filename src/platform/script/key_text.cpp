@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "platform/cp437.h"
+#include "platform/quoted_text.h"
 #include "platform/script/key_names.h"
-#include "platform/script/quoted_text.h"
 
 namespace platform::script {
 namespace {

@@ -1,7 +1,7 @@
 #include "platform/script/script_time.h"
 
+#include "platform/quoted_text.h"
 #include "platform/script/key_script.h"
-#include "platform/script/quoted_text.h"
 
 namespace platform::script {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform::script {
+namespace platform {
 
 // The text with control bytes and bytes that are not UTF-8 written as \xHH.
 std::string escapedForMessage(std::string_view text);
@@ -15,4 +15,4 @@ std::string escapedForMessage(std::string_view text);
 // The same between single quotes, cut after `longest` characters.
 std::string quotedForMessage(std::string_view text, std::size_t longest = 60);
 
-}  // namespace platform::script
+}  // namespace platform

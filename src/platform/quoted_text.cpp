@@ -1,4 +1,4 @@
-#include "platform/script/quoted_text.h"
+#include "platform/quoted_text.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -6,7 +6,7 @@
 
 #include "platform/cp437.h"
 
-namespace platform::script {
+namespace platform {
 namespace {
 
 // The text escaped up to `longest` characters; `end` is where it stopped.
@@ -49,4 +49,4 @@ std::string quotedForMessage(std::string_view text, std::size_t longest) {
     return result + "'";
 }
 
-}  // namespace platform::script
+}  // namespace platform
