@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -26,6 +27,13 @@ struct DesktopSettings {
 struct Desktop {
     std::unique_ptr<platform::Machine> machine;
     std::function<void(std::function<void(const std::string& name)>)> onScreenshot;
+    // The last line with anything in it that the terminal got (UTF-8): the error line, the
+    // tamper message.
+    std::function<std::string()> lastTerminalLine;
+    // After a run that failed, with the line that names the record file and how to start
+    // afresh, if any: shows how the run ended where nobody sees the terminal (a game started
+    // from a desktop launcher).
+    std::function<void(const std::optional<std::string>& hint)> showFailure;
 };
 
 // A desktop that could not be had: what the player is told (after "varstapunto: ") and the

@@ -14,8 +14,10 @@
 #include "console/console.h"
 #include "game/flow.h"
 #include "game/record_file.h"
+#include "platform/cp437.h"
 #include "platform/file_contents.h"
 #include "platform/script/recording_machine.h"
+#include "platform/subtitles.h"
 
 namespace app {
 
@@ -68,10 +70,20 @@ int runDesktop(const Options& options) {
     desktop.onScreenshot([&recorder](const std::string& name) { recorder.screenshotTaken(name); });
     const int status = console::runProgram(recorder, game::run);
     if (status != 0) {
+        std::optional<std::string> told;  // the first, for the message box
         for (const auto& hint : {failedSaveHint(machine->files()), unreadableRecordHint(place)}) {
             if (hint) {
                 std::fprintf(stderr, "%s\n", hint->c_str());
+                told = told ? told : hint;
             }
+        }
+        const std::string lastLine = desktop.lastTerminalLine ? desktop.lastTerminalLine() : "";
+        if (!told && platform::showsTamperMessage(platform::utf8ToCp437(lastLine).value_or(""))) {
+            told = tamperedRecordHint(place);
+            std::fprintf(stderr, "%s\n", told->c_str());
+        }
+        if (desktop.showFailure) {
+            desktop.showFailure(told);
         }
     }
     return status;

@@ -194,6 +194,17 @@ std::optional<UsageError> refusedCombination(const Options& options,
 constexpr std::string_view kHelpBeforeOptions = R"(Usage: varstapunto [OPTION]...
 VARSTAPUNTO, a weightlifting game. With no options it runs in a window.
 
+Keys (the game's screens are in Finnish; in the window F1 says in English what each shows):
+  title screen    any key starts the game; q ends it
+  play screen     + and - set the weight (50 to 2000 kg); v a new name, ended with Enter;
+                  j or k starts a lift; q goes back to the title
+  lift            k and j in strict turn, as fast as you can, push the bar up past the top
+                  line; after 5 seconds the bar grows heavier
+  after a lift    space (or a click on the window) goes back to the play screen
+  too-slow stop   space ends the game
+  window          F1 help in English, Alt+Enter full screen, PrintScreen a screenshot
+Only small letters count: capitals (Caps Lock, or Shift) do nothing, as in the original.
+
 Options:
 )";
 constexpr std::string_view kHelpAfterOptions = R"(
@@ -226,8 +237,9 @@ Example:
 Files:
   In the window the record file paino.enk lives in $XDG_DATA_HOME/varstapunto/ (by default
   ~/.local/share/varstapunto/); the first start puts the default record there. PrintScreen
-  saves the screen there as varstapunto-NNN.png. A new record keeps the replay of its session
-  there as record-lift.keys (--watch shows it). --headless reads and writes paino.enk in
+  saves the picture there as seen, 4:3 (1600 x 1200), as varstapunto-YYYYMMDD-HHMMSS.png.
+  A new record keeps the replay of its session there as record-lift.keys (--watch shows it).
+  --headless reads and writes paino.enk in
   the current directory. --dir DIR puts the record (and the screenshots) in DIR instead.
 
 Exit status: that of the game (0 at its normal end, 1 after an error stop, the tamper stop or

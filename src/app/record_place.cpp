@@ -227,4 +227,15 @@ std::optional<std::string> unreadableRecordHint(const RecordPlace& place) {
     return "varstapunto: the record file " + shown(record) + " " + whatIsThere(place, *why);
 }
 
+std::string tamperedRecordHint(const RecordPlace& place) {
+    const fs::path record = place.directory / game::kRecordFileName;
+    const std::string afresh = place.playersOwn
+                                   ? "remove it: the next start puts the default record there"
+                                   : "copy the default record over it: cp " +
+                                         shellWord(defaultRecordFile().string()) + " " +
+                                         shellWord(place.directory.string() + "/");
+    return "varstapunto: the record file " + shown(record) + " was changed by hand; to start " +
+           "afresh, " + afresh;
+}
+
 }  // namespace app

@@ -36,5 +36,7 @@ std::optional<std::string> failedSaveHint(const platform::FileSystem& files);
 // After a run that failed: one line naming the record file looked for and how to start
 // afresh, when the file is missing, can't be opened or is empty; nothing when it reads.
 std::optional<std::string> unreadableRecordHint(const RecordPlace& place);
+// After the tamper stop: the same for a record file changed by hand.
+std::string tamperedRecordHint(const RecordPlace& place);
 
 }  // namespace app

@@ -84,9 +84,14 @@ int runWatch(const Options& options) {
         std::fprintf(stderr, "varstapunto: %s\n", failure->message.c_str());
         return failure->status;
     }
-    platform::script::WatchingMachine watching(replay, *std::get<Desktop>(opened).machine);
+    Desktop& desktop = std::get<Desktop>(opened);
+    platform::script::WatchingMachine watching(replay, *desktop.machine);
     watching.onEnd([] { std::fputs("varstapunto: the replay is over\n", stderr); });
-    return console::runProgram(watching, game::run);
+    const int status = console::runProgram(watching, game::run);
+    if (status != 0 && desktop.showFailure) {
+        desktop.showFailure(std::nullopt);
+    }
+    return status;
 }
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #include "platform/subtitles.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <optional>
@@ -200,6 +201,13 @@ std::string_view errorMeaning(int number) {
     return "an error";
 }
 
+// The last line of terminal text, without the blanks around it.
+std::string_view lastLine(std::string_view text) {
+    std::string_view last = text.substr(0, text.find_last_not_of("\r\n") + 1);
+    last = last.substr(last.find_last_of('\n') + 1);
+    return trimmed(last);
+}
+
 std::optional<int> wholeNumber(std::string_view text) {
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -256,14 +264,17 @@ std::string subtitleFor(const DisplayMemory& display) {
     return "";
 }
 
+bool showsTamperMessage(std::string_view cp437Text) {
+    const std::string_view line = lastLine(cp437Text);
+    return std::any_of(kGameTexts.begin(), kGameTexts.end(), [&](const GameText& text) {
+        return text.screen == Screen::Tamper && line == text.text;
+    });
+}
+
 std::string subtitleForTerminal(std::string_view cp437Text) {
-    std::string_view last = cp437Text.substr(0, cp437Text.find_last_not_of("\r\n") + 1);
-    last = last.substr(last.find_last_of('\n') + 1);
-    const std::string_view line = trimmed(last);
-    for (const GameText& text : kGameTexts) {
-        if (text.screen == Screen::Tamper && line == text.text) {
-            return "The record file was changed by hand, so the game does not start.";
-        }
+    const std::string_view line = lastLine(cp437Text);
+    if (showsTamperMessage(line)) {
+        return "The record file was changed by hand, so the game does not start.";
     }
     constexpr std::string_view kError = "Error ";
     constexpr std::string_view kAt = " at pgm-ctr: ";

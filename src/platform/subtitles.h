@@ -38,6 +38,9 @@ std::string subtitleFor(const DisplayMemory& display);
 // message, the record's check number at start. Empty for any other line.
 std::string subtitleForTerminal(std::string_view cp437Text);
 
+// Whether the last line of terminal text (code page 437) is the tamper message.
+bool showsTamperMessage(std::string_view cp437Text);
+
 // Said when the player typed a capital letter that the game ignores.
 inline constexpr std::string_view kCapsLockHint =
     "Caps Lock or Shift is on: the game reads small letters.";

@@ -192,3 +192,20 @@ TEST_F(RecordPlace, AHintOnlyWhenTheRecordCannotBeReadSaysWhatIsThereAndWhatHelp
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RecordPlaceHint, ARecordChangedByHandSaysHowToStartAfresh) {
+    EXPECT_EQ(app::tamperedRecordHint({"/home/a/.local/share/varstapunto", true}),
+              "varstapunto: the record file /home/a/.local/share/varstapunto/paino.enk was changed "
+              "by hand; to start afresh, remove it: the next start puts the default record there");
+    const std::string elsewhere = app::tamperedRecordHint({"/srv/my games", false});
+    EXPECT_TRUE(
+        elsewhere.starts_with("varstapunto: the record file /srv/my games/paino.enk was "
+                              "changed by hand; to start afresh, copy the default record "
+                              "over it: cp "))
+        << elsewhere;
+    EXPECT_TRUE(elsewhere.ends_with(" '/srv/my games/'")) << elsewhere;
+}
+
+}  // namespace

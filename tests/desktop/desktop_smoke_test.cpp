@@ -106,6 +106,9 @@ class Desktop {
         arguments.insert(arguments.begin(), "xdotool");
         Process(launch(std::move(arguments), display_)).waitFor(30s);
     }
+    std::string run(std::vector<std::string> arguments) const {
+        return desktop_test::output(launch(std::move(arguments), display_), 30s);
+    }
     std::string window() const {
         const std::string found = desktop_test::output(
             launch({"xdotool", "search", "--onlyvisible", "--name", "^VARSTAPUNTO"}, display_),
@@ -348,6 +351,93 @@ TEST(DesktopSmoke, TitleLiftAndQuitInARealWindowReplayToTheSameEnd) {
     const auto expected = platform::png::readPng((fs::path(session) += ".png").string());
     ASSERT_TRUE(watched.has_value() && expected.has_value()) << readFile(played / "err.txt");
     EXPECT_TRUE(*watched == *expected) << "the session does not end on its final picture";
+    fs::remove_all(played.parent_path());
+}
+
+// The window's own parts on a desktop with a window manager: its icon and title, the help box
+// that never reaches the game or its picture, and a lift that waits while it is minimised.
+TEST(DesktopSmoke, IconHelpBoxAndALiftThatWaitsWhileMinimised) {
+    ASSERT_TRUE(desktop_test::onPath("openbox") && desktop_test::onPath("xprop"))
+        << "this test needs openbox and xprop (scripts/install-deps installs them)";
+    const auto golden = platform::png::readPng(kGoldenTitle.string());
+    ASSERT_TRUE(golden.has_value()) << kGoldenTitle;
+    desktop_test::VirtualDisplay display;
+    const Desktop desktop(display.name());
+    const fs::path played = scratchDirectory("window-manager");
+    // A configuration of its own: the system's names a menu that may be missing, and openbox
+    // says so in a window that takes the focus.
+    std::ofstream(played / "menu.xml")
+        << "<openbox_menu xmlns=\"http://openbox.org/3.4/menu\"><menu id=\"root-menu\" "
+           "label=\"Openbox\"/></openbox_menu>\n";
+    std::ofstream(played / "rc.xml")
+        << "<openbox_config xmlns=\"http://openbox.org/3.4/rc\"><menu><file>"
+        << (played / "menu.xml").string() << "</file></menu></openbox_config>\n";
+    Process windowManager(
+        launch({"openbox", "--config-file", (played / "rc.xml").string()}, display.name()));
+    const fs::path data = dataDirectory(played);
+    Launch game = launch({VARSTAPUNTO_BINARY}, display.name(), played);
+    game.environment["LANG"] = "en_GB.UTF-8";
+    game.environment["LC_ALL"] = "";
+    game.environment["LC_MESSAGES"] = "";
+    Process running(game);
+
+    std::string window;
+    for (int attempt = 0; attempt < 60 && window.empty() && !running.waitFor(0ms); ++attempt) {
+        window = desktop.window();
+        if (window.empty()) {
+            std::this_thread::sleep_for(500ms);
+        }
+    }
+    ASSERT_FALSE(window.empty()) << "no window; the program said: " << readFile(played / "err.txt");
+    desktop.xdotool({"windowactivate", "--sync", window});
+
+    // The icon of 64 x 64 pixels, and a title that offers help.
+    const std::string icon = desktop.run({"xprop", "-id", window, "_NET_WM_ICON"});
+    EXPECT_NE(icon.find("Icon (64 x 64):"), std::string::npos) << icon.substr(0, 80);
+    EXPECT_EQ(desktop.run({"xdotool", "getwindowname", window}), "VARSTAPUNTO (F1: help)\n");
+
+    // The title screen; the help box on and off. F1 reaching the game would leave the title.
+    std::optional<platform::IndexedImage> title;
+    for (int attempt = 0; attempt < 20 && !(title && *title == *golden); ++attempt) {
+        title = screenshot(desktop, data);
+        ASSERT_TRUE(title.has_value()) << "no screenshot; " << readFile(played / "err.txt");
+    }
+    desktop.xdotool({"key", "F1"});
+    std::this_thread::sleep_for(500ms);
+    desktop.xdotool({"key", "F1"});
+    title = screenshot(desktop, data);
+    ASSERT_TRUE(title.has_value());
+    EXPECT_TRUE(*title == *golden) << "after F1 twice the title screen differs from the golden";
+
+    // A lift at the record's weight, a few pushes, then minimised for some seconds: left to
+    // itself, the bar would sink below the failure line in about two.
+    desktop.xdotool({"key", "j"});
+    desktop.xdotool({"key", "j"});
+    desktop.xdotool({"type", "--delay", "30", "kjkj"});
+    desktop.xdotool({"windowminimize", "--sync", window});
+    std::this_thread::sleep_for(3s);
+    desktop.xdotool({"windowmap", "--sync", window});
+    desktop.xdotool({"windowactivate", "--sync", window});
+    std::string pushes;
+    for (int i = 0; i < 60; ++i) {
+        pushes += "kj";
+    }
+    desktop.xdotool({"type", "--delay", "5", pushes});
+    std::optional<platform::IndexedImage> result = screenshot(desktop, data);
+    for (int still = 0, attempt = 0; still < 3 && attempt < 60; ++attempt) {
+        std::this_thread::sleep_for(500ms);
+        const auto next = screenshot(desktop, data);
+        ASSERT_TRUE(next.has_value());
+        still = (result && *next == *result) ? still + 1 : 0;
+        result = next;
+    }
+    ASSERT_TRUE(result.has_value());
+    EXPECT_TRUE(showsText(*result, 1, "ONNISTUIT!!!", 15)) << readFile(played / "err.txt");
+
+    desktop.xdotool({"key", "space"});
+    desktop.xdotool({"key", "q"});
+    desktop.xdotool({"key", "q"});
+    EXPECT_EQ(running.waitFor(60s), std::optional<int>(0)) << readFile(played / "err.txt");
     fs::remove_all(played.parent_path());
 }
 

@@ -143,6 +143,17 @@ TEST_F(SdlMachineTest, F1TogglesTheHelpBoxAndNeverReachesTheProgram) {
     EXPECT_FALSE(machine().helpShown());
 }
 
+TEST_F(SdlMachineTest, AClickOnTheWindowIsTheSpaceBar) {
+    showGraphics();
+    for (const int button : {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT}) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEBUTTONDOWN;
+        event.button.button = static_cast<Uint8>(button);
+        SDL_PushEvent(&event);
+    }
+    EXPECT_EQ(takeKeys(), (std::vector<KeyEvent>{{' ', 0}}));
+}
+
 TEST_F(SdlMachineTest, ACapitalTheGameIgnoresBringsTheCapsLockHint) {
     const auto play = platform::png::readPng(std::string(TEST_DATA_DIR) + "/play_120.png");
     ASSERT_TRUE(play.has_value());

@@ -5,7 +5,10 @@
 #include <utility>
 
 #include "app/desktop.h"
+#include "app/ending_message.h"
+#include "app/window_icon.h"
 #include "platform/sdl/drawing_choice.h"
+#include "platform/sdl/message_box.h"
 #include "platform/sdl/sdl_machine.h"
 
 namespace app {
@@ -19,10 +22,22 @@ std::variant<Desktop, DesktopFailure> openDesktop(const DesktopSettings& setting
         auto machine =
             std::make_unique<platform::sdl::SdlMachine>(platform::sdl::SdlMachine::Options{
                 settings.fullscreen, settings.terminalOnStandardError, settings.directory,
-                platform::sdl::drawingNamed(settings.renderer)});
+                platform::sdl::drawingNamed(settings.renderer), windowIcon()});
         auto* sdl = machine.get();
-        return Desktop{std::move(machine), [sdl](std::function<void(const std::string&)> taken) {
+        return Desktop{std::move(machine),
+                       [sdl](std::function<void(const std::string&)> taken) {
                            sdl->onScreenshot(std::move(taken));
+                       },
+                       [sdl] { return sdl->terminalLastLine(); },
+                       [sdl](const std::optional<std::string>& hint) {
+                           if (sdl->terminalSeen()) {
+                               return;
+                           }
+                           const EndingMessage message =
+                               endingMessage(sdl->terminalLastLine(), hint, sdl->windowFailure());
+                           if (!message.text.empty()) {
+                               platform::sdl::showErrorMessage(message.title, message.text);
+                           }
                        }};
     } catch (const platform::sdl::DisplayFailure& failure) {
         return DesktopFailure{

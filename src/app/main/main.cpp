@@ -18,14 +18,15 @@
 namespace {
 
 // Whether all that was written to standard output and error reached them (a full disk, a
-// closed pipe); a failure of standard output is said on standard error.
-bool outputsWritten() {
+// closed pipe); a failure of standard output is said on standard error, with its reason: the
+// final flush's, or `writeError`, that of a write before it (a text longer than the buffer).
+bool outputsWritten(int writeError = 0) {
     errno = 0;
     const bool flushed = std::fflush(stdout) == 0;
-    const int error = errno;
+    const int error = flushed ? writeError : errno;
     if (!flushed || std::ferror(stdout) != 0 || !std::cout.good()) {
         std::fprintf(stderr, "varstapunto: cannot write to standard output%s%s\n",
-                     flushed ? "" : ": ", flushed ? "" : std::strerror(error));
+                     error == 0 ? "" : ": ", error == 0 ? "" : std::strerror(error));
         return false;
     }
     return std::fflush(stderr) == 0 && std::ferror(stderr) == 0 && std::cerr.good();
@@ -37,12 +38,14 @@ bool outputsWritten() {
 int run(int argc, char** argv) {
     auto parsed = app::parseOptions(argc, argv);
     if (std::holds_alternative<app::HelpRequested>(parsed)) {
+        errno = 0;
         std::cout << app::helpText();
-        return outputsWritten() ? 0 : 2;
+        return outputsWritten(std::cout.good() ? 0 : errno) ? 0 : 2;
     }
     if (std::holds_alternative<app::VersionRequested>(parsed)) {
+        errno = 0;
         std::cout << app::versionText();
-        return outputsWritten() ? 0 : 2;
+        return outputsWritten(std::cout.good() ? 0 : errno) ? 0 : 2;
     }
     const auto refuse = [](const app::UsageError& error) {
         std::cerr << "varstapunto: " << error.message << "\n"

@@ -135,6 +135,12 @@ void DesktopEvents::handle(const SDL_Event& event) {
             }
             break;
         }
+        case SDL_MOUSEBUTTONDOWN:
+            // A click or a tap on the window is the space bar, as a tap on the page's picture.
+            if (event.button.button == SDL_BUTTON_LEFT) {
+                queue(KeyEvent{' ', 0});
+            }
+            break;
         case SDL_TEXTINPUT:
             if (!skipText) {
                 for (const KeyEvent key : translateText(event.text.text)) {

@@ -90,16 +90,16 @@ void HelpBox::draw(SDL_Renderer* renderer, const Rect& picture) {
     if (lines_.empty() || !makeFont(renderer)) {
         return;
     }
-    // Characters twice the screen's when there is room: as large as the game's own at 640 wide.
-    const int scale = std::max(1, picture.width / 640);
+    // Characters of whole pixels, some 60 to a line at any size.
+    const int scale = std::max(1, picture.width / 480);
     const int cell = kGlyph * scale;
-    const int margin = std::max(4, picture.width / 40);
+    const int margin = std::max(4, picture.width / 64);
     const int padding = cell / 2 + 2;
     const int columns = (picture.width - 2 * margin - 2 * padding) / cell;
     const std::vector<std::string> rows = wrapForHelpBox(lines_, columns);
     const int height = static_cast<int>(rows.size()) * (cell + scale) + 2 * padding;
-    const SDL_Rect box{picture.x + margin, picture.y + picture.height - margin - height,
-                       picture.width - 2 * margin, height};
+    // At the top, where most screens leave room: the play screen's status lines stay in view.
+    const SDL_Rect box{picture.x + margin, picture.y + margin, picture.width - 2 * margin, height};
 
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0x40, 0xE0);

@@ -23,7 +23,7 @@ class HelpBox {
     void setLines(std::vector<std::string> lines) { lines_ = std::move(lines); }
     bool shown() const { return !lines_.empty(); }
 
-    // Draws the box over the picture that fills `picture`.
+    // Draws the box over the top of the picture that fills `picture`.
     void draw(SDL_Renderer* renderer, const Rect& picture);
     // Lets go of the font's texture (a reset graphics device has lost it).
     void freeTextures();

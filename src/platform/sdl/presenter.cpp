@@ -72,6 +72,7 @@ void Presenter::openWindow() {
     drawing_ = {window_->drawing(), true};  // found out once for every later window
     refreshInterval_ = window_->refreshInterval();
     window_->setTitle(windowTitle(finnish_, notice_.text()));
+    window_->setIcon(icon_);
     // The first picture waits for the next poll: a screen just switched is still blank, and
     // the program draws it at once.
     nextPictureDue_ = {};

@@ -48,6 +48,9 @@ class Presenter {
     // The graphics device was reset and took the window's textures with it.
     void deviceReset();
 
+    // The icon of every window opened from now on.
+    void setIcon(IndexedImage icon) { icon_ = std::move(icon); }
+
     // The help box over the picture on and off (F1).
     void toggleHelp();
     bool helpShown() const { return helpShown_; }
@@ -83,6 +86,7 @@ class Presenter {
     bool finnish_ = false;
     bool helpShown_ = false;
     Notice notice_;
+    IndexedImage icon_;
 };
 
 }  // namespace platform::sdl

@@ -16,6 +16,7 @@ SdlMachine::SdlMachine(Options options)
       presenter_(options_.fullscreen, trace_.get(), [this] { events_.dropAll(); }),
       events_(presenter_, [this] { takeScreenshot(); }) {
     presenter_.setDrawing(chooseDrawing(drawingFacts(options_.drawing)));
+    presenter_.setIcon(options_.icon);
     if (trace_) {
         trace_->started();
     }
@@ -197,16 +198,6 @@ void SdlMachine::finish(int exitStatus) {
     terminal_.endLine();
     if (trace_) {
         trace_->finished(exitStatus);
-    }
-    // Started from a desktop launcher, nobody sees the terminal: show how the run ended.
-    if (exitStatus != 0 && !terminal_.seen()) {
-        std::string message = terminal_.lastLine();
-        if (!presenter_.windowFailure().empty()) {
-            message = presenter_.windowFailure() + "\n" + message;  // and why
-        }
-        if (!message.empty()) {
-            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "VARSTAPUNTO", message.c_str(), nullptr);
-        }
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include "platform/machine.h"
 #include "platform/posix/posix_file_system.h"
+#include "platform/screen_image.h"
 #include "platform/sdl/desktop_events.h"
 #include "platform/sdl/drawing_choice.h"
 #include "platform/sdl/held_back_clock.h"
@@ -33,6 +34,8 @@ class SdlMachine : public Machine {
         std::string directory;
         // How the window draws when asked (--renderer); otherwise chosen for this machine.
         std::optional<Drawing> drawing;
+        // The window's icon (none: the desktop's own).
+        IndexedImage icon;
     };
 
     // Connects to the desktop; DisplayFailure when there is none, std::runtime_error when the
@@ -63,6 +66,12 @@ class SdlMachine : public Machine {
     bool windowOpen() const { return presenter_.windowOpen(); }
     bool helpShown() const { return presenter_.helpShown(); }
     std::string windowTitle() const { return presenter_.title(); }
+    // Whether a person sees the terminal (not so when started from a desktop launcher), and
+    // the last line with anything in it that it got (UTF-8), such as the error line.
+    bool terminalSeen() const { return terminal_.seen(); }
+    std::string terminalLastLine() const { return terminal_.lastLine(); }
+    // Why the last window could not be opened ("": it was).
+    const std::string& windowFailure() const { return presenter_.windowFailure(); }
 
   private:
     using Clock = std::chrono::steady_clock;

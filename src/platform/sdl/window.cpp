@@ -115,6 +115,28 @@ void Window::setTitle(const std::string& title) {
     }
 }
 
+void Window::setIcon(const IndexedImage& icon) {
+    if (icon.pixels.empty()) {
+        return;
+    }
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, icon.width, icon.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surface == nullptr) {
+        return;  // the window keeps the desktop's icon
+    }
+    SDL_LockSurface(surface);
+    for (int y = 0; y < icon.height; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                              y * surface->pitch);
+        for (int x = 0; x < icon.width; ++x) {
+            row[x] = 0xFF000000u | kPalette[icon.pixels[y * icon.width + x] & 15];
+        }
+    }
+    SDL_UnlockSurface(surface);
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+}
+
 void Window::freeTextures() {
     helpBox_.freeTextures();
     if (image_ != nullptr) {

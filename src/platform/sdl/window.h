@@ -37,6 +37,8 @@ class Window {
     // The window's title, and the help box's lines (none: no box) for the next picture.
     void setTitle(const std::string& title);
     const std::string& title() const { return title_; }
+    // The window's icon, in colour numbers (an empty image leaves the desktop's own).
+    void setIcon(const IndexedImage& icon);
     void setHelp(std::vector<std::string> lines) { helpBox_.setLines(std::move(lines)); }
 
     std::uint32_t id() const { return SDL_GetWindowID(window_); }
