@@ -7,7 +7,12 @@
 #   - key latency: from sending a key (xdotool, its start included) on the idle play screen to
 #     the poll that takes it;
 #   - presentation latency: from the moment the platform sees a change of the screen memory to
-#     the moment the picture is on the window.
+#     the moment the picture is on the window; key to picture: from sending a key to the
+#     picture it changed on the window;
+#   - CPU per picture during lifts;
+#   - on each screen that waits for a key, with each drawing path: wake-ups a second and CPU
+#     over BENCH_SECONDS (30 by default), and the window's memory;
+#   - a plain Xlib window started beside the game (bench/plain_window.c, with libx11-dev).
 # Usage: bench/desktop.sh [BINARY]  (default: the release build, built first)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -107,9 +112,27 @@ for run in 1 2 3 4 5; do
         END { for (i = 1; i <= n; i++) if (gen[i] >= waited) { printf "%.1f", (shown[i] - launch) / 1e6; exit } }
         ' "$trace")")
 done
+median() { sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
 printf 'Start to the title in the window: %s ms (runs: %s; target <= 200 ms)\n' \
-    "$(printf '%s\n' "${starts[@]}" | sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}')" \
-    "${starts[*]}"
+    "$(printf '%s\n' "${starts[@]}" | median)" "${starts[*]}"
+# A plain Xlib window, started the same way: the least a window takes to be lit.
+if cc -O2 -o "$work/plain_window" "$root/bench/plain_window.c" -lX11 2>/dev/null; then
+    plain=()
+    for _ in 1 2 3 4 5; do
+        launch=$(date +%s%N)
+        "$work/plain_window" >"$work/plain.out" &
+        pids+=($!)
+        for _ in $(seq 200); do [ -s "$work/plain.out" ] && break; sleep 0.01; done
+        kill $! 2>/dev/null || true
+        plain+=("$(awk -v launch="$launch" '{printf "%.1f", ($1 - launch) / 1e6}' "$work/plain.out")")
+    done
+    printf 'Start to a lit plain Xlib window: %s ms (runs: %s); the game takes %s times that\n' \
+        "$(printf '%s\n' "${plain[@]}" | median)" "${plain[*]}" \
+        "$(awk -v g="$(printf '%s\n' "${starts[@]}" | median)" \
+            -v p="$(printf '%s\n' "${plain[@]}" | median)" 'BEGIN {printf "%.1f", g / p}')"
+else
+    echo "Start to a lit plain Xlib window: not measured (no cc with libx11-dev)"
+fi
 
 # --- Idle: wake-ups and CPU on each screen that waits for a key, on both drawing paths ---
 seconds="${BENCH_SECONDS:-30}"
@@ -150,12 +173,18 @@ start_game "$trace"
 wait_for_title "$trace"
 xdotool key space
 sleep 0.5
-# Keys on the idle play screen, each after more than a second without one.
+# Keys on the idle play screen, each after more than a second without one; each changes the
+# weight on the screen, so each brings one picture.
+date +%s%N >"$work/pictures.start"
+cpu_before=$(cpu_ns)
 for _ in $(seq 20); do
     sleep 1.3
     date +%s%N >>"$work/keys.sent"
     xdotool key plus
 done
+sleep 0.5
+cpu_after=$(cpu_ns)
+date +%s%N >"$work/pictures.end"
 # Down to 50 kg, where a lift without keys lasts 79 steps (about 2.2 s).
 xdotool key --delay 5 --repeat 200 minus
 sleep 1
@@ -232,3 +261,21 @@ echo "  (presentation latency: from the platform seeing a change of the screen m
 echo "   picture on the window, first picture included)"
 latency "idle machine" "$work/latencies"
 latency "every core busy" "$work/busy.latencies"
+# Key to picture: from sending "+" on the idle play screen to the first picture shown after
+# the poll that took it.
+awk 'FNR == NR { sent[++n] = $1; next }
+    $1 == "key" && $3 == 43 && k < n && $2 >= sent[k + 1] { waiting = sent[++k] }
+    $1 == "shown" && waiting { print ($2 - waiting) / 1e6; waiting = 0 }
+    ' "$work/keys.sent" "$trace" | sort -n | awk '
+    { latency[NR] = $1 }
+    END {
+        printf "Key to picture, idle play screen: %d keys, median %.2f ms, 99th percentile %.2f ms (xdotool start included; target one refresh, 16.7 ms)\n",
+               NR, latency[int((NR + 1) / 2)], latency[int(NR * 0.99 + 0.5)]
+    }'
+# CPU per picture: the game's processor time while it took the twenty keys on the play screen
+# (the key, the pass that draws it, the picture) over the pictures it showed meanwhile.
+awk -v from="$(cat "$work/pictures.start")" -v to="$(cat "$work/pictures.end")" \
+    -v cpu=$((cpu_after - cpu_before)) '
+    $1 == "shown" && $2 >= from && $2 <= to { pictures++ }
+    END { printf "CPU per picture, a key on the play screen: %.3f ms over %d pictures (target <= 1 ms)\n", cpu / 1e6 / pictures, pictures }
+    ' "$trace"
