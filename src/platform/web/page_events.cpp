@@ -2,11 +2,13 @@
 
 #include <emscripten/emscripten.h>
 
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <string>
 #include <string_view>
 
+#include "platform/gamepads.h"
 #include "platform/screen_image.h"
 #include "platform/screenshot_as_seen.h"
 #include "platform/typed_text.h"
@@ -24,6 +26,12 @@ constexpr int kAltGraph = 16;
 
 // What web_key_down answers.
 constexpr int kStopDefault = 1;
+
+// A moment of the page's monotonic clock (milliseconds) as the controllers' time.
+platform::Gamepads::Time padTime(double milliseconds) {
+    return std::chrono::duration_cast<platform::Gamepads::Time>(
+        std::chrono::duration<double, std::milli>(milliseconds));
+}
 
 }  // namespace
 
@@ -51,6 +59,34 @@ EMSCRIPTEN_KEEPALIVE void web_text(const char* utf8) {
     }
     for (const platform::KeyEvent key : platform::translateText(utf8)) {
         machine->keyTyped(key);
+    }
+}
+
+// Game controllers in the browser's standard layout: how many of their buttons the game
+// reads (0 to this number less one), a button's new position (0 to 1) at a moment of the
+// page's clock, the moment of a look at them, and one gone.
+EMSCRIPTEN_KEEPALIVE int web_pad_buttons() {
+    return static_cast<int>(platform::kPadButtonCount);
+}
+
+EMSCRIPTEN_KEEPALIVE void web_pad_button(int pad, int button, double position,
+                                         double milliseconds) {
+    auto* machine = platform::web::WebMachine::current();
+    if (machine != nullptr && button >= 0 && button < web_pad_buttons()) {
+        machine->padMoved(pad, static_cast<platform::PadButton>(button),
+                          static_cast<float>(position), padTime(milliseconds));
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void web_pad_look(double milliseconds) {
+    if (auto* machine = platform::web::WebMachine::current()) {
+        machine->padRepeats(padTime(milliseconds));
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void web_pad_gone(int pad) {
+    if (auto* machine = platform::web::WebMachine::current()) {
+        machine->padGone(pad);
     }
 }
 

@@ -60,6 +60,19 @@ void WebMachine::keyTyped(KeyEvent key) {
     web_wake();
 }
 
+void WebMachine::padMoved(int pad, PadButton button, float position, Gamepads::Time now) {
+    const bool typingName = display_ != nullptr && screenShown(*display_) == Screen::NameEntry;
+    if (const auto key = pads_.move(pad, button, position, now, typingName)) {
+        keyTyped(*key);
+    }
+}
+
+void WebMachine::padRepeats(Gamepads::Time now) {
+    for (const KeyEvent key : pads_.takeRepeats(now)) {
+        keyTyped(key);
+    }
+}
+
 void WebMachine::visibilityChanged(bool hidden) {
     if (hidden == hidden_) {
         return;

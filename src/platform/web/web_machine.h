@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gamepads.h"
 #include "platform/machine.h"
 #include "platform/screen_image.h"
 #include "platform/tick_clock.h"
@@ -34,6 +35,13 @@ class WebMachine : public Machine {
     void keyTyped(KeyEvent key);
     // The page was hidden or shown again: the clock stands still while it is hidden.
     void visibilityChanged(bool hidden);
+    // A button of game controller `pad` (the browser's standard layout) moved to `position`, 0
+    // to 1, at `now` on the page's monotonic clock: its key, when it went down now.
+    void padMoved(int pad, PadButton button, float position, Gamepads::Time now);
+    // The keys of held D-pads that fell due by `now`.
+    void padRepeats(Gamepads::Time now);
+    // Game controller `pad` is gone.
+    void padGone(int pad) { pads_.unplug(pad); }
     // The picture on the canvas as colour numbers (empty before the first picture and on the
     // starting screen).
     const IndexedImage& shownPicture() const { return shownImage_; }
@@ -77,6 +85,7 @@ class WebMachine : public Machine {
     std::vector<std::uint32_t> picture_;  // RGBA, as the canvas takes it
 
     std::deque<KeyEvent> keys_;
+    Gamepads pads_;
 
     std::string screenSubtitle_;
     std::string terminalText_;  // the terminal's last lines, code page 437

@@ -1,0 +1,117 @@
+// A game controller on the page: a stand-in for the Gamepad API (the standard layout) that
+// the test presses, the lift won with A and B, the weight set with the D-pad, Start to go on,
+// and no more looks at the controllers once the last one is gone.
+
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { join } from 'node:path';
+import { dataDir, expectPicture, launch, openGame, readIndexedPng, serve } from './support.mjs';
+
+let server;
+let browser;
+const golden = {};
+
+before(async () => {
+  server = await serve();
+  browser = await launch();
+  for (const name of ['title', 'play_50', 'play_120', 'attempt_50_won']) {
+    golden[name] = await readIndexedPng(join(dataDir, `${name}.png`));
+  }
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+// The standard layout's buttons by name.
+const button = { a: 0, b: 1, x: 2, y: 3, back: 8, start: 9, up: 12, down: 13 };
+
+// Stands a controller in for navigator.getGamepads() and counts the page's looks at it and its
+// animation frames. window.pad.tap(n) presses button n until the page has looked once, then
+// lets it go until it has looked again.
+function standInController() {
+  const buttons = Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 }));
+  const controller = { index: 0, id: 'stand-in', connected: true, mapping: 'standard',
+                       timestamp: 0, axes: [0, 0, 0, 0], buttons };
+  let looks = 0;
+  let seen = [];
+  window.frames = 0;
+  const frame = window.requestAnimationFrame;
+  window.requestAnimationFrame = function (callback) {
+    ++window.frames;
+    return frame.call(window, callback);
+  };
+  navigator.getGamepads = () => {
+    ++looks;
+    seen.forEach((resolve) => resolve());
+    seen = [];
+    return [controller];
+  };
+  const looked = () => new Promise((resolve) => seen.push(resolve));
+  const fire = (type) => {
+    const event = new Event(type);
+    Object.defineProperty(event, 'gamepad', { value: controller });
+    window.dispatchEvent(event);
+  };
+  window.pad = {
+    looks: () => looks,
+    connect: () => fire('gamepadconnected'),
+    disconnect: () => { controller.connected = false; fire('gamepaddisconnected'); },
+    async set(n, value) {
+      buttons[n] = { pressed: value > 0.5, touched: value > 0, value };
+      await looked();
+      await looked();
+    },
+    async tap(n) {
+      await this.set(n, 1);
+      await this.set(n, 0);
+    },
+  };
+}
+
+const tap = (page, n, times = 1) => page.evaluate(async ({ n, times }) => {
+  for (let i = 0; i < times; ++i) {
+    await window.pad.tap(n);
+  }
+}, { n, times });
+
+describe('a game controller on the page', () => {
+  test('A and B win a lift, the D-pad sets the weight, Start goes on; gone, no more looks',
+       async (t) => {
+    const context = await browser.newContext();
+    t.after(() => context.close());
+    await context.addInitScript(standInController);
+    const page = await openGame(context, server.url);
+    t.after(() => assert.deepEqual(page.errors, [], 'errors on the page'));
+    await expectPicture(page, golden.title);
+    assert.equal(await page.evaluate(() => window.pad.looks()), 0, 'no looks before a controller');
+
+    await page.evaluate(() => window.pad.connect());
+    await tap(page, button.a);
+    await tap(page, button.up, 2);  // the default record's 100 kg, then 120
+    await expectPicture(page, golden.play_120);
+    await tap(page, button.down, 7);
+    await expectPicture(page, golden.play_50);
+    // B starts the lift; the first press that counts is B, then A, B, ... in turn.
+    await page.evaluate(async ({ a, b }) => {
+      await window.pad.tap(b);
+      const won = () => /^You made it/.test(document.getElementById('subtitle').textContent);
+      for (let i = 0; i < 200 && !won(); ++i) {
+        await window.pad.tap(i % 2 === 0 ? b : a);
+      }
+    }, button);
+    await expectPicture(page, golden.attempt_50_won, 5000, { x: 0, y: 0, width: 120, height: 8 });
+    await tap(page, button.start);
+    await expectPicture(page, golden.play_50);
+    await tap(page, button.back);
+    await expectPicture(page, golden.title);
+
+    await page.evaluate(() => window.pad.disconnect());
+    await page.waitForTimeout(100);
+    const before = await page.evaluate(() => [window.pad.looks(), window.frames]);
+    await page.waitForTimeout(1000);
+    assert.deepEqual(await page.evaluate(() => [window.pad.looks(), window.frames]), before,
+                     'looks at the controllers or frames once it is gone');
+  });
+});
