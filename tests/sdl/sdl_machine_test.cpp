@@ -130,6 +130,10 @@ TEST_F(SdlMachineTest, PrintScreenWritesThePictureAndNeverReachesTheProgram) {
     const auto shot = platform::png::readPng(names[0]);
     ASSERT_TRUE(shot.has_value());
     EXPECT_EQ(*shot, platform::imageAsSeen(platform::renderScreen(display_)));
+    // The window says so for a moment.
+    machine().waitForKey(std::chrono::milliseconds(40));
+    EXPECT_NE(machine().windowTitle().find("screenshot saved as " + names[0]), std::string::npos)
+        << machine().windowTitle();
 }
 
 TEST_F(SdlMachineTest, F1TogglesTheHelpBoxAndNeverReachesTheProgram) {
