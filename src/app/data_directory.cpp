@@ -97,8 +97,7 @@ fs::path defaultRecordFile() {
     const fs::path installed = fs::path(VARSTAPUNTO_INSTALLED_DATA_DIR) / kGameDirectory;
     std::vector<fs::path> candidates;
     if (const auto program = platform::host::programFile()) {
-        candidates.push_back(program->parent_path() / VARSTAPUNTO_DATA_DIR_FROM_BINARY /
-                             kGameDirectory / game::kRecordFileName);
+        candidates.push_back(program->parent_path() / VARSTAPUNTO_RECORD_FROM_BINARY);
     }
     candidates.push_back(VARSTAPUNTO_SOURCE_RECORD);
     candidates.push_back(installed / game::kRecordFileName);

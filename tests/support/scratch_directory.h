@@ -2,13 +2,11 @@
 
 // A fresh, empty current directory for one test, removed with everything in it afterwards.
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -18,11 +16,18 @@ namespace testing_support {
 class ScratchDirectory {
   public:
     ScratchDirectory() : previous_(std::filesystem::current_path()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "varstapunto-XXXXXX");
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::system_error(errno, std::generic_category(), "mkdtemp");
+        // A new directory of a random name: test programs run side by side.
+        std::random_device random;
+        for (int attempt = 0; path_.empty(); ++attempt) {
+            const auto name = "varstapunto-" + std::to_string(random()) + std::to_string(random());
+            const auto path = std::filesystem::temp_directory_path() / name;
+            if (std::filesystem::create_directory(path)) {
+                path_ = path;
+            } else if (attempt == 100) {
+                throw std::system_error(std::make_error_code(std::errc::file_exists), name);
+            }
         }
-        path_ = pattern;
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all);
         std::filesystem::current_path(path_);
     }
     ~ScratchDirectory() {

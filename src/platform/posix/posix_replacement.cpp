@@ -12,13 +12,11 @@
 
 #include "platform/posix/posix_errno.h"
 #include "platform/posix/posix_name_lookup.h"
+#include "platform/temporary_names.h"
 
 namespace platform::posix {
 
 namespace {
-
-constexpr std::string_view kTemporaryPrefix = ".varstapunto-";
-constexpr std::string_view kTemporarySuffix = ".tmp";
 
 // Makes a rename in `directory` durable.
 int syncDirectory(const PosixCalls& calls, const std::string& directory) {
@@ -57,9 +55,7 @@ FileResult<Temporary> createExclusively(const PosixCalls& calls, const std::stri
                                         mode_t mode) {
     static unsigned counter = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string leaf = std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-" +
-                                 std::to_string(counter++ % 1'000'000'000) +
-                                 std::string(kTemporarySuffix);
+        const std::string leaf = temporaryName(::getpid(), counter++);
         const std::string path = pathIn(directory, leaf);
         const int fd = openRetrying(calls, path.c_str(),
                                     O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
@@ -88,22 +84,8 @@ FileResult<Temporary> createExclusively(const PosixCalls& calls, const std::stri
 }  // namespace
 
 std::optional<pid_t> temporaryOwner(std::string_view name) {
-    if (!name.starts_with(kTemporaryPrefix) || !name.ends_with(kTemporarySuffix)) {
-        return std::nullopt;
-    }
-    name.remove_prefix(kTemporaryPrefix.size());
-    name.remove_suffix(kTemporarySuffix.size());
-    const auto dash = name.find('-');
-    const auto digitsOnly = [](std::string_view digits) {
-        return !digits.empty() && digits.size() <= 9 &&
-               digits.find_first_not_of("0123456789") == std::string_view::npos;
-    };
-    if (dash == std::string_view::npos || !digitsOnly(name.substr(0, dash)) ||
-        !digitsOnly(name.substr(dash + 1))) {
-        return std::nullopt;
-    }
-    const pid_t pid = static_cast<pid_t>(std::stol(std::string(name.substr(0, dash))));
-    return pid > 0 ? std::optional<pid_t>(pid) : std::nullopt;
+    const auto owner = platform::temporaryOwner(name);
+    return owner ? std::optional<pid_t>(static_cast<pid_t>(*owner)) : std::nullopt;
 }
 
 FileResult<Temporary> createTemporary(const PosixCalls& calls, const std::string& directory,
