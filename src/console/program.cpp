@@ -74,7 +74,7 @@ double Program::readClock() {
     machine_.consoleOperation();
     keyboard_.noteClockRead();
     lastTick_ = machine_.tickCount();
-    return static_cast<double>(lastTick_) * kClockTick;
+    return static_cast<double>(lastTick_) * platform::kTickSeconds;
 }
 
 void Program::waitForNextTick() {

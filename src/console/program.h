@@ -6,13 +6,13 @@
 #include "console/keyboard.h"
 #include "console/text_screen.h"
 #include "platform/machine.h"
+#include "platform/pc_timer.h"
 
 namespace console {
 
-// One clock tick of the PC's system timer, in seconds.
-inline constexpr double kClockTick = 0.05492549321979919;
-// Clock ticks in one day: the clock restarts at 0 at midnight.
-inline constexpr std::uint32_t kClockTicksPerDay = platform::kTicksPerDay;
+// The clock reads whole ticks of the PC's timer in seconds and restarts at 0 at midnight,
+// after a day's ticks.
+inline constexpr double kClockSecondsPerDay = platform::kTicksPerDay * platform::kTickSeconds;
 
 class Program {
   public:

@@ -20,11 +20,9 @@ constexpr int kFailureLine = 120;
 // The clock restarts at 0 at midnight. A reading more than half a day below a deadline was
 // taken after midnight, on the day after the deadline's: it counts a whole day on, so a wait
 // across midnight ends and a deadline set before midnight still passes.
-constexpr double kSecondsPerDay = console::kClockTicksPerDay * console::kClockTick;
-
 Wide againstDeadline(double reading, float deadline) {
-    if (Wide{reading} < Wide{deadline} - kSecondsPerDay / 2) {
-        return Wide{reading} + kSecondsPerDay;
+    if (Wide{reading} < Wide{deadline} - console::kClockSecondsPerDay / 2) {
+        return Wide{reading} + console::kClockSecondsPerDay;
     }
     return reading;
 }

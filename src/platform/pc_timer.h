@@ -9,6 +9,8 @@
 
 namespace platform {
 
+// One tick in seconds, as a clock reading in seconds counts it: 0.0549254932...
+inline constexpr double kTickSeconds = 65536.0 / 1193180.0;
 // Ticks of the system timer in one day; the day's last tick lasts to midnight.
 inline constexpr std::uint32_t kTicksPerDay = 1573040;
 inline constexpr std::chrono::nanoseconds kDay = std::chrono::hours(24);

@@ -16,6 +16,7 @@
 #include "platform/headless/simulated_pc.h"
 #include "platform/host.h"
 #include "platform/memory_file_system.h"
+#include "platform/pc_timer.h"
 #include "support/quiet_pc.h"
 #include "support/run_time_errors.h"
 #include "support/scratch_directory.h"
@@ -289,11 +290,11 @@ TEST(ProgramClock, ReadsWholeTicksAndWaitsForTheNext) {
     Console console(pc);
     auto& program = console.program;
     const double first = program.readClock();
-    EXPECT_EQ(first, 786520 * console::kClockTick);
+    EXPECT_EQ(first, 786520 * platform::kTickSeconds);
     EXPECT_EQ(program.readClock(), first);
     program.waitForNextTick();
     const double next = program.readClock();
-    EXPECT_EQ(next, 786521 * console::kClockTick);
+    EXPECT_EQ(next, 786521 * platform::kTickSeconds);
     EXPECT_NEAR(next - first, 0.0549254932, 1e-9);
     program.waitForNextTick();
     program.waitForNextTick();  // the clock has not been read since: no wait

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/machine.h"
+#include "platform/pc_timer.h"
 
 namespace {
 
@@ -12,7 +13,6 @@ using std::chrono::milliseconds;
 using std::chrono::nanoseconds;
 
 const TickClock::Clock::time_point kAnchor{hours(1000)};
-constexpr double kClockTick = 0.05492549321979919;
 
 TEST(TickClock, CountsWholeTicksSinceMidnight) {
     struct Case {
@@ -62,7 +62,8 @@ TEST(TickClock, TicksLastOneClockTickOnAverage) {
         t = clock.nextTickAfter(t);
     }
     EXPECT_EQ(clock.tickAt(t), 1000u);
-    EXPECT_NEAR(std::chrono::duration<double>(t - kAnchor).count(), 1000 * kClockTick, 1e-9);
+    EXPECT_NEAR(std::chrono::duration<double>(t - kAnchor).count(), 1000 * platform::kTickSeconds,
+                1e-9);
 }
 
 TEST(TickClock, HeldBackTimeDoesNotPassUntilItCatchesUp) {

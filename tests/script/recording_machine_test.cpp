@@ -10,6 +10,7 @@
 #include "console/console.h"
 #include "platform/headless/simulated_pc.h"
 #include "platform/memory_file_system.h"
+#include "platform/pc_timer.h"
 #include "platform/script/key_script.h"
 #include "platform/script/replay.h"
 #include "support/quiet_pc.h"
@@ -92,7 +93,7 @@ void pacedProgram(console::Console& console, std::vector<std::string>& log) {
                 }
             }
             const console::Text stepKey = keyboard.readKey();
-            const long tick = std::lround((program.readClock() - start) / console::kClockTick);
+            const long tick = std::lround((program.readClock() - start) / platform::kTickSeconds);
             log.push_back("step " + std::to_string(step) + " tick " + std::to_string(tick) +
                           " key " + stepKey + (program.readClock() > deadline ? " late" : ""));
         }
