@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "platform/pc_keys.h"
 #include "platform/sdl/key_translation.h"
 #include "platform/typed_text.h"
 
@@ -14,8 +15,6 @@ using namespace std::chrono_literals;
 
 // Events are fetched from the desktop at most this often by key polls in a row.
 constexpr auto kFetchInterval = 1ms;
-// Keys typed ahead beyond this many are lost, as on a PC whose buffer is full.
-constexpr std::size_t kKeyQueueLimit = 4096;
 
 }  // namespace
 
@@ -79,7 +78,7 @@ bool DesktopEvents::takeCloseRequest() {
 
 void DesktopEvents::queue(KeyEvent key) {
     presenter_.keyTyped(key, Clock::now());
-    if (keys_.size() < kKeyQueueLimit) {
+    if (keys_.size() < kTypeAheadLimit) {
         keys_.push_back(key);
     }
 }

@@ -5,15 +5,13 @@
 #include <utility>
 
 #include "platform/cp437.h"
+#include "platform/pc_keys.h"
 #include "platform/posix/local_time.h"
 #include "platform/subtitles.h"
 #include "platform/web/page_calls.h"
 
 namespace platform::web {
 namespace {
-
-// Keys typed ahead beyond this many are lost, as on a PC whose buffer is full.
-constexpr std::size_t kKeyQueueLimit = 4096;
 
 WebMachine* currentMachine = nullptr;
 
@@ -51,7 +49,7 @@ WebMachine* WebMachine::current() {
 // --- From the page ---
 
 void WebMachine::keyTyped(KeyEvent key) {
-    if (keys_.size() < kKeyQueueLimit) {
+    if (keys_.size() < kTypeAheadLimit) {
         keys_.push_back(key);
     }
     if (display_ != nullptr && isIgnoredCapital(*display_, key.code)) {
