@@ -7,15 +7,17 @@
 #include <string>
 #include <variant>
 
+#include "platform/pc_timer.h"
+
 namespace app {
 
 struct Options {
     std::optional<std::string> headlessScript;  // --headless SCRIPT ("-" is standard input)
-    std::chrono::nanoseconds operationCost = std::chrono::microseconds(1);  // --op-time
-    bool fullscreen = false;                                                // --fullscreen
-    std::optional<std::string> recordScript;                                // --record FILE
-    std::optional<std::string> recordDirectory;                             // --dir DIR
-    std::optional<std::string> watchScript;                                 // --watch FILE
+    std::chrono::nanoseconds operationCost = platform::kSimulatedOperationCost;  // --op-time
+    bool fullscreen = false;                                                     // --fullscreen
+    std::optional<std::string> recordScript;                                     // --record FILE
+    std::optional<std::string> recordDirectory;                                  // --dir DIR
+    std::optional<std::string> watchScript;                                      // --watch FILE
     std::optional<std::string> renderer;  // --renderer: "software" or "accelerated"
 };
 

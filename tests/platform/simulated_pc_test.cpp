@@ -27,7 +27,8 @@ using platform::headless::SimulatedPc;
 // The first nanosecond of the first tick after the start: one tick is 54925493.2198 ns.
 constexpr Nanoseconds kFirstTick{54925494};
 
-SimulatedPc::Options at(Nanoseconds timeOfDay, Nanoseconds operationCost = 1us) {
+SimulatedPc::Options at(Nanoseconds timeOfDay,
+                        Nanoseconds operationCost = platform::kSimulatedOperationCost) {
     return testing_support::quietOptions(timeOfDay, operationCost);
 }
 

@@ -81,7 +81,7 @@ TEST(Subtitles, GoldenScreens) {
 struct GameRun {
     const char* name;
     std::string record;  // the record file's bytes
-    Nanoseconds operationCost = 1us;
+    Nanoseconds operationCost = platform::kSimulatedOperationCost;
     std::vector<std::pair<Nanoseconds, std::string>> keys;
     Nanoseconds snapshotAt;
     Screen screen;
