@@ -10,6 +10,7 @@
 #include <iostream>
 #include <memory>
 
+#include "console/hardware_hints.h"
 #include "platform/quoted_text.h"
 
 namespace app {
@@ -83,8 +84,9 @@ std::optional<platform::script::KeyScript> loadScript(const std::string& path,
 
 std::map<std::string, std::string> hardwareHints() {
     std::map<std::string, std::string> hints;
-    for (const char* name : {"87", "CGASNOWCHK", "HERC", "VGA"}) {
-        if (const char* value = std::getenv(name)) {
+    for (const std::string_view hint : console::kHardwareHints) {
+        const std::string name(hint);
+        if (const char* value = std::getenv(name.c_str())) {
             hints[name] = value;
         }
     }

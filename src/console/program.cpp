@@ -4,8 +4,10 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "console/error_numbers.h"
+#include "console/hardware_hints.h"
 #include "console/run_time_error.h"
 
 namespace console {
@@ -21,7 +23,7 @@ constexpr long double kFloatOverflow = 0x1.ffffffp+127L;
 enum class Hint { NotGiven, Yes, No };
 
 // A hardware hint: its value means yes from a first T or Y, no from F or N (either case).
-Hint readHint(platform::Machine& machine, const char* name) {
+Hint readHint(platform::Machine& machine, std::string_view name) {
     const std::optional<std::string> value = machine.environment(name);
     if (!value || value->empty()) {
         return Hint::NotGiven;
@@ -53,12 +55,7 @@ void Program::load() {
         machine_.writeTerminal("Program too big");
         throw ProgramExit{1};
     }
-    // "87", "HERC" and "VGA" have no hardware to steer here. "CGASNOWCHK" given at all takes
-    // the display as an adapter without the graphics mode the game needs.
-    for (const char* unused : {"87", "HERC", "VGA"}) {
-        readHint(machine_, unused);
-    }
-    if (readHint(machine_, "CGASNOWCHK") != Hint::NotGiven) {
+    if (readHint(machine_, kNoGraphicsHint) != Hint::NotGiven) {
         screen_.setGraphicsAvailable(false);
     }
 }

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "console/hardware_hints.h"
 #include "game/flow.h"
 #include "game/record_file.h"
 #include "platform/headless/simulated_pc.h"
@@ -105,9 +106,12 @@ Outcome runProgram(const std::vector<std::string>& arguments, const Launch& laun
             }
             ::close(device);
         }
-        for (const char* name : {"87", "CGASNOWCHK", "HERC", "VGA", "DISPLAY", "WAYLAND_DISPLAY",
-                                 "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER"}) {
-            ::unsetenv(name);  // only what the test sets
+        for (const std::string_view hint : console::kHardwareHints) {
+            ::unsetenv(std::string(hint).c_str());  // only what the test sets
+        }
+        for (const char* name :
+             {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER"}) {
+            ::unsetenv(name);
         }
         for (const auto& [name, value] : launch.set) {
             ::setenv(name.c_str(), value.c_str(), 1);
