@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/plain_decimal.h"
 #include "platform/quoted_text.h"
 
 namespace app {
@@ -21,48 +22,30 @@ std::string quoted(std::string_view text) {
     return platform::quotedForMessage(text, kLongestQuotedValue);
 }
 
-// Microseconds written as plain decimals (no sign, exponent, "inf" or "nan"), read exactly:
-// the bounds are tested on the written value and the cost is rounded to whole nanoseconds.
+// Microseconds written as a plain decimal, read exactly: the bounds are tested on the written
+// value, and the cost is its nearest whole nanosecond.
 std::variant<std::chrono::nanoseconds, UsageError> operationCost(std::string_view text) {
-    const std::size_t point = text.find('.');
-    std::string_view whole = text.substr(0, point);
-    const std::string_view fraction =
-        point == std::string_view::npos ? std::string_view{} : text.substr(point + 1);
-    const auto digitsOnly = [](std::string_view digits) {
-        return digits.find_first_not_of("0123456789") == std::string_view::npos;
-    };
-    if (!digitsOnly(whole) || !digitsOnly(fraction) || (whole.empty() && fraction.empty())) {
+    const std::optional<platform::PlainDecimal> value = platform::PlainDecimal::read(text);
+    if (!value) {
         return UsageError{
             "--op-time needs a positive number of microseconds (digits and at "
             "most one '.'), not " +
             quoted(text)};
     }
-    whole.remove_prefix(std::min(whole.find_first_not_of('0'), whole.size()));
-    const bool zero = whole.empty() && fraction.find_first_not_of('0') == std::string_view::npos;
-    if (zero) {
+    if (value->isZero()) {
         return UsageError{"--op-time needs a positive number of microseconds, not " + quoted(text) +
                           ", which is zero"};
     }
-    const auto fractionDigit = [&](std::size_t i) {
-        return i < fraction.size() ? fraction[i] - '0' : 0;
-    };
-    const std::int64_t wholeMicroseconds =
-        whole.size() > 9 ? kLongestOperationMicroseconds + 1 : std::stoll("0" + std::string(whole));
-    const bool beyondWhole = fraction.find_first_not_of('0') != std::string_view::npos;
-    if (wholeMicroseconds > kLongestOperationMicroseconds ||
-        (wholeMicroseconds == kLongestOperationMicroseconds && beyondWhole)) {
+    if (value->above(kLongestOperationMicroseconds)) {
         return UsageError{"--op-time is at most 60000000 microseconds (a minute), not " +
                           quoted(text)};
     }
-    // Below 0.001 exactly when nothing but zeros comes before the fourth decimal place.
-    const std::int64_t nanoseconds = wholeMicroseconds * 1000 + fractionDigit(0) * 100 +
-                                     fractionDigit(1) * 10 + fractionDigit(2);
-    if (nanoseconds == 0) {
+    constexpr int kMicrosecondDigits = 3;  // a microsecond is 10^3 nanoseconds
+    if (value->wholeNanoseconds(kMicrosecondDigits) == 0) {
         return UsageError{"--op-time is at least 0.001 microseconds (a nanosecond), not " +
                           quoted(text)};
     }
-    // The fourth decimal place and beyond round to the nearest nanosecond, a half up.
-    return std::chrono::nanoseconds(nanoseconds + (fractionDigit(3) >= 5 ? 1 : 0));
+    return std::chrono::nanoseconds(value->nearestNanoseconds(kMicrosecondDigits));
 }
 
 // What an option does once read: a flag gets an empty value.

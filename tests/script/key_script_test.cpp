@@ -335,6 +335,16 @@ TEST(KeyScript, ReportsEachMalformedLineWithWhatIsWrong) {
     }
 }
 
+TEST(KeyScript, TimesAreTheirNearestNanosecond) {
+    // As --op-time reads its microseconds: digits beyond the clock's step round, a half up.
+    expectEvents(
+        parsed("0.0000000015 key a\n0.0000000024 key b\n0.1234567894999 end"),
+        {{2ns, character('a'), 1}, {2ns, character('b'), 2}, {123456789ns, EndOfRun{}, 3}});
+    expectEvents(parsed("clock 12:00:59.9999999995\n1 end"), {{1s, EndOfRun{}, 2}});
+    EXPECT_EQ(parsed("clock 12:00:59.9999999995\n1 end").startTimeOfDay,
+              std::chrono::nanoseconds(12h + 1min));
+}
+
 TEST(KeyScript, TheLatestTimeIsAYearAfterTheStart) {
     expectEvents(parsed("31536000 end"), {{8760h, EndOfRun{}, 1}});
     expectEvents(parsed("31535999.5 key a\n+.5 end"),

@@ -1,5 +1,6 @@
 #include "platform/script/script_time.h"
 
+#include "platform/plain_decimal.h"
 #include "platform/quoted_text.h"
 #include "platform/script/key_script.h"
 
@@ -10,48 +11,17 @@ using std::chrono::nanoseconds;
 
 constexpr std::int64_t kLatestSecond = kLatestScriptTime.count();
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// Whole digits as a number, or nothing; `tooLarge` is set when they stand for more than
-// `limit`.
-std::optional<std::int64_t> wholeNumber(std::string_view digits, std::int64_t limit,
-                                        bool* tooLarge = nullptr) {
-    if (digits.empty()) {
+// Whole digits as a number at most `limit`, or nothing.
+std::optional<std::int64_t> wholeNumber(std::string_view digits, std::int64_t limit) {
+    const std::optional<PlainDecimal> value =
+        digits.find('.') == std::string_view::npos ? PlainDecimal::read(digits) : std::nullopt;
+    if (!value || value->wholeAbove(limit)) {
         return std::nullopt;
     }
-    std::int64_t value = 0;
-    for (const char c : digits) {
-        if (!isDigit(c)) {
-            return std::nullopt;
-        }
-        if (value <= limit) {
-            value = value * 10 + (c - '0');  // limit * 10 + 9 stays far from overflow
-        }
-    }
-    if (value > limit) {
-        if (tooLarge != nullptr) {
-            *tooLarge = true;
-        }
-        return std::nullopt;
-    }
-    return value;
+    return value->wholeNanoseconds(0);
 }
 
-// Digits after a decimal point as nanoseconds; digits beyond the ninth are dropped.
-std::optional<std::int64_t> fractionNanoseconds(std::string_view digits) {
-    std::int64_t value = 0;
-    std::int64_t scale = kNanosecondsPerSecond;
-    for (const char c : digits) {
-        if (!isDigit(c)) {
-            return std::nullopt;
-        }
-        scale /= 10;
-        value += (c - '0') * scale;
-    }
-    return value;
-}
+constexpr int kSecondDigits = 9;  // a second is 10^9 nanoseconds
 
 }  // namespace
 
@@ -60,51 +30,39 @@ std::string moreThanAYear() {
 }
 
 std::variant<nanoseconds, Failure> seconds(std::string_view text, std::string_view written) {
-    const Failure bad{"bad time " + quotedForMessage(written) +
-                      " (seconds since start, such as 2 or 0.5, or +SECONDS after the "
-                      "previous line)"};
-    const std::size_t point = text.find('.');
-    const std::string_view whole = text.substr(0, point);
-    const std::string_view fraction =
-        point == std::string_view::npos ? std::string_view{} : text.substr(point + 1);
-    if (whole.empty() && fraction.empty()) {
-        return bad;
+    const std::optional<PlainDecimal> value = PlainDecimal::read(text);
+    if (!value) {
+        return Failure{"bad time " + quotedForMessage(written) +
+                       " (seconds since start, such as 2 or 0.5, or +SECONDS after the "
+                       "previous line)"};
     }
-    bool tooLarge = false;
-    const auto wholeSeconds = whole.empty() ? std::optional<std::int64_t>(0)
-                                            : wholeNumber(whole, kLatestSecond, &tooLarge);
-    const auto fractionPart = fractionNanoseconds(fraction);
-    if (!wholeSeconds || !fractionPart) {
-        return tooLarge && fractionPart
-                   ? Failure{"time " + quotedForMessage(written) + " is " + moreThanAYear()}
-                   : bad;
+    if (value->wholeAbove(kLatestSecond)) {
+        return Failure{"time " + quotedForMessage(written) + " is " + moreThanAYear()};
     }
-    return nanoseconds(*wholeSeconds * kNanosecondsPerSecond + *fractionPart);
+    return nanoseconds(value->nearestNanoseconds(kSecondDigits));
 }
 
 std::optional<nanoseconds> timeOfDay(std::string_view text) {
     const std::size_t firstColon = text.find(':');
     const std::size_t secondColon = text.find(':', firstColon + 1);
     if (firstColon == std::string_view::npos || secondColon == std::string_view::npos ||
-        secondColon != firstColon + 3) {
+        secondColon != firstColon + 3 || firstColon == 0 || firstColon > 2) {
         return std::nullopt;
     }
     const auto hours = wholeNumber(text.substr(0, firstColon), 23);
     const auto minutes = wholeNumber(text.substr(firstColon + 1, 2), 59);
-    const std::string_view rest = text.substr(secondColon + 1);
-    const std::size_t point = rest.find('.');
-    const std::string_view secondsText = rest.substr(0, point);
-    const auto wholeSeconds = secondsText.size() == 2 ? wholeNumber(secondsText, 59) : std::nullopt;
-    const auto fraction =
-        point == std::string_view::npos
-            ? std::optional<std::int64_t>(0)
-            : (point + 1 < rest.size() ? fractionNanoseconds(rest.substr(point + 1))
-                                       : std::nullopt);
-    if (firstColon == 0 || firstColon > 2 || !hours || !minutes || !wholeSeconds || !fraction) {
+    // "SS" or "SS.F", F at least one digit.
+    const std::string_view secondsText = text.substr(secondColon + 1);
+    const std::size_t point = secondsText.find('.');
+    const bool shaped = (point == std::string_view::npos ? secondsText.size() : point) == 2 &&
+                        point + 1 != secondsText.size();
+    const std::optional<PlainDecimal> secondsValue =
+        shaped ? PlainDecimal::read(secondsText) : std::nullopt;
+    if (!hours || !minutes || !secondsValue || secondsValue->wholeAbove(59)) {
         return std::nullopt;
     }
-    return nanoseconds(((*hours * 60 + *minutes) * 60 + *wholeSeconds) * kNanosecondsPerSecond +
-                       *fraction);
+    return nanoseconds((*hours * 60 + *minutes) * 60 * kNanosecondsPerSecond +
+                       secondsValue->nearestNanoseconds(kSecondDigits));
 }
 
 std::string clockLine(nanoseconds timeOfDay) {
