@@ -36,7 +36,7 @@ struct Desktop {
     std::function<void(const std::optional<std::string>& hint)> showFailure;
 };
 
-// A desktop that could not be had: what the player is told (after "varstapunto: ") and the
+// A desktop that could not be had: what the player is told (platform::warn) and the
 // exit status.
 struct DesktopFailure {
     std::string message;

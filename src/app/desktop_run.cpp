@@ -16,6 +16,7 @@
 #include "game/record_file.h"
 #include "platform/cp437.h"
 #include "platform/file_contents.h"
+#include "platform/messages.h"
 #include "platform/script/recording_machine.h"
 #include "platform/subtitles.h"
 
@@ -23,13 +24,12 @@ namespace app {
 
 int runDesktop(const Options& options) {
     if (!hasDesktop()) {
-        std::fprintf(stderr, "varstapunto: %s\n",
-                     std::get<DesktopFailure>(openDesktop({})).message.c_str());
+        platform::warn(std::get<DesktopFailure>(openDesktop({})).message);
         return 1;
     }
     const auto chosen = desktopRecordPlace(options, processEnvironment);
     if (const auto* error = std::get_if<std::string>(&chosen)) {
-        std::fprintf(stderr, "varstapunto: %s\n", error->c_str());
+        platform::warn(*error);
         return 1;
     }
     const RecordPlace& place = std::get<RecordPlace>(chosen);
@@ -39,14 +39,14 @@ int runDesktop(const Options& options) {
             scriptFile.emplace(*options.recordScript);
         }
     } catch (const std::runtime_error& failure) {
-        std::fprintf(stderr, "varstapunto: %s\n", failure.what());
+        platform::warn(failure.what());
         return 2;
     }
     auto opened =
         openDesktop(DesktopSettings{options.fullscreen, options.recordScript == "-",
                                     place.directory.string(), options.renderer.value_or("")});
     if (const auto* failure = std::get_if<DesktopFailure>(&opened)) {
-        std::fprintf(stderr, "varstapunto: %s\n", failure->message.c_str());
+        platform::warn(failure->message);
         return failure->status;
     }
     Desktop& desktop = std::get<Desktop>(opened);
@@ -63,9 +63,7 @@ int runDesktop(const Options& options) {
     recording.output = scriptFile ? &*scriptFile : nullptr;
     recording.recordFileName = game::kRecordFileName;
     recording.keptReplayName = kKeptReplayName;
-    recording.report = [](const std::string& message) {
-        std::fprintf(stderr, "varstapunto: %s\n", message.c_str());
-    };
+    recording.report = [](const std::string& message) { platform::warn(message); };
     platform::script::RecordingMachine recorder(*machine, std::move(recording));
     desktop.onScreenshot([&recorder](const std::string& name) { recorder.screenshotTaken(name); });
     const int status = console::runProgram(recorder, game::run);

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/cp437.h"
+#include "platform/messages.h"
 #include "platform/subtitles.h"
 
 namespace app {
@@ -29,8 +30,8 @@ EndingMessage endingMessage(const std::string& lastLine, const std::optional<std
     }
     if (hint) {
         // The hint as a sentence of its own, without the program's name before it.
-        constexpr std::string_view kPrefix = "varstapunto: ";
-        std::string sentence = hint->starts_with(kPrefix) ? hint->substr(kPrefix.size()) : *hint;
+        const std::string_view prefix = platform::kMessagePrefix;
+        std::string sentence = hint->starts_with(prefix) ? hint->substr(prefix.size()) : *hint;
         if (!sentence.empty() && sentence[0] >= 'a' && sentence[0] <= 'z') {
             sentence[0] = static_cast<char>(sentence[0] - 'a' + 'A');
         }

@@ -21,6 +21,7 @@
 #include "platform/headless/simulated_pc.h"
 #include "platform/host.h"
 #include "platform/memory_file_system.h"
+#include "platform/messages.h"
 #include "platform/png/png_file.h"
 #include "platform/quoted_text.h"
 #include "platform/screen_image.h"
@@ -88,7 +89,7 @@ struct ScriptedRun {
 
     // "varstapunto: SCRIPT:LINE: ", the start of a message about a line.
     std::string where(int line) const {
-        return "varstapunto: " + scriptName + ":" + std::to_string(line) + ": ";
+        return platform::messageLine(scriptName + ":" + std::to_string(line) + ": ");
     }
 
     const std::string& scriptName;

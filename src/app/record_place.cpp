@@ -7,6 +7,7 @@
 
 #include "game/record_file.h"
 #include "platform/host.h"
+#include "platform/messages.h"
 #include "platform/quoted_text.h"
 
 namespace app {
@@ -213,7 +214,7 @@ RecordPlace headlessRecordPlace(const Options& options) {
 
 std::optional<std::string> failedSaveHint(const platform::FileSystem& files) {
     if (const auto failure = files.lastWriteFailure()) {
-        return "varstapunto: cannot save " + *failure;
+        return platform::messageLine("cannot save " + *failure);
     }
     return std::nullopt;
 }
@@ -224,7 +225,8 @@ std::optional<std::string> unreadableRecordHint(const RecordPlace& place) {
         return std::nullopt;
     }
     const fs::path record = place.directory / game::kRecordFileName;
-    return "varstapunto: the record file " + shown(record) + " " + whatIsThere(place, *why);
+    return platform::messageLine("the record file " + shown(record) + " " +
+                                 whatIsThere(place, *why));
 }
 
 std::string tamperedRecordHint(const RecordPlace& place) {
@@ -234,8 +236,8 @@ std::string tamperedRecordHint(const RecordPlace& place) {
                                    : "copy the default record over it: cp " +
                                          shellWord(defaultRecordFile().string()) + " " +
                                          shellWord(place.directory.string() + "/");
-    return "varstapunto: the record file " + shown(record) + " was changed by hand; to start " +
-           "afresh, " + afresh;
+    return platform::messageLine("the record file " + shown(record) +
+                                 " was changed by hand; to start afresh, " + afresh);
 }
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "platform/host.h"
+#include "platform/messages.h"
 
 namespace app {
 
@@ -26,15 +27,14 @@ ScriptFile::ScriptFile(const std::string& path) : path_(path) {
 
 ScriptFile::~ScriptFile() {
     if (file_ != stdout && std::fclose(file_) != 0 && !failed_) {
-        std::fprintf(stderr, "varstapunto: cannot write the key script %s: %s\n", path_.c_str(),
-                     std::strerror(errno));
+        platform::warn("cannot write the key script " + path_ + ": " + std::strerror(errno));
         failed_ = true;
     }
     if (!temporary_.empty()) {
         std::remove(temporary_.c_str());  // the session never started: the old file stays
     }
     if (failed_) {
-        std::fprintf(stderr, "varstapunto: the key script %s is incomplete\n", path_.c_str());
+        platform::warn("the key script " + path_ + " is incomplete");
     }
 }
 
@@ -43,8 +43,7 @@ void ScriptFile::sessionStarted() {
         return;
     }
     if (const auto error = platform::host::replaceFile(temporary_, path_)) {
-        std::fprintf(stderr, "varstapunto: cannot write the key script %s: %s\n", path_.c_str(),
-                     error->c_str());
+        platform::warn("cannot write the key script " + path_ + ": " + *error);
         failed_ = true;
         return;  // the new file goes at the end
     }
@@ -59,8 +58,7 @@ bool ScriptFile::writeLine(std::string_view line) {
         std::fputc('\n', file_) == EOF || std::fflush(file_) != 0) {
         // The game goes on; the script ends here, and the run's end says so again.
         failed_ = true;
-        std::fprintf(stderr, "varstapunto: cannot write the key script %s: %s\n", path_.c_str(),
-                     std::strerror(errno));
+        platform::warn("cannot write the key script " + path_ + ": " + std::strerror(errno));
     }
     return !failed_;
 }

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "console/hardware_hints.h"
+#include "platform/messages.h"
 #include "platform/quoted_text.h"
 
 namespace app {
@@ -57,15 +58,13 @@ std::optional<platform::script::KeyScript> load(const std::string& path,
     const std::string name = platform::escapedForMessage(path);  // as messages show it
     const Script script = readScript(path);
     if (!script.error.empty()) {
-        std::cerr << "varstapunto: " << name << ": cannot read the key script: " << script.error
-                  << "\n";
+        platform::warn(name + ": cannot read the key script: " + script.error);
         return std::nullopt;
     }
     auto parsed = sink == nullptr ? platform::script::parseKeyScript(script.text)
                                   : platform::script::parseKeyScript(script.text, *sink);
     if (const auto* error = std::get_if<platform::script::ScriptError>(&parsed)) {
-        std::cerr << "varstapunto: " << name << ":" << error->line << ": " << error->message
-                  << "\n";
+        platform::warn(name + ":" + std::to_string(error->line) + ": " + error->message);
         return std::nullopt;
     }
     return std::move(std::get<platform::script::KeyScript>(parsed));

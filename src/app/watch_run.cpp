@@ -18,6 +18,7 @@
 #include "platform/headless/simulated_pc.h"
 #include "platform/host.h"
 #include "platform/memory_file_system.h"
+#include "platform/messages.h"
 #include "platform/script/replay.h"
 #include "platform/script/watching_machine.h"
 
@@ -57,8 +58,7 @@ std::optional<std::string> recordToWatchOn(const Options& options, const std::st
 
 int runWatch(const Options& options) {
     if (!hasDesktop()) {
-        std::fprintf(stderr, "varstapunto: %s\n",
-                     std::get<DesktopFailure>(openDesktop({})).message.c_str());
+        platform::warn(std::get<DesktopFailure>(openDesktop({})).message);
         return 1;
     }
     auto script = loadScript(*options.watchScript);
@@ -81,12 +81,12 @@ int runWatch(const Options& options) {
     auto opened = openDesktop(
         DesktopSettings{options.fullscreen, false, directory, options.renderer.value_or("")});
     if (const auto* failure = std::get_if<DesktopFailure>(&opened)) {
-        std::fprintf(stderr, "varstapunto: %s\n", failure->message.c_str());
+        platform::warn(failure->message);
         return failure->status;
     }
     Desktop& desktop = std::get<Desktop>(opened);
     platform::script::WatchingMachine watching(replay, *desktop.machine);
-    watching.onEnd([] { std::fputs("varstapunto: the replay is over\n", stderr); });
+    watching.onEnd([] { platform::warn("the replay is over"); });
     const int status = console::runProgram(watching, game::run);
     if (status != 0 && desktop.showFailure) {
         desktop.showFailure(std::nullopt);

@@ -13,6 +13,7 @@
 #include "app/option_checks.h"
 #include "app/options.h"
 #include "platform/host.h"
+#include "platform/messages.h"
 #include "platform/quoted_text.h"
 
 namespace {
@@ -25,8 +26,8 @@ bool outputsWritten(int writeError = 0) {
     const bool flushed = std::fflush(stdout) == 0;
     const int error = flushed ? writeError : errno;
     if (!flushed || std::ferror(stdout) != 0 || !std::cout.good()) {
-        std::fprintf(stderr, "varstapunto: cannot write to standard output%s%s\n",
-                     error == 0 ? "" : ": ", error == 0 ? "" : std::strerror(error));
+        platform::warn(std::string("cannot write to standard output") +
+                       (error == 0 ? "" : ": " + std::string(std::strerror(error))));
         return false;
     }
     return std::fflush(stderr) == 0 && std::ferror(stderr) == 0 && std::cerr.good();
@@ -48,8 +49,8 @@ int run(int argc, char** argv) {
         return outputsWritten(std::cout.good() ? 0 : errno) ? 0 : 2;
     }
     const auto refuse = [](const app::UsageError& error) {
-        std::cerr << "varstapunto: " << error.message << "\n"
-                  << "Try 'varstapunto --help'.\n";
+        platform::warn(error.message);
+        std::cerr << "Try 'varstapunto --help'.\n";
         return 2;
     };
     if (const auto* error = std::get_if<app::UsageError>(&parsed)) {
@@ -77,13 +78,12 @@ int main(int argc, char** argv) {
         return run(argc, argv);
     } catch (const std::filesystem::filesystem_error& failure) {
         // Which path and why, in the program's words rather than the library's.
-        std::fprintf(stderr, "varstapunto: cannot use %s: %s\n",
-                     platform::escapedForMessage(failure.path1().string()).c_str(),
-                     failure.code().message().c_str());
+        platform::warn("cannot use " + platform::escapedForMessage(failure.path1().string()) +
+                       ": " + failure.code().message());
     } catch (const std::exception& failure) {
-        std::fprintf(stderr, "varstapunto: %s\n", failure.what());
+        platform::warn(failure.what());
     } catch (...) {
-        std::fputs("varstapunto: an unexpected failure\n", stderr);
+        platform::warn("an unexpected failure");
     }
     return 1;
 }

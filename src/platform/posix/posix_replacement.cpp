@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/messages.h"
 #include "platform/posix/posix_errno.h"
 #include "platform/posix/posix_name_lookup.h"
 #include "platform/temporary_names.h"
@@ -120,10 +121,8 @@ FileFailure finishReplacement(const PosixCalls& calls, int fd, const std::string
             // save is done; a failed sync of the directory only means that it is as durable
             // as the file system allows, which the player is told.
             if (const int syncError = syncDirectory(calls, directoryOf(target))) {
-                std::fprintf(stderr,
-                             "varstapunto: %s is saved, but its directory could not be synced "
-                             "(%s): a power cut soon may still lose it\n",
-                             target.c_str(), std::strerror(syncError));
+                warn(target + " is saved, but its directory could not be synced (" +
+                     std::strerror(syncError) + "): a power cut soon may still lose it");
             }
             return FileFailure::None;
         }

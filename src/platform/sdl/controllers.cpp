@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <string>
 #include <utility>
 
+#include "platform/messages.h"
 #include "platform/subtitles.h"
 
 namespace platform::sdl {
@@ -47,7 +49,7 @@ Controllers::Controllers() {
     // A desktop without them still plays on the keyboard; the player is told why the controller
     // does nothing.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-        std::fprintf(stderr, "varstapunto: game controllers can't be used: %s\n", SDL_GetError());
+        warn(std::string("game controllers can't be used: ") + SDL_GetError());
         return;
     }
     started_ = true;
@@ -80,7 +82,7 @@ void Controllers::open(int deviceIndex) {
     if (SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex)) {
         open_.push_back(controller);
     } else {
-        std::fprintf(stderr, "varstapunto: a game controller can't be used: %s\n", SDL_GetError());
+        warn(std::string("a game controller can't be used: ") + SDL_GetError());
     }
 }
 

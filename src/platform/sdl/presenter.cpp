@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/messages.h"
 #include "platform/screen_image.h"
 #include "platform/subtitles.h"
 
@@ -62,12 +63,11 @@ void Presenter::openWindow() {
     } catch (const DisplayFailure& failure) {
         // The program stops with an error line; this says why.
         windowFailure_ = failure.what();
-        std::fprintf(stderr, "varstapunto: %s\n", failure.what());
+        warn(failure.what());
         throw;
     }
     if (!window_->fallback().empty()) {
-        std::fprintf(stderr, "varstapunto: drawing without OpenGL: %s\n",
-                     window_->fallback().c_str());
+        warn("drawing without OpenGL: " + window_->fallback());
     }
     drawing_ = {window_->drawing(), true};  // found out once for every later window
     refreshInterval_ = window_->refreshInterval();

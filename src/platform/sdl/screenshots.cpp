@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/messages.h"
 #include "platform/png/png_file.h"
 #include "platform/screen_image.h"
 #include "platform/screenshot_as_seen.h"
@@ -40,8 +41,7 @@ std::optional<std::string> Screenshots::take(const DisplayMemory& display) {
         }
     }
     if (fd < 0) {
-        std::fprintf(stderr, "varstapunto: cannot write the screenshot %s: %s\n", path.c_str(),
-                     std::strerror(errno));
+        warn("cannot write the screenshot " + path + ": " + std::strerror(errno));
         return std::nullopt;
     }
     std::FILE* file = ::fdopen(fd, "wb");
@@ -50,8 +50,8 @@ std::optional<std::string> Screenshots::take(const DisplayMemory& display) {
     written = (file != nullptr ? std::fclose(file) : ::close(fd)) == 0 && written;
     if (!written) {
         ::unlink(path.c_str());
-        std::fprintf(stderr, "varstapunto: cannot write the screenshot %s: %s\n", path.c_str(),
-                     std::strerror(error != 0 ? error : EIO));
+        warn("cannot write the screenshot " + path + ": " +
+             std::strerror(error != 0 ? error : EIO));
         return std::nullopt;
     }
     std::fprintf(stderr, "Screenshot %s\n", path.c_str());
