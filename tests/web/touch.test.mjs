@@ -48,7 +48,8 @@ function layout(page) {
     for (const button of document.querySelectorAll('#touch button')) {
       keys[button.dataset.key] = box(button);
     }
-    return { picture: box(document.getElementById('screen')), keys };
+    return { picture: box(document.getElementById('screen')),
+             subtitle: box(document.getElementById('subtitle')), keys };
   });
 }
 
@@ -102,18 +103,22 @@ const focused = (page) => page.evaluate(() => {
 describe('the page on a phone and at a desktop', () => {
   test('the pads, the buttons and the picture where the thumbs and eyes want them', async (t) => {
     const cases = [
-      { viewport: portrait, check: ({ picture, keys }) => {
+      { viewport: portrait, check: ({ picture, subtitle, keys }) => {
         assert.ok(picture.top <= 1 && picture.width >= portrait.width - 1,
                   `the picture across the top: ${JSON.stringify(picture)}`);
+        assert.ok(subtitle.top >= picture.bottom && subtitle.bottom <= keys.v.top,
+                  'the subtitle between the picture and the controls');
         assert.ok(centre(keys.j).x < centre(keys.k).x, 'J left of K');
         assert.ok(centre(keys.k).x - centre(keys.j).x >= 150, 'the pads 150 px apart or more');
         for (const pad of [keys.j, keys.k]) {
           assert.ok(pad.top > portrait.height / 2, 'the pads in the lower half');
         }
       } },
-      { viewport: landscape, check: ({ picture, keys }) => {
+      { viewport: landscape, check: ({ picture, subtitle, keys }) => {
         assert.ok(picture.height >= 0.9 * landscape.height,
                   `the picture 90 % of the height or more: ${picture.height}`);
+        assert.ok(subtitle.top >= picture.bottom && subtitle.left >= keys.j.right &&
+                  subtitle.right <= keys.k.left, 'the subtitle under the picture, between the pads');
         assert.ok(keys.j.right <= picture.left, 'the J pad left of the picture');
         assert.ok(keys.k.left >= picture.right, 'the K pad right of the picture');
       } },
@@ -157,6 +162,18 @@ describe('the page on a phone and at a desktop', () => {
     }
     await expectPicture(page, golden.play_50);
     const pads = await layout(page).then(({ keys }) => ({ j: centre(keys.j), k: centre(keys.k) }));
+    // Each pad press is felt where the device can, and shows.
+    await page.evaluate(() => {
+      window.vibrations = 0;
+      navigator.vibrate = () => { ++window.vibrations; return true; };
+      window.shownPressed = 0;
+      new MutationObserver((changes) => {
+        window.shownPressed += changes.filter((change) =>
+          !/\bpressed\b/.test(change.oldValue || '')).length;
+      }).observe(document.getElementById('touch'), { attributes: true, subtree: true,
+                                                      attributeOldValue: true,
+                                                      attributeFilter: ['class'] });
+    });
     // The lift starts with J; the first press that counts is K, then J, K, ... in turn.
     const start = Date.now();
     for (let i = 0; i < 60; ++i) {
@@ -167,6 +184,8 @@ describe('the page on a phone and at a desktop', () => {
     }
     // "ONNISTUIT!!!" on the first row.
     await expectPicture(page, golden.attempt_50_won, 5000, { x: 0, y: 0, width: 120, height: 8 });
+    assert.deepEqual(await page.evaluate(() => [window.vibrations, window.shownPressed]),
+                     [60, 60], 'every pad press felt and shown');
     await page.tap('#screen');
     await expectPicture(page, golden.play_50);
   });
