@@ -138,6 +138,11 @@ void Window::setIcon(const IndexedImage& icon) {
 }
 
 void Window::freeTextures() {
+    if (scaled_ != nullptr) {
+        SDL_DestroyTexture(scaled_);
+        scaled_ = nullptr;
+    }
+    picture_.forget();
     helpBox_.freeTextures();
     if (image_ != nullptr) {
         SDL_DestroyTexture(image_);
@@ -161,6 +166,11 @@ std::chrono::nanoseconds Window::refreshInterval() const {
 }
 
 void Window::show(const IndexedImage& image) {
+    if (drawing_ == Drawing::Software) {
+        last_ = image;
+        drawScaled(false);
+        return;
+    }
     if (image.width != last_.width || image.height != last_.height ||
         image.pixels != last_.pixels || image_ == nullptr) {
         upload(image);
@@ -170,6 +180,12 @@ void Window::show(const IndexedImage& image) {
 }
 
 void Window::showAgain() {
+    if (drawing_ == Drawing::Software) {
+        if (!last_.pixels.empty()) {
+            drawScaled(true);
+        }
+        return;
+    }
     if (image_ == nullptr && !last_.pixels.empty()) {
         upload(last_);
     }
@@ -243,6 +259,51 @@ void Window::draw() {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, source, nullptr, &target);
+    helpBox_.draw(renderer_, place);
+    SDL_RenderPresent(renderer_);
+}
+
+void Window::drawScaled(bool whole) {
+    Size output{};
+    SDL_GetRendererOutputSize(renderer_, &output.width, &output.height);
+    const Rect place = fitPicture(output);
+    if (place.width <= 0 || place.height <= 0) {
+        return;
+    }
+    whole = whole || place != scaledPlace_ || scaled_ == nullptr || helpChanged_;
+    helpChanged_ = false;
+    if (whole) {
+        picture_.forget();
+    }
+    const ScaledPicture::Rows rows = picture_.update(last_, {place.width, place.height});
+    if (scaled_ == nullptr || place.width != scaledPlace_.width ||
+        place.height != scaledPlace_.height) {
+        if (scaled_ != nullptr) {
+            SDL_DestroyTexture(scaled_);
+        }
+        scaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                    SDL_TEXTUREACCESS_STREAMING, place.width, place.height);
+        if (scaled_ == nullptr) {
+            fail("cannot make the picture");
+        }
+    }
+    scaledPlace_ = place;
+    const SDL_Rect band{0, rows.first, place.width, rows.end - rows.first};
+    if (band.h > 0) {
+        SDL_UpdateTexture(scaled_, &band,
+                          picture_.pixels().data() + static_cast<std::size_t>(band.y) * place.width,
+                          place.width * static_cast<int>(sizeof(std::uint32_t)));
+    }
+    // Only the rows that changed go onto the window; the rest of it still shows the last picture.
+    if (whole) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        const SDL_Rect target{place.x, place.y, place.width, place.height};
+        SDL_RenderCopy(renderer_, scaled_, nullptr, &target);
+    } else if (band.h > 0) {
+        const SDL_Rect target{place.x, place.y + band.y, band.w, band.h};
+        SDL_RenderCopy(renderer_, scaled_, &band, &target);
+    }
     helpBox_.draw(renderer_, place);
     SDL_RenderPresent(renderer_);
 }

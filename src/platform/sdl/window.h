@@ -13,6 +13,7 @@
 #include "platform/screen_image.h"
 #include "platform/sdl/drawing_choice.h"
 #include "platform/sdl/help_box.h"
+#include "platform/sdl/scaled_picture.h"
 
 namespace platform::sdl {
 
@@ -39,7 +40,11 @@ class Window {
     const std::string& title() const { return title_; }
     // The window's icon, in colour numbers (an empty image leaves the desktop's own).
     void setIcon(const IndexedImage& icon);
-    void setHelp(std::vector<std::string> lines) { helpBox_.setLines(std::move(lines)); }
+    void setHelp(std::vector<std::string> lines) {
+        helpChanged_ = helpChanged_ || lines != helpLines_;
+        helpLines_ = lines;
+        helpBox_.setLines(std::move(lines));
+    }
 
     std::uint32_t id() const { return SDL_GetWindowID(window_); }
     // How the window draws, and why without OpenGL when it was asked for ("": it was not).
@@ -59,6 +64,9 @@ class Window {
     // GL_RENDERER of the renderer's OpenGL context ("": not OpenGL).
     std::string openGlRenderer() const;
     void upload(const IndexedImage& image);
+    // The software renderer's picture: scaled here to its place and copied as it is, only the
+    // rows that changed unless `whole`.
+    void drawScaled(bool whole);
     void draw();
 
     SDL_Window* window_ = nullptr;
@@ -71,6 +79,11 @@ class Window {
     Size sharpSize_{};
     bool targetsSupported_ = false;
     IndexedImage last_;
+    ScaledPicture picture_;          // on the software renderer
+    SDL_Texture* scaled_ = nullptr;  // the picture at its place's size
+    Rect scaledPlace_{};
+    std::vector<std::string> helpLines_;
+    bool helpChanged_ = false;  // since the last picture: the next one is drawn whole
     HelpBox helpBox_;
     std::string title_;
 };
