@@ -173,8 +173,7 @@ std::optional<std::string> newScreenshot(const Desktop& desktop, const fs::path&
         for (int wait = 0; wait < 100; ++wait) {
             for (const std::string& name : screenshots(directory)) {
                 if (!before.contains(name)) {
-                    std::this_thread::sleep_for(300ms);  // written whole by now
-                    return name;
+                    return name;  // a shot appears only once it is written whole
                 }
             }
             std::this_thread::sleep_for(50ms);

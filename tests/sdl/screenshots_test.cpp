@@ -79,6 +79,8 @@ TEST_F(ScreenshotsTest, TheScreenAsSeenUnderTheMomentsName) {
         EXPECT_EQ(*shot, platform::imageAsSeen(platform::renderScreen(c.display)));
         expected = kName + "-2.png";  // the second in the same second
     }
+    // Each written whole beside the others, with no temporary file left behind.
+    EXPECT_EQ(directory_.names(), (std::vector<std::string>{kName + "-2.png", kName + ".png"}));
 }
 
 TEST_F(ScreenshotsTest, ALinkNamedLikeTheNextShotIsNeverFollowed) {
