@@ -339,6 +339,12 @@ TEST_F(CommandLine, MalformedScriptStopsBeforeTheGameStarts) {
     EXPECT_EQ(fromInput.out, "");
     EXPECT_EQ(fromInput.err,
               "varstapunto: -:2: time '0.25' goes back before the previous line's\n");
+
+    // Watching refuses it the same way, before any window is asked for.
+    const Outcome watched = runProgram({"--watch", "play.txt"});
+    EXPECT_EQ(watched.status, 2);
+    EXPECT_EQ(watched.out, "");
+    EXPECT_EQ(watched.err, fromFile.err);
     EXPECT_EQ(scratch_.names(),
               (std::vector<std::string>{".stderr", ".stdin", ".stdout", "play.txt"}));
 }
