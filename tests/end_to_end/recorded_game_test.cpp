@@ -5,11 +5,13 @@
 
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "console/console.h"
 #include "game/flow.h"
 #include "game/record_file.h"
 #include "platform/host.h"
+#include "platform/memory_file_system.h"
 #include "platform/script/recording_machine.h"
 #include "platform/script/replay.h"
 #include "support/default_record.h"
@@ -103,6 +105,37 @@ TEST(RecordedGame, ANewRecordKeepsItsReplayWhichReplaysToTheSameRecord) {
         EXPECT_EQ(console::runProgram(pc, game::run), 0);
         EXPECT_EQ(ScratchDirectory::read("paino.enk"), kNewRecord);
     }
+}
+
+// Files in memory where the kept replay can't be written.
+class NoRoomForTheReplay : public platform::MemoryFileSystem {
+  public:
+    platform::FileResult<platform::FileHandle> openForWriting(std::string_view name) override {
+        if (name == "record-lift.keys") {
+            return {-1, platform::FileFailure::AccessDenied};
+        }
+        return MemoryFileSystem::openForWriting(name);
+    }
+};
+
+TEST(RecordedGame, AReplayThatCannotBeKeptIsSaidAndTheGameGoesOn) {
+    NoRoomForTheReplay files;
+    files.put(game::kRecordFileName, kDefaultRecord);
+    SimulatedPc pc(testing_support::quietOptions(), files);
+    queueNewRecord(pc);
+    std::vector<std::string> reports;
+    RecordingMachine::Options options;
+    options.recordFileAtStart = kDefaultRecord;
+    options.stopwatch = [&pc] { return pc.elapsed(); };
+    options.recordFileName = game::kRecordFileName;
+    options.keptReplayName = "record-lift.keys";
+    options.report = [&](const std::string& message) { reports.push_back(message); };
+    RecordingMachine recorder(pc, std::move(options));
+    EXPECT_EQ(console::runProgram(recorder, game::run), 0);
+    EXPECT_EQ(*files.find(game::kRecordFileName), kNewRecord);
+    EXPECT_EQ(files.find("record-lift.keys"), nullptr);
+    EXPECT_EQ(reports, std::vector<std::string>{"cannot keep the replay of the new record as "
+                                                "record-lift.keys"});
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "game_on_memory.h"
 #include "platform/screen_image.h"
 #include "platform/script/key_script.h"
+#include "platform/script/replay.h"
 
 namespace {
 
@@ -49,22 +50,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     platform::MemoryFileSystem memory;
     memory.put("paino.enk", fuzz::validRecord());
     fuzz::MemoryPc pc(memory);
-    for (script::ScriptEvent& event : keys.events) {
-        if (const auto* key = std::get_if<platform::KeyEvent>(&event.action)) {
-            pc.queueKey(event.at, *key);
-        } else if (auto* typed = std::get_if<script::TypedKeys>(&event.action)) {
-            pc.queueKeys(event.at, std::move(typed->keys));
-        } else if (std::holds_alternative<script::Screenshot>(event.action)) {
-            // The picture is made, not written: a fuzzed name must not become a file.
-            pc.scheduleAction(event.at, [&pc] {
-                if (pc.hasPicture() && pc.display() != nullptr) {
-                    (void)platform::renderScreen(*pc.display());
-                }
-            });
-        } else {
-            pc.scheduleAction(event.at, [] { throw platform::CloseRequested{}; });
+    // Played as every replay is; the picture is made, not written: a fuzzed name must not
+    // become a file.
+    script::playScript(pc, keys, [&pc](const script::ScriptEvent&) {
+        if (pc.hasPicture() && pc.display() != nullptr) {
+            (void)platform::renderScreen(*pc.display());
         }
-    }
+    });
     const fuzz::Outcome outcome = fuzz::runGame(pc);
     if (outcome.status != 0 || outcome.kind == fuzz::Outcome::ErrorStop ||
         outcome.kind == fuzz::Outcome::TamperStop) {
