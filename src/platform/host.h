@@ -54,7 +54,7 @@ struct TemporaryFile {
 // The reason, when it cannot be made.
 std::variant<TemporaryFile, std::string> createTemporaryFile(const std::string& beside);
 
-// What a new file written in place of the one at `path` replaces: that file, or the one that a
+// What a new file written in place of the one at `file` replaces: that file, or the one that a
 // symbolic link there points to (so the link stays); or why nothing may replace it: a
 // directory, a device or FIFO, a read-only file or one the player may not write, a directory
 // that can't take a new file. Asked before anything is written.
@@ -62,7 +62,7 @@ struct ReplaceableFile {
     std::string path;
     std::string refusal;  // "" when it may be replaced; else what is wrong, after the path
 };
-ReplaceableFile replaceableFile(const std::string& path);
+ReplaceableFile replaceableFile(const std::string& file);
 
 // The file at `from` takes the place of the one at `to`. The reason, when it cannot.
 std::optional<std::string> replaceFile(const std::string& from, const std::string& to);
