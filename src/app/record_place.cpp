@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <system_error>
 
 #include "game/record_file.h"
@@ -15,13 +16,31 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A path as a shell word, quoted only when it needs to be.
+// A path as a shell word, quoted only when it needs to be; one with control bytes in the
+// shell's $'...' form, so that the terminal never takes them as commands.
 std::string shellWord(const std::string& path) {
     const bool plain = !path.empty() && path.find_first_not_of(
                                             "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
                                             "0123456789/._-+") == std::string::npos;
     if (plain) {
         return path;
+    }
+    if (std::any_of(path.begin(), path.end(), [](char c) {
+            const auto byte = static_cast<unsigned char>(c);
+            return byte < 0x20 || byte == 0x7F;
+        })) {
+        std::string word = "$'";
+        for (const char c : path) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte < 0x20 || byte == 0x7F || c == '\\' || c == '\'') {
+                char escaped[5];
+                std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+                word += escaped;
+            } else {
+                word += c;
+            }
+        }
+        return word + "'";
     }
     std::string word = "'";
     for (const char c : path) {
@@ -203,7 +222,7 @@ std::variant<RecordPlace, std::string> desktopRecordPlace(const Options& options
     }
     const fs::path& path = std::get<fs::path>(directory);
     if (auto error = seedRecord(path, defaultRecordFile())) {
-        return "no record file in " + path.string() + ": " + *error;
+        return "no record file in " + shown(path) + ": " + *error;
     }
     return RecordPlace{path, true};
 }

@@ -208,4 +208,18 @@ TEST(RecordPlaceHint, ARecordChangedByHandSaysHowToStartAfresh) {
     EXPECT_TRUE(elsewhere.ends_with(" '/srv/my games/'")) << elsewhere;
 }
 
+TEST_F(RecordPlace, AHintShowsTheControlBytesOfAPathEscaped) {
+    const fs::path directory = scratch_.path() / "esc\x1b]0;x\x07";
+    const auto hint = app::unreadableRecordHint({directory, false});
+    ASSERT_TRUE(hint.has_value());
+    EXPECT_EQ(hint->find_first_of("\x1b\x07"), std::string::npos) << *hint;
+    EXPECT_NE(hint->find("esc\\x1B]0;x\\x07/paino.enk is missing: there is no directory"),
+              std::string::npos)
+        << *hint;
+    // The command to copy and paste, in the shell's own escapes.
+    EXPECT_NE(hint->find("mkdir -p $'" + scratch_.path().string() + "/esc\\x1B]0;x\\x07'"),
+              std::string::npos)
+        << *hint;
+}
+
 }  // namespace
