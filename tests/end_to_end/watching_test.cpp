@@ -28,8 +28,9 @@ struct Watched {
     bool ended = false;
 };
 
-// Watches the script on a screen whose player presses Esc at `escapeAt`, if ever.
-Watched watch(const std::string& text, std::optional<Nanoseconds> escapeAt = std::nullopt) {
+// Watches the script on a screen whose player presses `key` at `pressAt`, if ever.
+Watched watch(const std::string& text, std::optional<Nanoseconds> pressAt = std::nullopt,
+              platform::KeyEvent key = {27, 1}) {
     platform::MemoryFileSystem files;
     files.put("paino.enk", "100,\"Matti\",15707\r\n");
     auto parsed = platform::script::parseKeyScript(text);
@@ -39,8 +40,8 @@ Watched watch(const std::string& text, std::optional<Nanoseconds> escapeAt = std
     platform::MemoryFileSystem noFiles;
     SimulatedPc screen(testing_support::quietOptions(), noFiles);
     screen.setEndWhenIdle(false);
-    if (escapeAt) {
-        screen.queueKey(*escapeAt, {27, 1});
+    if (pressAt) {
+        screen.queueKey(*pressAt, key);
     }
     WatchingMachine watching(replay, screen, [&screen] { return screen.elapsed(); });
     Watched watched;
@@ -56,31 +57,65 @@ TEST(Watching, SimulatedTimeIsShownInRealTimeButQuietWaitsLastASecond) {
     const struct {
         const char* name;
         std::string script;
-        std::optional<Nanoseconds> escapeAt;
+        std::optional<Nanoseconds> pressAt;
+        platform::KeyEvent key;
         Nanoseconds simulated;  // about
         Nanoseconds real;       // about
         bool stopped;
         bool ended;
     } cases[] = {
         // The play screen stands still for 30 s of the replay: a second of it is shown.
-        {"quiet wait", "0.5 key x\n+30 key q\n+0.1 key q\n", std::nullopt, 30600ms, 1600ms, false,
+        {"quiet wait",
+         "0.5 key x\n+30 key q\n+0.1 key q\n",
+         std::nullopt,
+         {},
+         30600ms,
+         1600ms,
+         false,
+         false},
+        // The player's other keys are not the game's: "q" would end the play screen at once.
+        {"other key",
+         "0.5 key x\n+30 key q\n+0.1 key q\n",
+         1s,
+         {'q', 16},
+         30600ms,
+         1600ms,
+         false,
          false},
         // A lift is paced on the clock: all of it is shown as it happened; only the result
         // screen's quiet wait for the space bar is cut to a second.
         {"lift",
          "0.5 key x\n1 key k\n1.1 type kjkjkjkjkjkjkjkjkjkjkjkjkjkjkjkjkjkj\n"
          "+5 key space\n+0.1 key q\n+0.1 key q\n",
-         std::nullopt, 6300ms, 3120ms, false, false},
+         std::nullopt,
+         {},
+         6300ms,
+         3120ms,
+         false,
+         false},
         // The script's end: the last picture stays.
-        {"end", "0.5 key x\n2 end\n", std::nullopt, 2s, 2s + WatchingMachine::kLastPictureStays,
-         false, true},
+        {"end",
+         "0.5 key x\n2 end\n",
+         std::nullopt,
+         {},
+         2s,
+         2s + WatchingMachine::kLastPictureStays,
+         false,
+         true},
         // Esc stops it at once, in the second shown of the quiet wait, which the replay made
         // in one step up to its next key.
-        {"escape", "0.5 key x\n+30 key q\n+0.1 key q\n", 1200ms, 30500ms, 1200ms, true, false},
+        {"escape",
+         "0.5 key x\n+30 key q\n+0.1 key q\n",
+         1200ms,
+         {27, 1},
+         30500ms,
+         1200ms,
+         true,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Watched watched = watch(c.script, c.escapeAt);
+        const Watched watched = watch(c.script, c.pressAt, c.key);
         EXPECT_EQ(watched.status, 0);
         EXPECT_EQ(watched.stopped, c.stopped);
         EXPECT_EQ(watched.ended, c.ended);

@@ -101,8 +101,8 @@ describe('replays on the page', () => {
     await expectPicture(page, title);
   });
 
-  test('a chosen .keys file is watched on a copy of the stored record; a malformed one is ' +
-       'refused and the game goes on', async (t) => {
+  test('a chosen .keys file is watched on a copy of the stored record; a malformed one, ' +
+       'chosen or dropped, is refused and the game goes on', async (t) => {
     const page = await playedOnce(t);
     const stored = await storedFiles(page);
     // The player's game, on the play screen at 120 kg.
@@ -116,6 +116,18 @@ describe('replays on the page', () => {
     });
     await page.waitForFunction(() => !document.getElementById('message').hidden);
     assert.match(await message(page), /line 1: unknown action 'jump'/);
+    assert.equal(await page.$('#replay-note'), null, 'still the player\'s game');
+    await expectPicture(page, playing);
+
+    // A malformed .keys file dropped on the page is refused the same way.
+    const dropped = await page.evaluateHandle(() => {
+      const transfer = new DataTransfer();
+      transfer.items.add(new File(['2 key j\n1 key k\n'], 'dropped.keys', { type: 'text/plain' }));
+      return transfer;
+    });
+    await page.dispatchEvent('body', 'drop', { dataTransfer: dropped });
+    await page.waitForFunction(() => /line 2/.test(document.getElementById('message').textContent));
+    assert.match(await message(page), /line 2: time '1' goes back/);
     assert.equal(await page.$('#replay-note'), null, 'still the player\'s game');
     await expectPicture(page, playing);
 
