@@ -1,5 +1,6 @@
+#include "console/file_errors.h"
+
 #include "console/error_numbers.h"
-#include "console/files.h"
 
 namespace console {
 

@@ -4,6 +4,7 @@
 
 #include "console/character_codes.h"
 #include "console/error_numbers.h"
+#include "console/file_errors.h"
 #include "console/number_parsing.h"
 #include "console/number_text.h"
 #include "console/run_time_error.h"

@@ -57,7 +57,4 @@ class Files {
     std::map<int, OpenFile> open_;
 };
 
-// The error number for a failure that the file system reports (0 for None).
-int errorNumberFor(platform::FileFailure failure);
-
 }  // namespace console
