@@ -6,6 +6,20 @@
 
 namespace game {
 
+// The states of the flow: each screen returns the one that follows it.
+enum class GameState {
+    Start,
+    Title,
+    PlayEntry,
+    PlayLoop,
+    Attempt,
+    Result,
+    WaitForSpace,
+    TooSlowStop,
+    TamperStop,
+    ProgramEnd,
+};
+
 // The start-up: the record loaded and checked, the check number printed, the variables set
 // from the record. Title, or TamperStop when the check fails.
 GameState start(Game& game);

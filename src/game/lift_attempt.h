@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "game/flow.h"
 #include "game/game.h"
 
 namespace game {

@@ -2,6 +2,7 @@
 
 // The play screen: status lines, the weight and the name, and the start of a lift.
 
+#include "game/flow.h"
 #include "game/game.h"
 
 namespace game {

@@ -2,6 +2,7 @@
 
 // The title screen: the game's name and instructions, then "q" quits and any other key plays.
 
+#include "game/flow.h"
 #include "game/game.h"
 
 namespace game {
