@@ -1,11 +1,14 @@
 #pragma once
 
-// What a machine provides to the console services: one small interface, implemented by the
-// simulated PC (headless/) and the desktop (sdl/). Calls only go from the console down to here.
+// What a machine provides to the console services: one small interface, implemented by each
+// platform (the simulated PC, the desktop's window, the browser page) and by the machines that
+// wrap one (the recorder, the replay watcher). Calls only go from the console down to here.
 //
-// Only two calls wait: sleepUntilTickAfter (the tick wait) and waitForKey (the key wait). A
-// platform whose host runs an event loop of its own (a browser) may hand control back to that
-// loop inside these two, and nowhere else: every other call returns without waiting.
+// The game's time passes only in two calls: sleepUntilTickAfter (the tick wait) and
+// waitForKey (the key wait). A platform whose host runs an event loop of its own (a browser)
+// may hand control back to that loop inside these two, and nowhere else. Every other call
+// returns without waiting, but finish: a desktop may show the player a message box there and
+// wait until it is closed, after the game has ended.
 
 #include <chrono>
 #include <cstddef>

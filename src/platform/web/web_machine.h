@@ -2,7 +2,7 @@
 
 // The browser: the game's screens on a canvas, the page's key events, the clock from the time
 // of day at start and the page's monotonic clock, files in the browser's storage (mounted
-// at the current directory) and a text area for the terminal.
+// at /record, the directory the page opens the record in) and a text area for the terminal.
 
 #include <chrono>
 #include <cstdint>
