@@ -9,7 +9,7 @@ float storeNumber(console::Program& program, Statement statement, Wide value) {
     return stored;
 }
 
-bool checkedComparison(console::Program& program, Statement statement, bool outcome) {
+bool decideAfterFaultCheck(console::Program& program, Statement statement, bool outcome) {
     program.setStatement(statement);
     program.checkNumericFault();
     return outcome;

@@ -15,7 +15,8 @@ using Wide = long double;
 // numeric-fault check of the statement.
 float storeNumber(console::Program& program, Statement statement, Wide value);
 
-// The outcome of a numeric comparison, after the numeric-fault check of the statement.
-bool checkedComparison(console::Program& program, Statement statement, bool outcome);
+// The outcome of a statement's condition, after the statement's numeric-fault check (which
+// stops the program on a fault that its arithmetic held).
+bool decideAfterFaultCheck(console::Program& program, Statement statement, bool outcome);
 
 }  // namespace game

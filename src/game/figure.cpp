@@ -52,7 +52,7 @@ std::optional<int> colourOf(const Game& game, Paint paint) {
             break;
     }
     // A Number passed as a whole number rounds to the nearest, halves to even.
-    return static_cast<int>(std::nearbyint(game.v.bodyColour));
+    return static_cast<int>(std::nearbyint(game.variables.bodyColour));
 }
 
 // A coordinate as the drawing primitives take it.
@@ -85,9 +85,10 @@ void circle(Game& game, Wide x, Wide y, Wide r, std::optional<int> colour) {
 }
 
 void drawShape(Game& game, Shape shape, std::optional<int> colour) {
-    const Wide barY = game.v.barY;
-    const Wide headY = game.v.headY;
-    const Wide plate = 25 * Wide{game.v.loadFactor};  // how far a plate reaches beyond the bar
+    const Wide barY = game.variables.barY;
+    const Wide headY = game.variables.headY;
+    const Wide plate =
+        25 * Wide{game.variables.loadFactor};  // how far a plate reaches beyond the bar
     switch (shape) {
         case Bar:
             return line(game, 110, barY, 170, barY, colour);

@@ -15,7 +15,7 @@ constexpr int kBodyColour = 14;
 }  // namespace
 
 GameState start(Game& game) {
-    GameVariables& v = game.v;
+    GameVariables& v = game.variables;
     loadRecord(game);
     if (!verifyRecord(game)) {
         return GameState::TamperStop;

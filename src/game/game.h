@@ -19,8 +19,10 @@ struct Game {
     // The next statement to run is `statement`.
     void at(Statement statement) { program.setStatement(statement); }
     float store(Statement statement, Wide value) { return storeNumber(program, statement, value); }
-    bool compare(Statement statement, bool outcome) {
-        return checkedComparison(program, statement, outcome);
+    // An IF statement's condition, `outcome` as the caller worked it out, once the statement's
+    // numeric-fault check has passed.
+    bool decide(Statement statement, bool outcome) {
+        return decideAfterFaultCheck(program, statement, outcome);
     }
 
     console::TextScreen& screen;
@@ -28,7 +30,7 @@ struct Game {
     console::Drawing& drawing;
     console::Files& files;
     console::Program& program;
-    GameVariables v;
+    GameVariables variables;
 };
 
 }  // namespace game

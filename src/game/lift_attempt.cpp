@@ -30,24 +30,24 @@ Wide againstDeadline(double reading, float deadline) {
 // The pacing that opens every step: the tick deadline and, every second step, the wait for
 // the next tick. False when the machine fell behind the pace.
 bool keepPace(Game& game) {
-    GameVariables& v = game.v;
+    GameVariables& v = game.variables;
     console::Program& program = game.program;
     // The two readings of a paced step follow each other with nothing but these stores and
     // the test between them.
     game.at(AttemptTickDeadline);
     v.tickDeadline = game.store(AttemptTickDeadline, Wide{program.readClock()} + kStepSeconds);
     v.tickPhase = game.store(AttemptTickPhase, Wide{v.tickPhase} + 1);
-    if (!game.compare(AttemptPacedTest, v.tickPhase >= kPacedPhase)) {
+    if (!game.decide(AttemptPacedTest, v.tickPhase >= kPacedPhase)) {
         return true;
     }
-    if (game.compare(AttemptTooSlowTest,
-                     againstDeadline(program.readClock(), v.tickDeadline) > v.tickDeadline)) {
+    if (game.decide(AttemptTooSlowTest,
+                    againstDeadline(program.readClock(), v.tickDeadline) > v.tickDeadline)) {
         return false;
     }
     v.tickPhase = 0;
     double reading = program.readClock();
-    while (game.compare(AttemptTickWaitTest,
-                        againstDeadline(reading, v.tickDeadline) < v.tickDeadline)) {
+    while (game.decide(AttemptTickWaitTest,
+                       againstDeadline(reading, v.tickDeadline) < v.tickDeadline)) {
         v.tickPhase = 0;
         program.waitForNextTick();  // reads no keys: they stay for the step
         reading = program.readClock();
@@ -56,26 +56,26 @@ bool keepPace(Game& game) {
 }
 
 void push(Game& game) {
-    GameVariables& v = game.v;
-    if (v.keyPressed == "j" && game.compare(AttemptTurnJ, v.expectJ == 1)) {
+    GameVariables& v = game.variables;
+    if (v.keyPressed == "j" && game.decide(AttemptTurnJ, v.expectJ == 1)) {
         v.barY = game.store(AttemptRiseJ, Wide{v.barY} - kRisePerKey);
         v.expectJ = 0;
-    } else if (v.keyPressed == "k" && game.compare(AttemptTurnK, v.expectJ == 0)) {
+    } else if (v.keyPressed == "k" && game.decide(AttemptTurnK, v.expectJ == 0)) {
         v.barY = game.store(AttemptRiseK, Wide{v.barY} - kRisePerKey);
         v.expectJ = 1;
     }
 }
 
 void sinkAndTire(Game& game) {
-    GameVariables& v = game.v;
+    GameVariables& v = game.variables;
     v.barY = game.store(AttemptSink, Wide{v.loadFactor} + Wide{v.barY} + Wide{v.extraSink});
-    if (game.compare(AttemptLiftDeadlineTest,
-                     againstDeadline(game.program.readClock(), v.liftDeadline) > v.liftDeadline)) {
+    if (game.decide(AttemptLiftDeadlineTest,
+                    againstDeadline(game.program.readClock(), v.liftDeadline) > v.liftDeadline)) {
         v.extraSink = game.store(AttemptFatigueLate, Wide{v.extraSink} + kFatigueLate);
     }
     v.extraSink = game.store(AttemptFatigue, Wide{v.extraSink} + kFatiguePerStep);
     v.headY = game.store(AttemptHeadY, Wide{v.barY} - kHeadAboveBar);
-    if (game.compare(AttemptHeadTopTest, v.headY < kHighestHeadY)) {
+    if (game.decide(AttemptHeadTopTest, v.headY < kHighestHeadY)) {
         v.headY = kHighestHeadY;
     }
 }
@@ -93,11 +93,11 @@ void startAttempt(Game& game) {
     game.screen.setColour(0);
     eraseRestingFigure(game);
     game.screen.setColour(15);
-    game.v.barY = kStartBarY;
+    game.variables.barY = kStartBarY;
 }
 
 std::optional<GameState> attemptStep(Game& game) {
-    GameVariables& v = game.v;
+    GameVariables& v = game.variables;
     if (!keepPace(game)) {
         return GameState::TooSlowStop;
     }
@@ -106,11 +106,11 @@ std::optional<GameState> attemptStep(Game& game) {
     push(game);
     sinkAndTire(game);
     drawLiftingFigure(game);
-    if (game.compare(AttemptSuccessTest, v.barY < kSuccessLine)) {
+    if (game.decide(AttemptSuccessTest, v.barY < kSuccessLine)) {
         v.liftSucceeded = 1;
         return GameState::Result;
     }
-    if (game.compare(AttemptFailureTest, v.barY > kFailureLine)) {
+    if (game.decide(AttemptFailureTest, v.barY > kFailureLine)) {
         return GameState::Result;
     }
     return std::nullopt;
@@ -126,14 +126,14 @@ GameState attempt(Game& game) {
 }
 
 GameState result(Game& game) {
-    GameVariables& v = game.v;
-    if (game.compare(ResultSucceededTest, v.liftSucceeded == 1)) {
+    GameVariables& v = game.variables;
+    if (game.decide(ResultSucceededTest, v.liftSucceeded == 1)) {
         printAt(game, ResultSucceededLocate, 1, "ONNISTUIT!!!");
     }
-    if (game.compare(ResultFailedTest, v.liftSucceeded == 0)) {
+    if (game.decide(ResultFailedTest, v.liftSucceeded == 0)) {
         printAt(game, ResultFailedLocate, 1, "EP\x8eONNISTUIT!!!");
     }
-    if (game.compare(ResultRecordTest, v.recordKg < v.weightKg && v.liftSucceeded == 1)) {
+    if (game.decide(ResultRecordTest, v.recordKg < v.weightKg && v.liftSucceeded == 1)) {
         printAt(game, ResultRecordLocate, 3, "UUSI MAAILMAN ENN\x8eTYS!");
         saveRecord(game);
     }
@@ -141,11 +141,11 @@ GameState result(Game& game) {
 }
 
 GameState waitForSpace(Game& game) {
-    game.v.liftSucceeded = 0;
-    game.v.extraSink = 0;
+    game.variables.liftSucceeded = 0;
+    game.variables.extraSink = 0;
     for (;;) {
-        game.v.keyPressed = game.keyboard.readKey();
-        if (game.v.keyPressed == " ") {
+        game.variables.keyPressed = game.keyboard.readKey();
+        if (game.variables.keyPressed == " ") {
             return GameState::PlayEntry;
         }
     }
@@ -157,8 +157,8 @@ void tooSlowStop(Game& game) {
         game.screen.setScreenMode(console::TextScreenMode);
         game.screen.printText("Koneesi on liian hidas! SORI!!!");
         game.screen.endLine();
-        game.v.keyPressed = game.keyboard.readKey();
-        if (game.v.keyPressed == " ") {
+        game.variables.keyPressed = game.keyboard.readKey();
+        if (game.variables.keyPressed == " ") {
             game.program.endProgram();
         }
     }

@@ -18,7 +18,7 @@ constexpr int kLiftSeconds = 5;
 
 void printStatusLines(Game& game) {
     console::TextScreen& screen = game.screen;
-    GameVariables& v = game.v;
+    GameVariables& v = game.variables;
 
     screen.setColour(15);
     game.at(PlayWeightLocate);
@@ -58,19 +58,19 @@ void enterName(Game& game) {
     game.at(PlayNameEntryLocate);
     game.screen.locate(20, 1);
     game.at(PlayNameEntry);
-    game.v.playerName = game.screen.inputLine("Anna uusi nimi");
+    game.variables.playerName = game.screen.inputLine("Anna uusi nimi");
     game.at(PlayNameClear);
     game.screen.clearScreen();
 }
 
 // The bounds are tested on loadFactor alone, after every pass's key.
 void applyBounds(Game& game) {
-    GameVariables& v = game.v;
-    if (game.compare(PlayLowerBound, v.loadFactor <= kLowestLoad)) {
+    GameVariables& v = game.variables;
+    if (game.decide(PlayLowerBound, v.loadFactor <= kLowestLoad)) {
         v.loadFactor = kLowestLoad;
         v.weightKg = kLowestWeight;
     }
-    if (game.compare(PlayUpperBound, v.loadFactor >= kHighestLoad)) {
+    if (game.decide(PlayUpperBound, v.loadFactor >= kHighestLoad)) {
         v.loadFactor = kHighestLoad;
         v.weightKg = kHighestWeight;
     }
@@ -82,12 +82,12 @@ void playEntry(Game& game) {
     game.screen.setColour(15);
     game.at(PlayClear);
     game.screen.clearScreen();
-    game.v.barY = kRestingBarY;
-    game.v.headY = game.store(PlayHeadY, Wide{game.v.barY} - kHeadAboveBar);
+    game.variables.barY = kRestingBarY;
+    game.variables.headY = game.store(PlayHeadY, Wide{game.variables.barY} - kHeadAboveBar);
 }
 
 GameState playLoopPass(Game& game) {
-    GameVariables& v = game.v;
+    GameVariables& v = game.variables;
     printStatusLines(game);
     game.screen.setColour(15);
     v.keyPressed = game.keyboard.readKey();

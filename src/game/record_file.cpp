@@ -19,7 +19,7 @@ console::Text storableName(console::Text name) {
 }  // namespace
 
 void loadRecord(Game& game) {
-    GameVariables& v = game.v;
+    GameVariables& v = game.variables;
     console::Files& files = game.files;
     game.at(RecordOpenForInput);
     files.openFile(kRecordFile, kRecordFileName, console::FileMode::Input);
@@ -41,12 +41,12 @@ double recordCheckValue(float weight, const console::Text& name) {
 }
 
 bool verifyRecord(Game& game) {
-    const double check = recordCheckValue(game.v.recordKg, game.v.recordHolder);
-    return game.compare(RecordVerify, check == static_cast<double>(game.v.recordCheck));
+    const double check = recordCheckValue(game.variables.recordKg, game.variables.recordHolder);
+    return game.decide(RecordVerify, check == static_cast<double>(game.variables.recordCheck));
 }
 
 void saveRecord(Game& game) {
-    GameVariables& v = game.v;
+    GameVariables& v = game.variables;
     console::Files& files = game.files;
     v.recordKg = v.weightKg;
     v.recordHolder = storableName(v.playerName);
@@ -78,8 +78,8 @@ void tamperStop(Game& game) {
     // The game is never entered; a key press, or the window closed, ends the program.
     game.program.setExitStatusOnClose(1);
     do {
-        game.v.keyPressed = game.keyboard.readKey();
-    } while (game.v.keyPressed.empty());
+        game.variables.keyPressed = game.keyboard.readKey();
+    } while (game.variables.keyPressed.empty());
     game.program.stopProgram(1);
 }
 

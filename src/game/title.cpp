@@ -47,11 +47,11 @@ GameState title(Game& game) {
         }
     }
     for (;;) {
-        game.v.keyPressed = game.keyboard.readKey();
-        if (game.v.keyPressed == "q") {
+        game.variables.keyPressed = game.keyboard.readKey();
+        if (game.variables.keyPressed == "q") {
             return GameState::ProgramEnd;
         }
-        if (!game.v.keyPressed.empty()) {
+        if (!game.variables.keyPressed.empty()) {
             return GameState::PlayEntry;  // the key itself is dropped
         }
     }

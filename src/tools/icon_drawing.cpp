@@ -37,10 +37,10 @@ platform::IndexedImage drawFigure() {
     console.program.startProgram();
     console.screen.setScreenMode(console::GraphicsScreenMode);
     game::Game game(console);
-    game.v.barY = kBarY;
-    game.v.headY = kHeadY;
-    game.v.loadFactor = kLoadFactor;
-    game.v.bodyColour = kBodyColour;
+    game.variables.barY = kBarY;
+    game.variables.headY = kHeadY;
+    game.variables.loadFactor = kLoadFactor;
+    game.variables.bodyColour = kBodyColour;
     game::drawLiftingFigure(game);
     return platform::renderScreen(console.screen.display());
 }

@@ -65,7 +65,7 @@ class GameTest : public ::testing::Test {
     SimulatedPc pc;
     console::Console console{pc};
     Game game{console};
-    GameVariables& v = game.v;
+    GameVariables& v = game.variables;
 };
 
 // A whole program run on a simulated PC that ends when nothing is left to happen.

@@ -112,7 +112,7 @@ TEST_F(RecordFileTest, NameWithDoubleQuotesReadsBackAndPassesItsCheck) {
     Game next(console);  // the next start
     loadRecord(next);
     EXPECT_TRUE(verifyRecord(next));
-    EXPECT_EQ(next.v.recordHolder, "M'at'");
+    EXPECT_EQ(next.variables.recordHolder, "M'at'");
 }
 
 class RecordRunTest : public ProgramRunTest {};
@@ -135,8 +135,8 @@ TEST_F(RecordRunTest, FailedSaveKeepsTheOldRecord) {
     pc.failNext(platform::FileRequest::Write, platform::FileFailure::DiskFull);
     const int status = runOnConsole([](console::Console& console) {
         Game game(console);
-        game.v.weightKg = 160;
-        game.v.playerName = "Zed";
+        game.variables.weightKg = 160;
+        game.variables.playerName = "Zed";
         saveRecord(game);
     });
     EXPECT_EQ(status, 1);
