@@ -1,16 +1,45 @@
 // The desktop on Windows: a Win32 window.
 
+#include <memory>
+#include <utility>
+
 #include "app/desktop.h"
+#include "app/ending_message.h"
+#include "app/window_icon.h"
+#include "platform/windows/windows_machine.h"
 
 namespace app {
 
 bool hasDesktop() {
-    return false;
+    return true;
 }
 
-std::variant<Desktop, DesktopFailure> openDesktop(const DesktopSettings&) {
-    return DesktopFailure{
-        "this build has no desktop yet\n(--headless SCRIPT plays the game without a display)", 1};
+std::variant<Desktop, DesktopFailure> openDesktop(const DesktopSettings& settings) {
+    namespace windows = platform::windows;
+    try {
+        auto machine = std::make_unique<windows::WindowsMachine>(
+            windows::WindowsMachine::Options{settings.fullscreen, settings.terminalOnStandardError,
+                                             settings.directory, windowIcon()});
+        auto* window = machine.get();
+        return Desktop{std::move(machine),
+                       [window](std::function<void(const std::string&)> taken) {
+                           window->onScreenshot(std::move(taken));
+                       },
+                       [window] { return window->terminalLastLine(); },
+                       [window](const std::optional<std::string>& hint) {
+                           if (windows::WindowsMachine::terminalSeen()) {
+                               return;
+                           }
+                           const EndingMessage message =
+                               endingMessage(window->terminalLastLine(), hint);
+                           if (!message.text.empty()) {
+                               windows::showErrorMessage(message.title, message.text);
+                           }
+                       }};
+    } catch (const windows::WindowFailure& failure) {
+        return DesktopFailure{
+            failure.message + "\n(--headless SCRIPT plays the game without a display)", 1};
+    }
 }
 
 }  // namespace app

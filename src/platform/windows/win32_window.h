@@ -1,0 +1,60 @@
+#pragma once
+
+// The game's window on Windows: the rendered screen at the monitor's 4:3, sharp
+// (nearest-neighbour StretchDIBits), centred with black around it, resizable, and full screen
+// without borders on the monitor on request. Its messages come back as events.
+
+#include <windows.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/screen_image.h"
+
+namespace platform::windows {
+
+// No window can be had (no desktop session to open it on).
+struct WindowFailure {
+    std::string message;
+};
+
+class Win32Window {
+  public:
+    struct Events {
+        // A key went down (virtual key, lParam's extended-key bit).
+        std::function<void(unsigned key, bool extended)> keyDown;
+        // A character was typed (one UTF-16 unit).
+        std::function<void(wchar_t unit)> typed;
+        // The player asked to close the window.
+        std::function<void()> closeAsked;
+    };
+
+    // Hidden until the first picture; `icon` (a square) becomes its icon. Throws
+    // WindowFailure.
+    Win32Window(Events events, const std::optional<IndexedImage>& icon);
+    Win32Window(const Win32Window&) = delete;
+    Win32Window& operator=(const Win32Window&) = delete;
+    ~Win32Window();
+
+    // Shows the picture (and the window, the first time).
+    void show(const IndexedImage& picture);
+    void hide();
+    void toggleFullscreen();
+    bool fullscreen() const { return fullscreen_; }
+
+  private:
+    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM w, LPARAM l);
+    LRESULT handle(UINT message, WPARAM w, LPARAM l);
+    void paint(HDC dc);
+
+    Events events_;
+    HWND window_ = nullptr;
+    HICON icon_ = nullptr;
+    IndexedImage picture_;
+    bool shown_ = false;
+    bool fullscreen_ = false;
+    WINDOWPLACEMENT placement_{};
+};
+
+}  // namespace platform::windows
