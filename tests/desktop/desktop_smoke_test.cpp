@@ -21,6 +21,7 @@
 #include "platform/screen_image.h"
 #include "platform/screenshot_as_seen.h"
 #include "processes.h"
+#include "x_screen.h"
 
 namespace {
 
@@ -360,9 +361,10 @@ TEST(DesktopSmoke, IconHelpBoxAndALiftThatWaitsWhileMinimised) {
         << "this test needs openbox and xprop (scripts/install-deps installs them)";
     const auto golden = platform::png::readPng(kGoldenTitle.string());
     ASSERT_TRUE(golden.has_value()) << kGoldenTitle;
-    desktop_test::VirtualDisplay display;
-    const Desktop desktop(display.name());
     const fs::path played = scratchDirectory("window-manager");
+    fs::create_directories(played / "screen");
+    desktop_test::VirtualDisplay display((played / "screen").string());
+    const Desktop desktop(display.name());
     // A configuration of its own: the system's names a menu that may be missing, and openbox
     // says so in a window that takes the focus.
     std::ofstream(played / "menu.xml")
@@ -401,9 +403,27 @@ TEST(DesktopSmoke, IconHelpBoxAndALiftThatWaitsWhileMinimised) {
         title = screenshot(desktop, data);
         ASSERT_TRUE(title.has_value()) << "no screenshot; " << readFile(played / "err.txt");
     }
+    // On the X server's own screen: the box over the picture, then the picture alone again.
+    const auto place = desktop_test::windowPlace(display.name(), window);
+    ASSERT_TRUE(place.has_value());
+    const auto differing = [&] {
+        const auto screen = desktop_test::Screen::read(played / "screen" / "Xvfb_screen0");
+        return screen ? desktop_test::pixelsDiffering(*screen, *place, *golden) : -1;
+    };
+    const auto waitFor = [&](const auto& done) {
+        int seen = differing();
+        for (int attempt = 0; attempt < 100 && !done(seen); ++attempt) {
+            std::this_thread::sleep_for(100ms);
+            seen = differing();
+        }
+        return seen;
+    };
+    desktop.xdotool({"mousemove", "0", "0"});  // the pointer is drawn on the screen too
+    EXPECT_EQ(waitFor([](int n) { return n == 0; }), 0) << "the window does not show the title";
     desktop.xdotool({"key", "F1"});
-    std::this_thread::sleep_for(500ms);
+    EXPECT_GT(waitFor([](int n) { return n > 1000; }), 1000) << "no help box on the window";
     desktop.xdotool({"key", "F1"});
+    EXPECT_EQ(waitFor([](int n) { return n == 0; }), 0) << "the help box stays on the window";
     title = screenshot(desktop, data);
     ASSERT_TRUE(title.has_value());
     EXPECT_TRUE(*title == *golden) << "after F1 twice the title screen differs from the golden";
