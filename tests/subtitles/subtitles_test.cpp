@@ -68,6 +68,13 @@ TEST(Subtitles, GoldenScreens) {
         {"attempt_50_won.png", Screen::Won, "You made it: the lift is won." + kGoOn},
         {"attempt_50_lost.png", Screen::Lost, "The bar sank: the lift is lost." + kGoOn},
         {"attempt_2000_lost.png", Screen::Lost, "The bar sank: the lift is lost." + kGoOn},
+        // The last pictures of the sessions kept with the tests.
+        {"sessions/lost-lift.png", Screen::Lost, "The bar sank: the lift is lost." + kGoOn},
+        {"sessions/midnight.png", Screen::NewRecord,
+         "You made it: a new world record, saved as the record." + kGoOn},
+        {"sessions/new-record.png", Screen::Play,
+         "Weight 110 kg. World record 110 kg, held by J\xc3\xa4\xc3\xa4karhu." + kPlayKeys},
+        {"sessions/title-again.png", Screen::Title, kTitle},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.golden);
