@@ -35,7 +35,7 @@ EndingMessage endingMessage(const std::string& lastLine, const std::optional<std
         if (!sentence.empty() && sentence[0] >= 'a' && sentence[0] <= 'z') {
             sentence[0] = static_cast<char>(sentence[0] - 'a' + 'A');
         }
-        message.text += "\n\n" + sentence + ".";
+        message.text += "\n\n" + sentence;  // no full stop: it may end in a path
     }
     return message;
 }

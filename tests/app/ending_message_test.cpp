@@ -21,14 +21,14 @@ TEST(EndingMessage, TheLineItsMeaningAndTheWayOn) {
          "VARSTAPUNTO: the game stopped with an error",
          "Error 53 at pgm-ctr: 600\n\nThe game stopped: the record file paino.enk was not found "
          "(error 53 at statement 600).\n\nThe record file /d/paino.enk is missing; start the "
-         "game again: it puts the default record there."},
+         "game again: it puts the default record there"},
         {"Olet muuttanut ennätyksiä!!! TSOT TSOT!!!",
          "varstapunto: the record file /d/paino.enk was changed by hand; to start afresh, "
          "remove it: the next start puts the default record there",
          "VARSTAPUNTO: the record file was changed by hand",
          "Olet muuttanut ennätyksiä!!! TSOT TSOT!!!\n\nThe record file was changed by hand, so "
          "the game does not start.\n\nThe record file /d/paino.enk was changed by hand; to "
-         "start afresh, remove it: the next start puts the default record there."},
+         "start afresh, remove it: the next start puts the default record there"},
         {"Error 61 at pgm-ctr: 611", std::nullopt, "VARSTAPUNTO: the game stopped with an error",
          "Error 61 at pgm-ctr: 611\n\nThe game stopped: the disk is full (error 61 at statement "
          "611)."},

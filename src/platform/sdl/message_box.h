@@ -10,4 +10,9 @@ namespace platform::sdl {
 // can't show one.
 void showErrorMessage(const std::string& title, const std::string& text);
 
+// The text with its lines broken at spaces to at most `columns` bytes where they can be (a
+// word longer than that stays whole): SDL's box on X11 makes itself as wide as the longest
+// line, past the screen's edge.
+std::string wrappedForMessageBox(const std::string& text, std::size_t columns = 76);
+
 }  // namespace platform::sdl
