@@ -3,6 +3,8 @@
 #include "game/lift_attempt.h"
 #include "game/play_screen.h"
 #include "game/record_file.h"
+#include "game/result.h"
+#include "game/stops.h"
 #include "game/title.h"
 
 namespace game {

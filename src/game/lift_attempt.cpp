@@ -1,7 +1,6 @@
 #include "game/lift_attempt.h"
 
 #include "game/figure.h"
-#include "game/record_file.h"
 
 namespace game {
 
@@ -80,13 +79,6 @@ void sinkAndTire(Game& game) {
     }
 }
 
-void printAt(Game& game, Statement locate, int row, const console::Text& text) {
-    game.at(locate);
-    game.screen.locate(row, 1);
-    game.screen.printText(text);
-    game.screen.endLine();
-}
-
 }  // namespace
 
 void startAttempt(Game& game) {
@@ -121,45 +113,6 @@ GameState attempt(Game& game) {
     for (;;) {
         if (const std::optional<GameState> next = attemptStep(game)) {
             return *next;
-        }
-    }
-}
-
-GameState result(Game& game) {
-    GameVariables& v = game.variables;
-    if (game.decide(ResultSucceededTest, v.liftSucceeded == 1)) {
-        printAt(game, ResultSucceededLocate, 1, "ONNISTUIT!!!");
-    }
-    if (game.decide(ResultFailedTest, v.liftSucceeded == 0)) {
-        printAt(game, ResultFailedLocate, 1, "EP\x8eONNISTUIT!!!");
-    }
-    if (game.decide(ResultRecordTest, v.recordKg < v.weightKg && v.liftSucceeded == 1)) {
-        printAt(game, ResultRecordLocate, 3, "UUSI MAAILMAN ENN\x8eTYS!");
-        saveRecord(game);
-    }
-    return GameState::WaitForSpace;
-}
-
-GameState waitForSpace(Game& game) {
-    game.variables.liftSucceeded = 0;
-    game.variables.extraSink = 0;
-    for (;;) {
-        game.variables.keyPressed = game.keyboard.readKey();
-        if (game.variables.keyPressed == " ") {
-            return GameState::PlayEntry;
-        }
-    }
-}
-
-void tooSlowStop(Game& game) {
-    for (;;) {
-        game.at(TooSlowScreenMode);
-        game.screen.setScreenMode(console::TextScreenMode);
-        game.screen.printText("Koneesi on liian hidas! SORI!!!");
-        game.screen.endLine();
-        game.variables.keyPressed = game.keyboard.readKey();
-        if (game.variables.keyPressed == " ") {
-            game.program.endProgram();
         }
     }
 }

@@ -66,21 +66,4 @@ void saveRecord(Game& game) {
     files.closeAllFiles();
 }
 
-void tamperStop(Game& game) {
-    const console::Text message = "Olet muuttanut enn\x84tyksi\x84!!! TSOT TSOT!!!";
-    // Still on the starting screen: the message reaches the terminal.
-    game.screen.printText(message);
-    game.screen.endLine();
-    game.at(TamperScreenMode);
-    game.screen.setScreenMode(console::TextScreenMode);
-    game.screen.printText(message);
-    game.screen.endLine();
-    // The game is never entered; a key press, or the window closed, ends the program.
-    game.program.setExitStatusOnClose(1);
-    do {
-        game.variables.keyPressed = game.keyboard.readKey();
-    } while (game.variables.keyPressed.empty());
-    game.program.stopProgram(1);
-}
-
 }  // namespace game

@@ -25,7 +25,5 @@ bool verifyRecord(Game& game);
 double recordCheckValue(float weight, const console::Text& name);
 // Takes weightKg and playerName over as the new record and rewrites the record file.
 void saveRecord(Game& game);
-// The record was edited by hand: the message, then the program ends at a key press.
-[[noreturn]] void tamperStop(Game& game);
 
 }  // namespace game

@@ -11,6 +11,8 @@
 #include <string>
 
 #include "console/run_time_error.h"
+#include "game/result.h"
+#include "game/stops.h"
 #include "game_fixture.h"
 #include "support/lift_runs.h"
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "game/stops.h"
 #include "game_fixture.h"
 #include "support/run_time_errors.h"
 
