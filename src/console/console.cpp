@@ -59,6 +59,7 @@ int runToEnd(Console& console, const std::function<void(Console&)>& game) {
 Console::Console(platform::Machine& machine)
     : keyboard(machine),
       screen(machine, keyboard),
+      lineInput(machine, screen, keyboard),
       drawing(machine, screen),
       files(machine),
       program(machine, screen, keyboard, files) {

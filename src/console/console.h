@@ -7,6 +7,7 @@
 #include "console/drawing.h"
 #include "console/files.h"
 #include "console/keyboard.h"
+#include "console/line_input.h"
 #include "console/program.h"
 #include "console/text_screen.h"
 #include "platform/machine.h"
@@ -18,6 +19,7 @@ struct Console {
 
     Keyboard keyboard;
     TextScreen screen;
+    LineInput lineInput;
     Drawing drawing;
     Files files;
     Program program;

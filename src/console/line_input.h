@@ -1,13 +1,15 @@
 #pragma once
 
-// The editing rule of a typed line, the same on the screen and on the terminal, and the item
-// that a typed line gives.
+// A line typed after a prompt, echoed on the screen or the terminal: its editing rule, the
+// same on both, and the item that a typed line gives.
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 
+#include "console/keyboard.h"
 #include "console/text.h"
+#include "console/text_screen.h"
 #include "platform/machine.h"
 
 namespace console {
@@ -34,5 +36,24 @@ class TypedLine {
 // The first item of a typed line: after leading spaces, tabs and line feeds, the text between
 // double quotes (to the end when the closing one is missing), or else up to the first comma.
 Text firstInputItem(const Text& line);
+
+class LineInput {
+  public:
+    LineInput(platform::Machine& machine, TextScreen& screen, Keyboard& keyboard)
+        : machine_(machine), screen_(screen), keyboard_(keyboard) {}
+
+    // Prompts, reads one typed line (echoed with a cursor where the next character goes),
+    // returns its first item.
+    Text inputLine(const Text& prompt);
+
+  private:
+    Text terminalInputLine(const Text& shownPrompt);
+    void showInputCursor();
+    void hideInputCursor();
+
+    platform::Machine& machine_;
+    TextScreen& screen_;
+    Keyboard& keyboard_;
+};
 
 }  // namespace console

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "console/error_numbers.h"
-#include "console/line_input.h"
 #include "console/number_text.h"
 #include "console/run_time_error.h"
 #include "platform/font8x8.h"
@@ -21,9 +20,8 @@ constexpr int kScrollRows = 24;
 
 }  // namespace
 
-TextScreen::TextScreen(platform::Machine& machine, Keyboard& keyboard)
-    : machine_(machine), keyboard_(keyboard) {
-    keyboard_.watchScreen(display_);
+TextScreen::TextScreen(platform::Machine& machine, Keyboard& keyboard) : machine_(machine) {
+    keyboard.watchScreen(display_);
 }
 
 int TextScreen::width() const {
@@ -250,75 +248,6 @@ void TextScreen::invertCell(int row, int column) {
         }
     }
     markChanged();
-}
-
-Text TextScreen::inputLine(const Text& prompt) {
-    machine_.consoleOperation();
-    const Text shownPrompt = prompt + "? ";
-    if (onTerminal()) {
-        return terminalInputLine(shownPrompt);
-    }
-    writeCharacters(shownPrompt);
-    // The cursor shows where the next character goes, so a deferred wrap is made now.
-    makeDeferredWrap();
-    const bool textCursorWasShown = display_.textCursorShown;
-    TypedLine line;
-    for (;;) {
-        showInputCursor();
-        const LineEdit edit = line.apply(keyboard_.nextKey());
-        hideInputCursor();
-        if (edit.finished) {
-            break;
-        }
-        for (std::size_t i = 0; i < edit.erased; ++i) {
-            eraseBack();
-        }
-        if (edit.added) {
-            writeCharacter(*edit.added, false);
-        }
-    }
-    if (display_.mode == VideoMode::Text) {
-        display_.textCursorShown = textCursorWasShown;
-        markChanged();
-    }
-    lineEnd();
-    return firstInputItem(line.text());
-}
-
-Text TextScreen::terminalInputLine(const Text& shownPrompt) {
-    machine_.writeTerminal(shownPrompt);
-    TypedLine line;
-    for (LineEdit edit = line.apply(keyboard_.nextKey()); !edit.finished;
-         edit = line.apply(keyboard_.nextKey())) {
-        for (std::size_t i = 0; i < edit.erased; ++i) {
-            machine_.writeTerminal("\b \b");
-        }
-        if (edit.added) {
-            // Code 0 shows as a blank.
-            machine_.writeTerminal(*edit.added == 0 ? Text(" ")
-                                                    : Text(1, static_cast<char>(*edit.added)));
-        }
-    }
-    lineEnd();
-    return firstInputItem(line.text());
-}
-
-void TextScreen::showInputCursor() {
-    if (display_.mode == VideoMode::Graphics) {
-        invertCell(row_, column_);
-    } else {
-        display_.textCursorShown = true;
-        display_.textCursorRow = row_ - 1;
-        display_.textCursorColumn = column_ - 1;
-        markChanged();
-    }
-}
-
-void TextScreen::hideInputCursor() {
-    // Inverting the cell again restores it; the text cursor just moves with the next show.
-    if (display_.mode == VideoMode::Graphics) {
-        invertCell(row_, column_);
-    }
 }
 
 void TextScreen::eraseBack() {

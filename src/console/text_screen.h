@@ -20,6 +20,7 @@ enum ScreenMode : int {
 
 class TextScreen {
   public:
+    // The keyboard is told which screen to watch for changes.
     TextScreen(platform::Machine& machine, Keyboard& keyboard);
 
     void setScreenMode(int mode);  // a ScreenMode; any other number is refused: error 5
@@ -29,8 +30,6 @@ class TextScreen {
     void printText(const Text& text);
     void printNumber(float value);
     void endLine();
-    // Prompts, reads one typed line, returns its first item.
-    Text inputLine(const Text& prompt);
 
     // --- For the other console services ---
     platform::DisplayMemory& display() { return display_; }
@@ -44,9 +43,20 @@ class TextScreen {
     // when that is a switch).
     void restoreStartupMode();
 
+    // --- For line input, which echoes a typed line where the cursor is ---
+    bool onTerminal() const { return display_.mode == platform::VideoMode::Startup; }
+    int cursorRow() const { return row_; }
+    int cursorColumn() const { return column_; }
+    // Characters at the cursor; the move after the last one of the run may be deferred.
+    void writeCharacters(const Text& text);
+    void writeCharacter(std::uint8_t character, bool lastOfItem);
+    void makeDeferredWrap();
+    void lineEnd();    // the line end of endLine, within an operation charged already
+    void eraseBack();  // the cursor back one cell, that cell blanked
+    void invertCell(int row, int column);
+
   private:
     int width() const;
-    bool onTerminal() const { return display_.mode == platform::VideoMode::Startup; }
     // A mode switch: the new mode blank, the cursor home, its starting colours.
     void switchTo(platform::VideoMode mode, int columns);
     // The display in the mode, blank, with the cursor home; the colours untouched.
@@ -55,24 +65,12 @@ class TextScreen {
     void blankScreen();
     // An item: the placement rule, then its characters.
     void printItem(const Text& text);
-    // Characters at the cursor; the move after the last one of the run may be deferred.
-    void writeCharacters(const Text& text);
-    void writeCharacter(std::uint8_t character, bool lastOfItem);
     void paintCell(int row, int column, std::uint8_t character);
-    void invertCell(int row, int column);
-    void makeDeferredWrap();
     // To column 1 of the next row, scrolling rows 1 to 24 from rows 24 and 25.
     void nextRow();
     void scrollUp();
-    void lineEnd();
-    // inputLine's parts.
-    Text terminalInputLine(const Text& shownPrompt);
-    void showInputCursor();
-    void hideInputCursor();
-    void eraseBack();  // the cursor back one cell, that cell blanked
 
     platform::Machine& machine_;
-    Keyboard& keyboard_;
     platform::DisplayMemory display_;
     int colour_ = 7;
     int background_ = 0;

@@ -11,6 +11,7 @@ namespace game {
 struct Game {
     explicit Game(console::Console& console)
         : screen(console.screen),
+          lineInput(console.lineInput),
           keyboard(console.keyboard),
           drawing(console.drawing),
           files(console.files),
@@ -26,6 +27,7 @@ struct Game {
     }
 
     console::TextScreen& screen;
+    console::LineInput& lineInput;
     console::Keyboard& keyboard;
     console::Drawing& drawing;
     console::Files& files;

@@ -58,7 +58,7 @@ void enterName(Game& game) {
     game.at(PlayNameEntryLocate);
     game.screen.locate(20, 1);
     game.at(PlayNameEntry);
-    game.variables.playerName = game.screen.inputLine("Anna uusi nimi");
+    game.variables.playerName = game.lineInput.inputLine("Anna uusi nimi");
     game.at(PlayNameClear);
     game.screen.clearScreen();
 }

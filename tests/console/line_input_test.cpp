@@ -86,7 +86,7 @@ TEST_F(LineInputTest, TheTypedLineIsEditedAndItsFirstItemReturned) {
         screen.clearScreen();
         typeKeys(c.keys);
         screen.locate(20, 1);
-        EXPECT_EQ(screen.inputLine("Anna uusi nimi"), c.result);
+        EXPECT_EQ(lineInput.inputLine("Anna uusi nimi"), c.result);
         const std::string row = "Anna uusi nimi? " + c.shown;
         EXPECT_EQ(rowText(display(), 20), row.substr(0, row.find_last_not_of(' ') + 1));
         EXPECT_EQ(invertedCell(), (std::pair{0, 0}));
@@ -98,7 +98,7 @@ TEST_F(LineInputTest, TheTypedLineIsEditedAndItsFirstItemReturned) {
 TEST_F(LineInputTest, TheLineHoldsAtMost255Characters) {
     screen.locate(1, 1);
     typeKeys(std::string(255, 'x') + "yy\bz\r");
-    EXPECT_EQ(screen.inputLine(""), std::string(254, 'x') + "z");
+    EXPECT_EQ(lineInput.inputLine(""), std::string(254, 'x') + "z");
     // "? " and 255 characters: six full rows and 17 cells of the seventh.
     for (int row = 2; row <= 6; ++row) {
         EXPECT_EQ(rowText(display(), row), std::string(40, 'x'));
@@ -119,7 +119,7 @@ TEST_F(LineInputTest, TheCursorWrapsAndBacksUpAcrossRows) {
     for (int half = 1; half <= 11; half += 2) {
         pc.scheduleAction(Nanoseconds{500ms} * half, [&] { cursor.push_back(invertedCell()); });
     }
-    EXPECT_EQ(screen.inputLine(""), std::string(37, 'a') + "c");
+    EXPECT_EQ(lineInput.inputLine(""), std::string(37, 'a') + "c");
     EXPECT_EQ(cursor,
               (std::vector<std::pair<int, int>>{{1, 3}, {2, 1}, {2, 2}, {2, 1}, {1, 40}, {2, 1}}));
     EXPECT_EQ(rowText(display(), 1), "? " + std::string(37, 'a') + "c");
@@ -131,7 +131,7 @@ TEST_F(LineInputTest, TheCursorWrapsAndBacksUpAcrossRows) {
 TEST_F(LineInputTest, ThePromptIsWrittenWhereTheCursorStandsAndWraps) {
     screen.locate(1, 35);
     typeKeys("ok\r");
-    EXPECT_EQ(screen.inputLine("Anna uusi nimi"), "ok");
+    EXPECT_EQ(lineInput.inputLine("Anna uusi nimi"), "ok");
     EXPECT_EQ(rowText(display(), 1), std::string(34, ' ') + "Anna u");
     EXPECT_EQ(rowText(display(), 2), "usi nimi? ok");
 }
@@ -141,7 +141,7 @@ TEST_F(LineInputTest, APromptEndingAtTheBottomRightScrollsBeforeTheCursorShows) 
     typeKeys("ok\r", 1s);
     std::pair<int, int> cursor;
     pc.scheduleAction(500ms, [&] { cursor = invertedCell(); });
-    EXPECT_EQ(screen.inputLine("Anna uusi nimi"), "ok");
+    EXPECT_EQ(lineInput.inputLine("Anna uusi nimi"), "ok");
     EXPECT_EQ(cursor, (std::pair{24, 1}));
     EXPECT_EQ(rowText(display(), 22), std::string(24, ' ') + "Anna uusi nimi?");
     EXPECT_EQ(rowText(display(), 23), "ok");
@@ -160,7 +160,7 @@ TEST_F(LineInputTest, TheCursorCellShowsInvertedAndIsRestored) {
     });
     screen.locate(20, 1);
     screen.setColour(0);
-    EXPECT_EQ(screen.inputLine("Anna uusi nimi"), "");
+    EXPECT_EQ(lineInput.inputLine("Anna uusi nimi"), "");
     EXPECT_EQ(seen, (std::vector<int>{11, 11, 15, 15}));
     // The prompt was written in colour 0, so the screen is as it was.
     EXPECT_EQ(display().pixels, before);
@@ -178,7 +178,7 @@ TEST_F(ScreenTest, OnTheTextScreenTheTextCursorShowsWhileTyping) {
                               display().textCursorColumn);
         });
     }
-    EXPECT_EQ(screen.inputLine("N"), "ab");
+    EXPECT_EQ(lineInput.inputLine("N"), "ab");
     EXPECT_EQ(seen, (std::vector<std::tuple<bool, int, int>>{{true, 4, 5}, {true, 4, 7}}));
     EXPECT_FALSE(display().textCursorShown);
     EXPECT_EQ(rowText(display(), 5), "  N? ab");
@@ -188,7 +188,7 @@ TEST_F(ScreenTest, OnTheStartingScreenTheLineIsTypedOnTheTerminal) {
     type(
         "ab\bc\x1b"
         "de\r");
-    EXPECT_EQ(screen.inputLine("Nimi"), "de");
+    EXPECT_EQ(lineInput.inputLine("Nimi"), "de");
     EXPECT_EQ(pc.terminalOutput(), "Nimi? ab\b \bc\b \b\b \bde\n");
 }
 

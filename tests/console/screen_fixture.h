@@ -14,6 +14,7 @@
 
 #include "console/drawing.h"
 #include "console/keyboard.h"
+#include "console/line_input.h"
 #include "console/text_screen.h"
 #include "platform/display_memory.h"
 #include "platform/headless/simulated_pc.h"
@@ -69,6 +70,7 @@ class ScreenTest : public ::testing::Test {
     SimulatedPc pc{quietOptions(), noFiles};
     Keyboard keyboard{pc};
     TextScreen screen{pc, keyboard};
+    LineInput lineInput{pc, screen, keyboard};
     Drawing drawing{pc, screen};
 };
 

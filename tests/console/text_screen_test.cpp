@@ -466,6 +466,7 @@ TEST_F(ScreenTest, EveryOperationCostsOneConsoleOperation) {
     SimulatedPc timed(options, noFiles);
     Keyboard keys(timed);
     TextScreen text(timed, keys);
+    LineInput line(timed, text, keys);
     Drawing draw(timed, text);
     timed.attachDisplay(text.display());
     for (char key : std::string("ab\r")) {
@@ -481,7 +482,7 @@ TEST_F(ScreenTest, EveryOperationCostsOneConsoleOperation) {
         {"printNumber", [&] { text.printNumber(-3); }},
         {"endLine", [&] { text.endLine(); }},
         {"readKey", [&] { keys.readKey(); }},
-        {"inputLine", [&] { text.inputLine("Nimi"); }},
+        {"inputLine", [&] { line.inputLine("Nimi"); }},
         {"drawLine", [&] { draw.drawLine(0, 0, 300, 100); }},
         {"drawLine in a colour", [&] { draw.drawLine(0, 0, 300, 100, 2); }},
         {"fillBox", [&] { draw.fillBox(0, 0, 300, 100); }},
