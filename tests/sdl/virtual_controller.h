@@ -40,7 +40,7 @@ class VirtualController {
     void set(SDL_GameControllerButton button, bool down, bool seen = true) {
         SDL_JoystickSetVirtualButton(joystick_, button, down ? SDL_PRESSED : SDL_RELEASED);
         if (seen) {
-            SDL_PumpEvents();
+            seeNow();
         }
     }
     void tap(SDL_GameControllerButton button) {
@@ -52,7 +52,7 @@ class VirtualController {
     void trigger(SDL_GameControllerAxis axis, double position) {
         const double value = -32768.0 + position * 65535.0;
         SDL_JoystickSetVirtualAxis(joystick_, axis, static_cast<Sint16>(value));
-        SDL_PumpEvents();
+        seeNow();
     }
     void unplug() {
         if (joystick_ == nullptr) {
@@ -66,10 +66,16 @@ class VirtualController {
                 break;
             }
         }
-        SDL_PumpEvents();
+        seeNow();
     }
 
   private:
+    // What the desktop's look at the controllers sees, in its queue of events now.
+    static void seeNow() {
+        SDL_JoystickUpdate();
+        SDL_PumpEvents();
+    }
+
     SDL_Joystick* joystick_ = nullptr;
     SDL_JoystickID id_ = -1;
 };

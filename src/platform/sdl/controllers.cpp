@@ -39,6 +39,14 @@ std::optional<PadButton> padButton(Uint8 button) {
     return std::nullopt;
 }
 
+// While a controller is in use, a look this often: a press waits half a display refresh at
+// most. Left alone for a while, less often: the first press after a rest waits a little longer.
+// Without one, a look for one plugged in as often as SDL's own.
+constexpr std::chrono::milliseconds kLookInterval{8};
+constexpr std::chrono::milliseconds kRestingLookInterval{50};
+constexpr std::chrono::seconds kInUseFor{10};
+constexpr std::chrono::milliseconds kPluggingInInterval{3000};
+
 Gamepads::Time padTime(Controllers::Clock::time_point now) {
     return std::chrono::duration_cast<Gamepads::Time>(now.time_since_epoch());
 }
@@ -48,6 +56,7 @@ Gamepads::Time padTime(Controllers::Clock::time_point now) {
 Controllers::Controllers() {
     // A desktop without them still plays on the keyboard; the player is told why the controller
     // does nothing.
+    SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         warn(std::string("game controllers can't be used: ") + SDL_GetError());
         return;
@@ -68,6 +77,22 @@ Controllers::~Controllers() {
     if (started_) {
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
+}
+
+void Controllers::look() const {
+    if (started_) {
+        SDL_GameControllerUpdate();
+    }
+}
+
+std::optional<std::chrono::milliseconds> Controllers::lookInterval(Clock::time_point now) const {
+    if (!started_) {
+        return std::nullopt;
+    }
+    if (open_.empty()) {
+        return kPluggingInInterval;
+    }
+    return now - lastUse_ < kInUseFor ? kLookInterval : kRestingLookInterval;
 }
 
 bool Controllers::isControllerEvent(const SDL_Event& event) {
@@ -101,6 +126,7 @@ std::optional<KeyEvent> Controllers::handle(const SDL_Event& event, Clock::time_
     const auto typingName = [display] {
         return display != nullptr && screenShown(*display) == Screen::NameEntry;
     };
+    lastUse_ = now;
     switch (event.type) {
         case SDL_CONTROLLERDEVICEADDED:
             open(event.cdevice.which);

@@ -2,7 +2,8 @@
 
 // Game controllers in the window: SDL's game controller events as the PC's keys (the table of
 // platform/gamepads.h). Controllers plugged in before the start and after it play alike, any
-// number at once; one unplugged gives nothing more, and the keys it gave stay.
+// number at once; one unplugged gives nothing more, and the keys it gave stay. The program
+// looks at them itself (SDL's automatic look would keep an idle window awake every millisecond).
 
 #include <SDL.h>
 
@@ -26,6 +27,14 @@ class Controllers {
     Controllers& operator=(const Controllers&) = delete;
     ~Controllers();
 
+    // Looks at the controllers: their events join the desktop's. SDL would look every
+    // millisecond of a wait while one is plugged in; the program does, less often.
+    void look() const;
+    // How long a wait at `now` may last before the next look: a fraction of a display refresh
+    // while a controller is in use, longer when it rests, a few seconds for one plugged in;
+    // none when SDL has no controllers.
+    std::optional<std::chrono::milliseconds> lookInterval(Clock::time_point now) const;
+
     // Whether `event` is one of the controllers'.
     static bool isControllerEvent(const SDL_Event& event);
     // Takes in a controller's event; the key it gives. `display` (when not null) is the screen
@@ -44,6 +53,7 @@ class Controllers {
     void close(SDL_JoystickID id);
 
     bool started_ = false;
+    Clock::time_point lastUse_{};  // a controller's last event
     std::vector<SDL_GameController*> open_;
     Gamepads pads_;
 };

@@ -23,6 +23,7 @@ DesktopEvents::DesktopEvents(Presenter& presenter, std::function<void()> screens
 
 void DesktopEvents::take(Clock::time_point now) {
     if (now - lastFetch_ > kFetchInterval) {
+        controllers_.look();
         SDL_PumpEvents();
         lastFetch_ = now;
     }
@@ -41,16 +42,23 @@ void DesktopEvents::takeFetched() {
 
 DesktopEvents::Clock::time_point DesktopEvents::waitForEvent(
     std::optional<std::chrono::milliseconds> timeout) {
+    // The controllers are looked at by the program itself, at their own pace.
+    if (const auto look = controllers_.lookInterval(Clock::now());
+        look && (!timeout || *look < *timeout)) {
+        timeout = look;
+    }
     if (timeout) {
         SDL_WaitEventTimeout(nullptr, static_cast<int>(timeout->count()));
     } else {
         SDL_WaitEvent(nullptr);
     }
+    controllers_.look();
     lastFetch_ = Clock::now();
     return lastFetch_;
 }
 
 void DesktopEvents::dropAll() {
+    controllers_.look();
     SDL_PumpEvents();
     // The controllers plugged in and the buttons let go still count; their keys do not.
     SDL_Event event;
