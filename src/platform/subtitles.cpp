@@ -271,6 +271,41 @@ bool showsTamperMessage(std::string_view cp437Text) {
     });
 }
 
+std::string controllerLine(const DisplayMemory& display) {
+    switch (screenShown(display)) {
+        case Screen::None:
+            return "";
+        case Screen::Title:
+            return "Controller: A and B are J and K (so are LB and RB, LT and RT); Back quits, "
+                   "Start goes on.";
+        case Screen::Play:
+            return "Controller: D-pad up and down set the weight, Y changes the name, A or B "
+                   "starts the lift, Back goes back to the title.";
+        case Screen::NameEntry:
+            return "Controller: type the name on a keyboard; Start ends it.";
+        case Screen::Lift:
+            return "Controller: B and A in turn (the shoulder buttons and triggers work too).";
+        case Screen::Won:
+        case Screen::NewRecord:
+        case Screen::Lost:
+            return "Controller: Start (or X) goes on.";
+        case Screen::TooSlow:
+            return "Controller: Start (or X) ends.";
+        case Screen::Tamper:
+            return "Controller: Start ends.";
+    }
+    return "";
+}
+
+std::string subtitleFor(const DisplayMemory& display, bool controllerUsed) {
+    std::string subtitle = subtitleFor(display);
+    const std::string controller = controllerUsed ? controllerLine(display) : "";
+    if (!controller.empty()) {
+        subtitle += "\n" + controller;
+    }
+    return subtitle;
+}
+
 std::string subtitleForTerminal(std::string_view cp437Text) {
     const std::string_view line = lastLine(cp437Text);
     if (showsTamperMessage(line)) {

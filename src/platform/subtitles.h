@@ -33,6 +33,13 @@ Screen screenShown(const DisplayMemory& display);
 // which keys do what; empty when it shows none of the game's screens.
 std::string subtitleFor(const DisplayMemory& display);
 
+// The same, with a line more when a game controller has been used: its buttons that act there.
+std::string subtitleFor(const DisplayMemory& display, bool controllerUsed);
+
+// The game controller's buttons that act on the screen shown, one line; empty when it shows
+// none of the game's screens.
+std::string controllerLine(const DisplayMemory& display);
+
 // The same for the last line the program wrote to its terminal (code page 437; the text may
 // hold earlier lines, and line ends after the last are left out): the error line, the tamper
 // message, the record's check number at start. Empty for any other line.

@@ -55,6 +55,11 @@ TEST(WindowHelp, TheBoxTellsTheSubtitleTheNoticeAndTheWindowsKeys) {
     EXPECT_EQ(lines[3], "a notice");
     EXPECT_EQ(lines[4], "Window: F1 help, Alt+Enter full screen, PrintScreen screenshot.");
     EXPECT_EQ(platform::sdl::helpLines(platform::DisplayMemory{}, "").size(), 2u);
+    // Once a controller has been used, its buttons follow the subtitle.
+    const Lines withController = platform::sdl::helpLines(tamper, "a notice", true);
+    ASSERT_EQ(withController.size(), 6u);
+    EXPECT_EQ(withController[3], "Controller: Start ends.");
+    EXPECT_EQ(withController[4], "a notice");
 }
 
 TEST(WindowHelp, LinesWrapAtSpacesIntoTheGamesCharacters) {

@@ -84,6 +84,27 @@ TEST(Subtitles, GoldenScreens) {
     }
 }
 
+TEST(Subtitles, AControllersButtonsOnceOneIsUsed) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"title.png",
+         "Controller: A and B are J and K (so are LB and RB, LT and RT); Back quits, "
+         "Start goes on."},
+        {"play_120.png",
+         "Controller: D-pad up and down set the weight, Y changes the name, A or "
+         "B starts the lift, Back goes back to the title."},
+        {"attempt_50_won.png", "Controller: Start (or X) goes on."},
+        {"attempt_50_lost.png", "Controller: Start (or X) goes on."},
+    };
+    for (const auto& [golden, line] : cases) {
+        SCOPED_TRACE(golden);
+        const DisplayMemory display = goldenScreen(golden);
+        EXPECT_EQ(platform::subtitleFor(display, false), platform::subtitleFor(display));
+        EXPECT_EQ(platform::subtitleFor(display, true),
+                  platform::subtitleFor(display) + "\n" + line);
+    }
+    EXPECT_EQ(platform::subtitleFor(DisplayMemory{}, true), "");
+}
+
 // Screens of whole runs of the game on the simulated PC, taken at a moment of the run.
 struct GameRun {
     const char* name;

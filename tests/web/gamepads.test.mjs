@@ -1,6 +1,6 @@
 // A game controller on the page: a stand-in for the Gamepad API (the standard layout) that
 // the test presses, the lift won with A and B, the weight set with the D-pad, Start to go on,
-// and no more looks at the controllers once the last one is gone.
+// the subtitle naming its buttons, and no more looks at the controllers once it is gone.
 
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -87,8 +87,14 @@ describe('a game controller on the page', () => {
     await expectPicture(page, golden.title);
     assert.equal(await page.evaluate(() => window.pad.looks()), 0, 'no looks before a controller');
 
+    const subtitle = () => page.$eval('#subtitle', (element) => element.textContent);
+    assert.doesNotMatch(await subtitle(), /Controller/, 'no controller in the subtitle before one');
     await page.evaluate(() => window.pad.connect());
     await tap(page, button.a);
+    // From its first press on, the subtitle names the controller's buttons too.
+    await page.waitForFunction(() =>
+      /\nController: D-pad up and down set the weight/.test(
+        document.getElementById('subtitle').textContent));
     await tap(page, button.up, 2);  // the default record's 100 kg, then 120
     await expectPicture(page, golden.play_120);
     await tap(page, button.down, 7);

@@ -160,6 +160,7 @@ void DesktopEvents::handle(const SDL_Event& event) {
                 if (const auto key =
                         controllers_.handle(event, Clock::now(), presenter_.display())) {
                     queue(*key);
+                    presenter_.controllerUsed();
                 }
             }
             break;

@@ -51,7 +51,7 @@ void Presenter::keyTyped(KeyEvent key, Clock::time_point now) {
 void Presenter::updateHelp() {
     window_->setTitle(windowTitle(finnish_, notice_.text()));
     if (helpShown_) {
-        window_->setHelp(helpLines(*display_, notice_.text()));
+        window_->setHelp(helpLines(*display_, notice_.text(), controllerUsed_));
     } else {
         window_->setHelp({});
     }

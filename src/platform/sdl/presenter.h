@@ -61,6 +61,11 @@ class Presenter {
     // A key the player typed, at the screen shown now: a capital the game ignores brings the
     // Caps Lock hint.
     void keyTyped(KeyEvent key, Clock::time_point now);
+    // A game controller gave a key: the help names its buttons from now on.
+    void controllerUsed() {
+        redrawNeeded_ = redrawNeeded_ || !controllerUsed_;
+        controllerUsed_ = true;
+    }
 
   private:
     void openWindow();
@@ -85,6 +90,7 @@ class Presenter {
     bool hasShown_ = false;
     bool finnish_ = false;
     bool helpShown_ = false;
+    bool controllerUsed_ = false;
     Notice notice_;
     IndexedImage icon_;
 };

@@ -24,9 +24,10 @@ std::string windowTitle(bool finnish, const std::string& notice) {
     return title;
 }
 
-std::vector<std::string> helpLines(const DisplayMemory& display, const std::string& notice) {
+std::vector<std::string> helpLines(const DisplayMemory& display, const std::string& notice,
+                                   bool controllerUsed) {
     std::vector<std::string> lines{"VARSTAPUNTO: help (F1 closes it)"};
-    const std::string subtitle = subtitleFor(display);
+    const std::string subtitle = subtitleFor(display, controllerUsed);
     std::size_t start = 0;
     while (start < subtitle.size()) {
         const std::size_t end = subtitle.find('\n', start);

@@ -20,9 +20,10 @@ bool finnishLocale(const std::function<const char*(const char*)>& variable);
 // a notice, when there is one, after it.
 std::string windowTitle(bool finnish, const std::string& notice);
 
-// The help box's lines: a heading, what the screen shows (its subtitle), the notice, and the
-// window's own keys.
-std::vector<std::string> helpLines(const DisplayMemory& display, const std::string& notice);
+// The help box's lines: a heading, what the screen shows (its subtitle, with the controller's
+// buttons once one has been used), the notice, and the window's own keys.
+std::vector<std::string> helpLines(const DisplayMemory& display, const std::string& notice,
+                                   bool controllerUsed = false);
 
 // A notice and the time it ends.
 class Notice {

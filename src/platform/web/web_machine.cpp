@@ -60,8 +60,14 @@ void WebMachine::keyTyped(KeyEvent key) {
 
 void WebMachine::padMoved(int pad, PadButton button, float position, Gamepads::Time now) {
     const bool typingName = display_ != nullptr && screenShown(*display_) == Screen::NameEntry;
+    const bool used = pads_.used();
     if (const auto key = pads_.move(pad, button, position, now, typingName)) {
         keyTyped(*key);
+    }
+    // From the first key of a controller on, the subtitle names its buttons too.
+    if (pads_.used() != used && display_ != nullptr && hasShown_) {
+        screenSubtitle_ = subtitleFor(*shown_, true);
+        updateSubtitle();
     }
 }
 
@@ -108,7 +114,7 @@ void WebMachine::showIfChanged() {
     }
     *shown_ = *display_;
     hasShown_ = true;
-    screenSubtitle_ = subtitleFor(*display_);
+    screenSubtitle_ = subtitleFor(*display_, pads_.used());
     updateSubtitle();
     shownImage_ = renderScreen(*display_);
     if (display_->mode == VideoMode::Startup) {
