@@ -12,7 +12,10 @@
 #   - CPU per picture during lifts;
 #   - on each screen that waits for a key, with each drawing path: wake-ups a second and CPU
 #     over BENCH_SECONDS (30 by default), and the window's memory;
-#   - a plain Xlib window started beside the game (bench/plain_window.c, with libx11-dev).
+#   - a plain Xlib window started beside the game (bench/plain_window.c, with libx11-dev);
+#   - a game controller (SDL's virtual joystick, bench/controller_bench.cpp): press to poll and
+#     press to picture on the idle play screen beside the keyboard's, and the idle play screen's
+#     wake-ups and CPU with a controller plugged in.
 # Usage: bench/desktop.sh [BINARY]  (default: the release build, built first)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -279,3 +282,30 @@ awk -v from="$(cat "$work/pictures.start")" -v to="$(cat "$work/pictures.end")" 
     $1 == "shown" && $2 >= from && $2 <= to { pictures++ }
     END { printf "CPU per picture, a key on the play screen: %.3f ms over %d pictures (target <= 1 ms)\n", cpu / 1e6 / pictures, pictures }
     ' "$trace"
+
+# --- A game controller: press to poll and to picture, beside the keyboard's; idle cost ---
+# The controller is SDL's virtual joystick in the program itself (bench/controller_bench.cpp),
+# pressed from a thread of its own: no xdotool to start, and no window focus needed.
+cmake --preset release -S "$root" >/dev/null
+if cmake --build "$root/build/release" -j"$(nproc)" --target varstapunto-controller-bench \
+        >/dev/null 2>&1; then
+    cp "$root/data/paino.enk" "$work/paino.enk"
+    echo "A game controller (virtual, in the program), the play screen idle between presses:"
+    SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS=1 VARSTAPUNTO_TRACE="$work/pad.trace" \
+        "$root/build/release/bench/varstapunto-controller-bench" "$work/pad.sent" 20 "$seconds" \
+        2>"$work/pad.log" || { cat "$work/pad.log" >&2; exit 1; }
+    awk 'FNR == NR { sent[++n] = $1; next }
+        $1 == "key" && $3 == 43 && k < n && $2 >= sent[k + 1] { taken = $2 - sent[++k]; waiting = sent[k]; print "poll", taken / 1e6 }
+        $1 == "shown" && waiting { print "picture", ($2 - waiting) / 1e6; waiting = 0 }
+        ' "$work/pad.sent" "$work/pad.trace" | sort -k1,1 -k2n | awk '
+        { latency[$1, ++count[$1]] = $2 }
+        END {
+            n = count["poll"]; m = count["picture"]
+            printf "  D-pad press to the poll that takes it: %d presses, median %.2f ms, max %.2f ms\n",
+                   n, latency["poll", int((n + 1) / 2)], latency["poll", n]
+            printf "  D-pad press to picture: %d presses, median %.2f ms, 99th percentile %.2f ms (the keyboard above: with xdotool\x27s start)\n",
+                   m, latency["picture", int((m + 1) / 2)], latency["picture", int(m * 0.99 + 0.5)]
+        }'
+else
+    echo "A game controller: not measured (the bench program did not build)"
+fi
