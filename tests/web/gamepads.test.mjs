@@ -77,7 +77,8 @@ const tap = (page, n, times = 1) => page.evaluate(async ({ n, times }) => {
 }, { n, times });
 
 describe('a game controller on the page', () => {
-  test('A and B win a lift, the D-pad sets the weight, Start goes on; gone, no more looks',
+  test('A and B win a lift, the D-pad sets the weight, Start goes on and ends a name; gone, ' +
+       'no more looks',
        async (t) => {
     const context = await browser.newContext();
     t.after(() => context.close());
@@ -110,6 +111,14 @@ describe('a game controller on the page', () => {
     await expectPicture(page, golden.attempt_50_won, 5000, { x: 0, y: 0, width: 120, height: 8 });
     await tap(page, button.start);
     await expectPicture(page, golden.play_50);
+    // Y asks for a name, typed on the keyboard; Start ends it as Enter does.
+    await tap(page, button.y);
+    await page.waitForFunction(() =>
+      /^Type a new name/.test(document.getElementById('subtitle').textContent));
+    await page.keyboard.type('Pad');
+    await tap(page, button.start);
+    await page.waitForFunction(() =>
+      /^Weight 50 kg/.test(document.getElementById('subtitle').textContent));
     await tap(page, button.back);
     await expectPicture(page, golden.title);
 
