@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "platform/sdl/sdl_machine.h"
-#include "sdl/virtual_controller.h"
 #include "support/scratch_directory.h"
+#include "virtual_controller.h"
 
 namespace {
 

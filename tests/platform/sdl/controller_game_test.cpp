@@ -15,8 +15,8 @@
 #include "platform/screen_reader.h"
 #include "platform/sdl/sdl_machine.h"
 #include "platform/subtitles.h"
-#include "sdl/virtual_controller.h"
 #include "support/scratch_directory.h"
+#include "virtual_controller.h"
 
 namespace {
 
