@@ -13,13 +13,16 @@ namespace {
 
 using namespace std::chrono_literals;
 
-TEST_F(ScreenTest, ReadKeyGivesNothingWhileNothingIsTyped) {
+// The keyboard on the screen fixture's quiet simulated PC.
+class KeyboardTest : public ScreenTest {};
+
+TEST_F(KeyboardTest, ReadKeyGivesNothingWhileNothingIsTyped) {
     for (int poll = 0; poll < 3; ++poll) {
         EXPECT_EQ(keyboard.readKey(), "");
     }
 }
 
-TEST_F(ScreenTest, ReadKeyGivesEachKeyOnceInTheOrderTyped) {
+TEST_F(KeyboardTest, ReadKeyGivesEachKeyOnceInTheOrderTyped) {
     type("qQ ");
     typeExtended(75);  // left arrow
     typeExtended(59);  // F1
@@ -31,7 +34,7 @@ TEST_F(ScreenTest, ReadKeyGivesEachKeyOnceInTheOrderTyped) {
     }
 }
 
-TEST_F(ScreenTest, KeysTypedAheadBeyondTheBufferAreNotLost) {
+TEST_F(KeyboardTest, KeysTypedAheadBeyondTheBufferAreNotLost) {
     std::string typed;
     for (int i = 0; i < 1100; ++i) {
         typed.push_back(static_cast<char>('a' + i % 26));
@@ -61,7 +64,7 @@ int emptyPollsUntilAKey(console::Keyboard& keyboard, Pass pass) {
     }
 }
 
-TEST_F(ScreenTest, AnEmptyPollSleepsAsLongAsNothingOnTheScreenCanChange) {
+TEST_F(KeyboardTest, AnEmptyPollSleepsAsLongAsNothingOnTheScreenCanChange) {
     screen.setScreenMode(7);
     screen.printText("A");
 
@@ -129,7 +132,7 @@ TEST(KeyboardWait, OnAStillScreenOneWaitLastsUntilTheKeyHoweverFarOff) {
     }
 }
 
-TEST_F(ScreenTest, APollAfterAClockReadingNeverSleeps) {
+TEST_F(KeyboardTest, APollAfterAClockReadingNeverSleeps) {
     screen.setScreenMode(7);
     type("k", 1s);
     for (int poll = 0; poll < 3; ++poll) {
@@ -143,7 +146,7 @@ TEST_F(ScreenTest, APollAfterAClockReadingNeverSleeps) {
     EXPECT_GE(pc.elapsed(), 1s);
 }
 
-TEST_F(ScreenTest, WaitKeyWaitsForTheNextKeyAndTakesTypedAheadOnesFirst) {
+TEST_F(KeyboardTest, WaitKeyWaitsForTheNextKeyAndTakesTypedAheadOnesFirst) {
     type("a");
     typeExtended(72, 2s);  // up arrow
     EXPECT_EQ(keyboard.waitKey(), (platform::KeyEvent{'a', 0}));
