@@ -73,10 +73,7 @@ std::optional<std::string> makeDirectories(const fs::path& directory) {
 }  // namespace
 
 std::optional<std::string> processEnvironment(const std::string& name) {
-    if (const char* value = std::getenv(name.c_str())) {
-        return std::string(value);
-    }
-    return std::nullopt;
+    return platform::host::environmentVariable(name);
 }
 
 std::variant<fs::path, std::string> playerDataDirectory(const Environment& environment) {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "platform/file_system.h"
 
@@ -23,6 +24,12 @@ std::unique_ptr<FileSystem> directoryFiles(std::string directory);
 // that no file the program opens takes the place of one and gets the terminal's text. False
 // when that fails.
 bool openClosedStandardStreams();
+
+// The process's command line as UTF-8 (Windows keeps it in UTF-16; elsewhere argv as it is).
+std::vector<std::string> commandLine(int argc, char** argv);
+
+// The value of one of the process's environment variables as UTF-8, when it is set.
+std::optional<std::string> environmentVariable(const std::string& name);
 
 // The value of an environment variable, when it is set.
 using Environment = std::function<std::optional<std::string>(const std::string& name)>;

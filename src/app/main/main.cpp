@@ -6,7 +6,9 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <string>
 #include <variant>
+#include <vector>
 
 #include "app/desktop_run.h"
 #include "app/headless_run.h"
@@ -37,7 +39,14 @@ bool outputsWritten(int writeError = 0) {
 // could not be written fails the run: with 2 for the options' own texts, with the run's
 // failure status (that of an error stop) for a run.
 int run(int argc, char** argv) {
-    auto parsed = app::parseOptions(argc, argv);
+    // The arguments as UTF-8, whatever the host keeps them in.
+    std::vector<std::string> line = platform::host::commandLine(argc, argv);
+    std::vector<char*> arguments;
+    for (std::string& argument : line) {
+        arguments.push_back(argument.data());
+    }
+    arguments.push_back(nullptr);
+    auto parsed = app::parseOptions(static_cast<int>(line.size()), arguments.data());
     if (std::holds_alternative<app::HelpRequested>(parsed)) {
         errno = 0;
         std::cout << app::helpText();

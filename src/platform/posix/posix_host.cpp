@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -88,6 +89,17 @@ std::optional<std::string> copyInto(const fs::path& from, int target, const fs::
 }
 
 }  // namespace
+
+std::vector<std::string> commandLine(int argc, char** argv) {
+    return {argv, argv + argc};
+}
+
+std::optional<std::string> environmentVariable(const std::string& name) {
+    if (const char* value = std::getenv(name.c_str())) {
+        return std::string(value);
+    }
+    return std::nullopt;
+}
 
 std::unique_ptr<FileSystem> directoryFiles(std::string directory) {
     return std::make_unique<PosixFileSystem>(std::move(directory));

@@ -3,8 +3,11 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -41,6 +44,28 @@ bool connected(DWORD which) {
 }
 
 }  // namespace
+
+std::vector<std::string> commandLine(int argc, char** argv) {
+    int count = 0;
+    wchar_t** arguments = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    if (arguments == nullptr) {
+        return {argv, argv + argc};
+    }
+    std::vector<std::string> line;
+    for (int i = 0; i < count; ++i) {
+        line.push_back(narrow(arguments[i]));
+    }
+    ::LocalFree(arguments);
+    return line;
+}
+
+std::optional<std::string> environmentVariable(const std::string& name) {
+    // In UTF-16: an APPDATA under a user name with an "ä" stays whole.
+    if (const wchar_t* value = ::_wgetenv(widen(name).c_str())) {
+        return narrow(value);
+    }
+    return std::nullopt;
+}
 
 std::unique_ptr<FileSystem> directoryFiles(std::string directory) {
     return std::make_unique<windows::WindowsFileSystem>(std::move(directory));
