@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/record_file.h"
+#include "platform/path_text.h"
 #include "platform/quoted_text.h"
 
 namespace app {
@@ -17,7 +18,7 @@ constexpr const char* kGameDirectory = "varstapunto";
 // Whether the directory holds an entry that the game's file system takes for the record:
 // anything there but "not found" (an unreadable file, a directory of that name) counts.
 bool holdsRecord(const fs::path& directory) {
-    const auto files = platform::host::directoryFiles(directory.string());
+    const auto files = platform::host::directoryFiles(platform::utf8FromPath(directory));
     const auto opened = files->openForReading(game::kRecordFileName);
     if (opened.ok()) {
         files->close(opened.value, false);
@@ -29,8 +30,8 @@ bool holdsRecord(const fs::path& directory) {
 // in the program's words, when it cannot.
 std::optional<std::string> makeDirectories(const fs::path& directory) {
     const auto cannotUse = [](const fs::path& path, const std::error_code& error) {
-        return "cannot use the directory " + platform::escapedForMessage(path.string()) + ": " +
-               error.message();
+        return "cannot use the directory " +
+               platform::escapedForMessage(platform::utf8FromPath(path)) + ": " + error.message();
     };
     std::vector<fs::path> missing;
     for (fs::path at = directory; !at.empty(); at = at.parent_path()) {
@@ -50,18 +51,19 @@ std::optional<std::string> makeDirectories(const fs::path& directory) {
     }
     for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
         if (auto error = platform::host::makePrivateDirectory(*it)) {
-            return "cannot create the directory " + it->string() + ": " + *error;
+            return "cannot create the directory " + platform::utf8FromPath(*it) + ": " + *error;
         }
     }
     std::error_code error;
     if (fs::is_directory(directory, error)) {
         return std::nullopt;
     }
-    const std::string name = platform::escapedForMessage(directory.string());
+    const std::string name = platform::escapedForMessage(platform::utf8FromPath(directory));
     std::error_code linkError;
     if (fs::is_symlink(fs::symlink_status(directory, linkError))) {
         const fs::path target = fs::read_symlink(directory, linkError);
-        return name + " is a link to " + platform::escapedForMessage(target.string()) +
+        return name + " is a link to " +
+               platform::escapedForMessage(platform::utf8FromPath(target)) +
                ", which is missing or not a directory (a drive that is not mounted?)";
     }
     if (error && error != std::errc::no_such_file_or_directory) {
@@ -91,12 +93,13 @@ std::optional<std::string> seedRecord(const fs::path& directory, const fs::path&
 }
 
 fs::path defaultRecordFile() {
-    const fs::path installed = fs::path(VARSTAPUNTO_INSTALLED_DATA_DIR) / kGameDirectory;
+    const fs::path installed =
+        platform::pathFromUtf8(VARSTAPUNTO_INSTALLED_DATA_DIR) / kGameDirectory;
     std::vector<fs::path> candidates;
     if (const auto program = platform::host::programFile()) {
         candidates.push_back(program->parent_path() / VARSTAPUNTO_RECORD_FROM_BINARY);
     }
-    candidates.push_back(VARSTAPUNTO_SOURCE_RECORD);
+    candidates.push_back(platform::pathFromUtf8(VARSTAPUNTO_SOURCE_RECORD));
     candidates.push_back(installed / game::kRecordFileName);
     std::error_code error;
     for (const fs::path& candidate : candidates) {

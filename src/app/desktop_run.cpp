@@ -17,6 +17,7 @@
 #include "platform/cp437.h"
 #include "platform/file_contents.h"
 #include "platform/messages.h"
+#include "platform/path_text.h"
 #include "platform/script/recording_machine.h"
 #include "platform/subtitles.h"
 
@@ -42,9 +43,9 @@ int runDesktop(const Options& options) {
         platform::warn(failure.what());
         return 2;
     }
-    auto opened =
-        openDesktop(DesktopSettings{options.fullscreen, options.recordScript == "-",
-                                    place.directory.string(), options.renderer.value_or("")});
+    auto opened = openDesktop(DesktopSettings{options.fullscreen, options.recordScript == "-",
+                                              platform::utf8FromPath(place.directory),
+                                              options.renderer.value_or("")});
     if (const auto* failure = std::get_if<DesktopFailure>(&opened)) {
         platform::warn(failure->message);
         return failure->status;

@@ -22,6 +22,7 @@
 #include "platform/host.h"
 #include "platform/memory_file_system.h"
 #include "platform/messages.h"
+#include "platform/path_text.h"
 #include "platform/png/png_file.h"
 #include "platform/quoted_text.h"
 #include "platform/screen_image.h"
@@ -123,7 +124,8 @@ int runHeadless(const Options& options) {
                 run.files = std::move(memory);
             } else {
                 run.files = platform::host::directoryFiles(
-                    options.recordDirectory ? place.directory.string() : std::string());
+                    options.recordDirectory ? platform::utf8FromPath(place.directory)
+                                            : std::string());
             }
             run.pc.emplace(machine, *run.files);
         },

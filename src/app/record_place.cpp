@@ -9,6 +9,7 @@
 #include "game/record_file.h"
 #include "platform/host.h"
 #include "platform/messages.h"
+#include "platform/path_text.h"
 #include "platform/quoted_text.h"
 
 namespace app {
@@ -51,7 +52,7 @@ std::string shellWord(const std::string& path) {
 
 // Why the record can't be read, as the game's file system sees it; nothing when it can.
 std::optional<std::string> whyUnreadable(const fs::path& directory) {
-    const auto files = platform::host::directoryFiles(directory.string());
+    const auto files = platform::host::directoryFiles(platform::utf8FromPath(directory));
     const auto opened = files->openForReading(game::kRecordFileName);
     switch (opened.failure) {
         case platform::FileFailure::None:
@@ -59,7 +60,7 @@ std::optional<std::string> whyUnreadable(const fs::path& directory) {
         case platform::FileFailure::FileNotFound:
             return "is missing";
         case platform::FileFailure::PathNotFound:
-            return "is missing: there is no directory " + directory.string();
+            return "is missing: there is no directory " + platform::utf8FromPath(directory);
         default:
             return "cannot be read";
     }
@@ -88,7 +89,7 @@ fs::path absoluteDirectory(const fs::path& directory) {
 
 // A path as a message shows it.
 std::string shown(const fs::path& path) {
-    return platform::escapedForMessage(path.string());
+    return platform::escapedForMessage(platform::utf8FromPath(path));
 }
 
 // The target of the link at `path`, as it is written.
@@ -127,9 +128,9 @@ std::optional<std::string> directoryTrouble(const RecordPlace& place) {
                (place.playersOwn ? std::string("start the game again: it makes it with the "
                                                "default record")
                                  : "make it and copy the default record there: mkdir -p " +
-                                       shellWord(directory.string()) + " && cp " +
-                                       shellWord(defaultRecordFile().string()) + " " +
-                                       shellWord(directory.string() + "/"));
+                                       shellWord(platform::utf8FromPath(directory)) + " && cp " +
+                                       shellWord(platform::utf8FromPath(defaultRecordFile())) +
+                                       " " + shellWord(platform::utf8FromPath(directory) + "/"));
     }
     if (error) {
         return "can't be reached: " + name + ": " + error.message();
@@ -153,7 +154,7 @@ std::optional<std::string> directoryTrouble(const RecordPlace& place) {
     if (error == std::errc::permission_denied) {
         return "can't be read: the player may not open the directory " + name + " (" +
                error.message() + "); give it back to the player: chmod u+rwx " +
-               shellWord(directory.string());
+               shellWord(platform::utf8FromPath(directory));
     }
     return std::nullopt;
 }
@@ -165,8 +166,8 @@ std::string whatIsThere(const RecordPlace& place, const std::string& why) {
         return *trouble;
     }
     const fs::path record = place.directory / game::kRecordFileName;
-    const std::string copy = "cp " + shellWord(defaultRecordFile().string()) + " " +
-                             shellWord(place.directory.string() + "/");
+    const std::string copy = "cp " + shellWord(platform::utf8FromPath(defaultRecordFile())) + " " +
+                             shellWord(platform::utf8FromPath(place.directory) + "/");
     // Once what is in the way is gone: the player's own directory is seeded at the next
     // start; any other needs a copy.
     const std::string afresh = place.playersOwn ? "the next start puts the default record there"
@@ -187,8 +188,9 @@ std::string whatIsThere(const RecordPlace& place, const std::string& why) {
     }
     const fs::file_status status = fs::status(record, error);
     if (!error && fs::is_directory(status)) {
-        return "is a directory, not a file; move it away (mv " + shellWord(record.string()) + " " +
-               shellWord(record.string() + ".old") + "): " + afresh;
+        return "is a directory, not a file; move it away (mv " +
+               shellWord(platform::utf8FromPath(record)) + " " +
+               shellWord(platform::utf8FromPath(record) + ".old") + "): " + afresh;
     }
     if (!error && fs::exists(status) && !fs::is_regular_file(status)) {
         return "is not a regular file; remove it: " + afresh;
@@ -206,7 +208,7 @@ std::string whatIsThere(const RecordPlace& place, const std::string& why) {
                    : "is empty; to start afresh, copy the default record there: " + copy;
     }
     return why + " (the player may not read it); give it back to the player: chmod u+rw " +
-           shellWord(record.string()) + ", or remove it: " + afresh;
+           shellWord(platform::utf8FromPath(record)) + ", or remove it: " + afresh;
 }
 
 }  // namespace
@@ -214,7 +216,8 @@ std::string whatIsThere(const RecordPlace& place, const std::string& why) {
 std::variant<RecordPlace, std::string> desktopRecordPlace(const Options& options,
                                                           const Environment& environment) {
     if (options.recordDirectory) {
-        return RecordPlace{absoluteDirectory(*options.recordDirectory), false};
+        return RecordPlace{absoluteDirectory(platform::pathFromUtf8(*options.recordDirectory)),
+                           false};
     }
     const auto directory = playerDataDirectory(environment);
     if (const auto* error = std::get_if<std::string>(&directory)) {
@@ -228,7 +231,8 @@ std::variant<RecordPlace, std::string> desktopRecordPlace(const Options& options
 }
 
 RecordPlace headlessRecordPlace(const Options& options) {
-    return {absoluteDirectory(options.recordDirectory.value_or(".")), false};
+    return {absoluteDirectory(platform::pathFromUtf8(options.recordDirectory.value_or("."))),
+            false};
 }
 
 std::optional<std::string> failedSaveHint(const platform::FileSystem& files) {
@@ -250,11 +254,11 @@ std::optional<std::string> unreadableRecordHint(const RecordPlace& place) {
 
 std::string tamperedRecordHint(const RecordPlace& place) {
     const fs::path record = place.directory / game::kRecordFileName;
-    const std::string afresh = place.playersOwn
-                                   ? "remove it: the next start puts the default record there"
-                                   : "copy the default record over it: cp " +
-                                         shellWord(defaultRecordFile().string()) + " " +
-                                         shellWord(place.directory.string() + "/");
+    const std::string afresh =
+        place.playersOwn ? "remove it: the next start puts the default record there"
+                         : "copy the default record over it: cp " +
+                               shellWord(platform::utf8FromPath(defaultRecordFile())) + " " +
+                               shellWord(platform::utf8FromPath(place.directory) + "/");
     return platform::messageLine("the record file " + shown(record) +
                                  " was changed by hand; to start afresh, " + afresh);
 }

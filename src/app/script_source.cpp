@@ -12,6 +12,7 @@
 
 #include "console/hardware_hints.h"
 #include "platform/messages.h"
+#include "platform/path_text.h"
 #include "platform/quoted_text.h"
 
 namespace app {
@@ -49,7 +50,7 @@ Script readScript(const std::string& name) {
         return {{}, std::strerror(errno)};
     }
     std::error_code unknown;
-    const std::uintmax_t size = std::filesystem::file_size(name, unknown);
+    const std::uintmax_t size = std::filesystem::file_size(platform::pathFromUtf8(name), unknown);
     return readAll(file.get(), unknown ? 0 : std::min<std::uintmax_t>(size, 1U << 30));
 }
 

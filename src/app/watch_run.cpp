@@ -19,6 +19,7 @@
 #include "platform/host.h"
 #include "platform/memory_file_system.h"
 #include "platform/messages.h"
+#include "platform/path_text.h"
 #include "platform/script/replay.h"
 #include "platform/script/watching_machine.h"
 
@@ -50,8 +51,9 @@ std::optional<std::string> recordToWatchOn(const Options& options, const std::st
         return std::nullopt;  // --dir is not seeded
     }
     const std::filesystem::path fallback = defaultRecordFile();
-    const auto defaults = platform::host::directoryFiles(fallback.parent_path().string());
-    return platform::readFileContents(*defaults, fallback.filename().string());
+    const auto defaults =
+        platform::host::directoryFiles(platform::utf8FromPath(fallback.parent_path()));
+    return platform::readFileContents(*defaults, platform::utf8FromPath(fallback.filename()));
 }
 
 }  // namespace

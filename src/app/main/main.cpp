@@ -16,6 +16,7 @@
 #include "app/options.h"
 #include "platform/host.h"
 #include "platform/messages.h"
+#include "platform/path_text.h"
 #include "platform/quoted_text.h"
 
 namespace {
@@ -87,8 +88,9 @@ int main(int argc, char** argv) {
         return run(argc, argv);
     } catch (const std::filesystem::filesystem_error& failure) {
         // Which path and why, in the program's words rather than the library's.
-        platform::warn("cannot use " + platform::escapedForMessage(failure.path1().string()) +
-                       ": " + failure.code().message());
+        platform::warn("cannot use " +
+                       platform::escapedForMessage(platform::utf8FromPath(failure.path1())) + ": " +
+                       failure.code().message());
     } catch (const std::exception& failure) {
         platform::warn(failure.what());
     } catch (...) {

@@ -34,7 +34,7 @@ bool absolute(const std::optional<std::string>& path) {
 
 std::string lastErrorText(const std::string& what, const fs::path& path) {
     const DWORD error = ::GetLastError();
-    return "cannot " + what + " " + path.string() + ": " + errorText(error);
+    return "cannot " + what + " " + narrow(path.wstring()) + ": " + errorText(error);
 }
 
 // Whether the standard stream `which` leads somewhere (a console, a file, a pipe).
@@ -129,7 +129,7 @@ std::optional<std::string> copyToNewFile(const fs::path& from, const fs::path& t
     if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) {
         return std::nullopt;
     }
-    return "cannot create " + to.string() + ": " + errorText(error);
+    return "cannot create " + narrow(to.wstring()) + ": " + errorText(error);
 }
 
 std::optional<fs::path> programFile() {
