@@ -43,6 +43,7 @@ int run(int argc, char** argv) {
     // The arguments as UTF-8, whatever the host keeps them in.
     std::vector<std::string> line = platform::host::commandLine(argc, argv);
     std::vector<char*> arguments;
+    arguments.reserve(line.size() + 1);
     for (std::string& argument : line) {
         arguments.push_back(argument.data());
     }
