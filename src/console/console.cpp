@@ -58,11 +58,12 @@ int runToEnd(Console& console, const std::function<void(Console&)>& game) {
 
 Console::Console(platform::Machine& machine)
     : keyboard(machine),
+      clock(machine, keyboard),
       screen(machine, keyboard),
       lineInput(machine, screen, keyboard),
       drawing(machine, screen),
       files(machine),
-      program(machine, screen, keyboard, files) {
+      program(machine, screen, clock, files) {
     machine.attachDisplay(screen.display());
 }
 

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "console/clock.h"
 #include "console/drawing.h"
 #include "console/files.h"
 #include "console/keyboard.h"
@@ -18,6 +19,7 @@ struct Console {
     explicit Console(platform::Machine& machine);
 
     Keyboard keyboard;
+    Clock clock;
     TextScreen screen;
     LineInput lineInput;
     Drawing drawing;

@@ -46,8 +46,8 @@ Hint readHint(platform::Machine& machine, std::string_view name) {
 
 }  // namespace
 
-Program::Program(platform::Machine& machine, TextScreen& screen, Keyboard& keyboard, Files& files)
-    : machine_(machine), screen_(screen), keyboard_(keyboard), files_(files) {}
+Program::Program(platform::Machine& machine, TextScreen& screen, Clock& clock, Files& files)
+    : machine_(machine), screen_(screen), clock_(clock), files_(files) {}
 
 void Program::load() {
     machine_.consoleOperation();
@@ -64,21 +64,7 @@ void Program::startProgram() {
     machine_.consoleOperation();
     statement_ = 0;
     pendingNumericError_ = 0;
-    lastTick_ = machine_.tickCount();
-}
-
-double Program::readClock() {
-    machine_.consoleOperation();
-    keyboard_.noteClockRead();
-    lastTick_ = machine_.tickCount();
-    return static_cast<double>(lastTick_) * platform::kTickSeconds;
-}
-
-void Program::waitForNextTick() {
-    machine_.consoleOperation();
-    while (machine_.tickCount() == lastTick_) {
-        machine_.sleepUntilTickAfter(lastTick_);
-    }
+    clock_.start();
 }
 
 void Program::endProgram() {

@@ -1,32 +1,24 @@
 #pragma once
 
-// The clock, the start and the stops of the program, and numeric faults.
+// The program's life: its loading and start, the statement that runs, the numeric faults its
+// arithmetic holds, and every way it stops.
 
+#include "console/clock.h"
 #include "console/files.h"
-#include "console/keyboard.h"
 #include "console/text_screen.h"
 #include "platform/machine.h"
-#include "platform/pc_timer.h"
 
 namespace console {
 
-// The clock reads whole ticks of the PC's timer in seconds and restarts at 0 at midnight,
-// after a day's ticks.
-inline constexpr double kClockSecondsPerDay = platform::kTicksPerDay * platform::kTickSeconds;
-
 class Program {
   public:
-    Program(platform::Machine& machine, TextScreen& screen, Keyboard& keyboard, Files& files);
+    Program(platform::Machine& machine, TextScreen& screen, Clock& clock, Files& files);
 
     // Loading: refuses to run without the working memory ("Program too big", exit status 1),
     // and reads the hardware hints from the environment.
     void load();
+    // The start: no statement yet, no fault held, the clock started.
     void startProgram();
-
-    // Seconds since midnight, in whole ticks.
-    double readClock();
-    // Sleeps until the clock has moved on from its last reading (a wait that reads no keys).
-    void waitForNextTick();
 
     [[noreturn]] void endProgram();
     [[noreturn]] void errorReport(int errorNumber, int statementNumber);
@@ -53,9 +45,8 @@ class Program {
 
     platform::Machine& machine_;
     TextScreen& screen_;
-    Keyboard& keyboard_;
+    Clock& clock_;
     Files& files_;
-    std::uint32_t lastTick_ = 0;
     int statement_ = 0;
     int pendingNumericError_ = 0;
     int exitStatusOnClose_ = 0;

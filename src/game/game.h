@@ -13,6 +13,7 @@ struct Game {
         : screen(console.screen),
           lineInput(console.lineInput),
           keyboard(console.keyboard),
+          clock(console.clock),
           drawing(console.drawing),
           files(console.files),
           program(console.program) {}
@@ -29,6 +30,7 @@ struct Game {
     console::TextScreen& screen;
     console::LineInput& lineInput;
     console::Keyboard& keyboard;
+    console::Clock& clock;
     console::Drawing& drawing;
     console::Files& files;
     console::Program& program;

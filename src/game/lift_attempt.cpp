@@ -30,26 +30,26 @@ Wide againstDeadline(double reading, float deadline) {
 // the next tick. False when the machine fell behind the pace.
 bool keepPace(Game& game) {
     GameVariables& v = game.variables;
-    console::Program& program = game.program;
+    console::Clock& clock = game.clock;
     // The two readings of a paced step follow each other with nothing but these stores and
     // the test between them.
     game.at(AttemptTickDeadline);
-    v.tickDeadline = game.store(AttemptTickDeadline, Wide{program.readClock()} + kStepSeconds);
+    v.tickDeadline = game.store(AttemptTickDeadline, Wide{clock.read()} + kStepSeconds);
     v.tickPhase = game.store(AttemptTickPhase, Wide{v.tickPhase} + 1);
     if (!game.decide(AttemptPacedTest, v.tickPhase >= kPacedPhase)) {
         return true;
     }
     if (game.decide(AttemptTooSlowTest,
-                    againstDeadline(program.readClock(), v.tickDeadline) > v.tickDeadline)) {
+                    againstDeadline(clock.read(), v.tickDeadline) > v.tickDeadline)) {
         return false;
     }
     v.tickPhase = 0;
-    double reading = program.readClock();
+    double reading = clock.read();
     while (game.decide(AttemptTickWaitTest,
                        againstDeadline(reading, v.tickDeadline) < v.tickDeadline)) {
         v.tickPhase = 0;
-        program.waitForNextTick();  // reads no keys: they stay for the step
-        reading = program.readClock();
+        clock.waitForNextTick();  // reads no keys: they stay for the step
+        reading = clock.read();
     }
     return true;
 }
@@ -69,7 +69,7 @@ void sinkAndTire(Game& game) {
     GameVariables& v = game.variables;
     v.barY = game.store(AttemptSink, Wide{v.loadFactor} + Wide{v.barY} + Wide{v.extraSink});
     if (game.decide(AttemptLiftDeadlineTest,
-                    againstDeadline(game.program.readClock(), v.liftDeadline) > v.liftDeadline)) {
+                    againstDeadline(game.clock.read(), v.liftDeadline) > v.liftDeadline)) {
         v.extraSink = game.store(AttemptFatigueLate, Wide{v.extraSink} + kFatigueLate);
     }
     v.extraSink = game.store(AttemptFatigue, Wide{v.extraSink} + kFatiguePerStep);

@@ -96,8 +96,7 @@ GameState playLoopPass(Game& game) {
     }
     if (v.keyPressed == "j" || v.keyPressed == "k") {
         game.at(PlayLiftDeadline);
-        v.liftDeadline =
-            game.store(PlayLiftDeadline, Wide{game.program.readClock()} + kLiftSeconds);
+        v.liftDeadline = game.store(PlayLiftDeadline, Wide{game.clock.read()} + kLiftSeconds);
         return GameState::Attempt;
     }
     if (v.keyPressed == "v") {

@@ -288,16 +288,16 @@ TEST(ProgramClock, ReadsWholeTicksAndWaitsForTheNext) {
     platform::MemoryFileSystem noFiles;
     SimulatedPc pc(options, noFiles);
     Console console(pc);
-    auto& program = console.program;
-    const double first = program.readClock();
+    auto& clock = console.clock;
+    const double first = clock.read();
     EXPECT_EQ(first, 786520 * platform::kTickSeconds);
-    EXPECT_EQ(program.readClock(), first);
-    program.waitForNextTick();
-    const double next = program.readClock();
+    EXPECT_EQ(clock.read(), first);
+    clock.waitForNextTick();
+    const double next = clock.read();
     EXPECT_EQ(next, 786521 * platform::kTickSeconds);
     EXPECT_NEAR(next - first, 0.0549254932, 1e-9);
-    program.waitForNextTick();
-    program.waitForNextTick();  // the clock has not been read since: no wait
+    clock.waitForNextTick();
+    clock.waitForNextTick();  // the clock has not been read since: no wait
     EXPECT_EQ(pc.tickCount(), 786522u);
 }
 

@@ -52,7 +52,7 @@ class LiftAttemptTest : public GameTest {
         v.weightKg = load * 1000;
         v.barY = 120;
         v.headY = 100;
-        v.liftDeadline = static_cast<float>(console.program.readClock() + 5);
+        v.liftDeadline = static_cast<float>(console.clock.read() + 5);
         console.screen.setColour(15);
     }
 
@@ -139,7 +139,7 @@ TEST_F(LiftAttemptTest, TickPhaseCarriesOverToTheNextAttempt) {
         pc.queueKey(pc.elapsed(), key(' '));
         waitForSpace(game);
         prepare(0.05F);
-        console.program.waitForNextTick();  // the next attempt starts early in a tick
+        console.clock.waitForNextTick();  // the next attempt starts early in a tick
         startAttempt(game);
         const std::uint32_t before = pc.tickCount();
         attemptStep(game);
@@ -231,12 +231,12 @@ TEST_P(ClockRestartTest, LateRunEndsAsOnAnyOtherTime) {
     prepare(2);
     // Alternating keys hold the bar at 2 t (101 steps without the deadline); a deadline 1.5 s
     // on adds its extra fatigue.
-    v.liftDeadline = static_cast<float>(console.program.readClock() + 1.5);
+    v.liftDeadline = static_cast<float>(console.clock.read() + 1.5);
     const Outcome outcome = runAttempt(kFromK);
     EXPECT_EQ(outcome.next, GameState::Result);
     EXPECT_EQ(outcome.steps, 67);
     if (GetParam() > 12h) {
-        EXPECT_LT(console.program.readClock(), 10);  // the attempt did cross midnight
+        EXPECT_LT(console.clock.read(), 10);  // the attempt did cross midnight
     }
 }
 

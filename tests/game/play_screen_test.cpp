@@ -93,7 +93,7 @@ TEST_F(PlayScreenTest, LiftKeysSetTheDeadlineFiveSecondsOn) {
     for (char pressed : {'j', 'k'}) {
         SCOPED_TRACE(std::string(1, pressed));
         EXPECT_EQ(pass(pressed), GameState::Attempt);
-        const double now = console.program.readClock();
+        const double now = console.clock.read();
         EXPECT_EQ(v.liftDeadline, static_cast<float>(now + 5));
         EXPECT_EQ(v.keyPressed, std::string(1, pressed));
     }

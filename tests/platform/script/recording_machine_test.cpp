@@ -64,6 +64,7 @@ struct RecordedSession {
 void pacedProgram(console::Console& console, std::vector<std::string>& log) {
     auto& keyboard = console.keyboard;
     auto& program = console.program;
+    auto& clock = console.clock;
     int phase = 0;
     while (true) {
         const console::Text key = keyboard.readKey();
@@ -77,25 +78,25 @@ void pacedProgram(console::Console& console, std::vector<std::string>& log) {
         if (key != "j") {
             continue;
         }
-        const double start = program.readClock();
+        const double start = clock.read();
         const double deadline = start + 1;
         for (int step = 0; step < 60; ++step) {
-            const double stepDeadline = program.readClock() + 0.01;
+            const double stepDeadline = clock.read() + 0.01;
             if (++phase >= 2) {
-                if (program.readClock() > stepDeadline) {
+                if (clock.read() > stepDeadline) {
                     log.push_back("too slow");
                     return;
                 }
                 phase = 0;
-                while (program.readClock() < stepDeadline) {
+                while (clock.read() < stepDeadline) {
                     phase = 0;
-                    program.waitForNextTick();
+                    clock.waitForNextTick();
                 }
             }
             const console::Text stepKey = keyboard.readKey();
-            const long tick = std::lround((program.readClock() - start) / platform::kTickSeconds);
+            const long tick = std::lround((clock.read() - start) / platform::kTickSeconds);
             log.push_back("step " + std::to_string(step) + " tick " + std::to_string(tick) +
-                          " key " + stepKey + (program.readClock() > deadline ? " late" : ""));
+                          " key " + stepKey + (clock.read() > deadline ? " late" : ""));
         }
     }
 }
