@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "console/hardware_hints.h"
+#include "platform/host.h"
 #include "platform/messages.h"
 #include "platform/path_text.h"
 #include "platform/quoted_text.h"
@@ -45,7 +46,7 @@ Script readScript(const std::string& name) {
     struct Closer {
         void operator()(std::FILE* file) const { std::fclose(file); }
     };
-    const std::unique_ptr<std::FILE, Closer> file(std::fopen(name.c_str(), "rb"));
+    const std::unique_ptr<std::FILE, Closer> file(platform::host::openForReading(name));
     if (!file) {
         return {{}, std::strerror(errno)};
     }

@@ -48,6 +48,10 @@ std::optional<std::string> makePrivateDirectory(const std::filesystem::path& dir
 std::optional<std::string> copyToNewFile(const std::filesystem::path& from,
                                          const std::filesystem::path& to);
 
+// The file of that UTF-8 name opened for reading bytes, as std::fopen opens it (errno says
+// why not): on Windows, fopen takes the name in the narrow code page, not UTF-8.
+std::FILE* openForReading(const std::string& name);
+
 // The running program's own file, when the system tells it.
 std::optional<std::filesystem::path> programFile();
 

@@ -1,5 +1,5 @@
-// The program itself, started by Windows with a UTF-16 command line: --dir naming a
-// directory with an "ä" in its name.
+// The program itself, started by Windows with a UTF-16 command line: --dir and the key
+// script naming a directory with an "ä" in its name.
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -52,12 +52,13 @@ TEST(WindowsProgram, PlaysOnTheRecordInADirectoryWithAnUmlautInItsName) {
     std::filesystem::create_directory(records);
     std::ofstream(records / L"paino.enk", std::ios::binary) << testing_support::kDefaultRecord;
     // A new record: 110 kg by "Mäki", over Matti's 100 kg.
-    ScratchDirectory::write("lift.keys",
-                            "clock 15:04:05.5\n"
-                            "1 key x\n1.5 key v\n2 type M\xC3\xA4ki\n2.5 key enter\n3 key +\n"
-                            "4 key k\n4.1 type kjkjkjkjkjkjkjkjkjkjkjkjkjkjkjkjkjkjkjkjkjkjkjkjkj"
-                            "kjkjkjkjkj\n8 key space\n9 screenshot final.png\n9.5 end\n");
-    const DWORD code = runProgram(L"--headless lift.keys --dir \"" + records.wstring() + L"\"");
+    std::ofstream(records / L"lift.keys", std::ios::binary)
+        << "clock 15:04:05.5\n"
+           "1 key x\n1.5 key v\n2 type M\xC3\xA4ki\n2.5 key enter\n3 key +\n"
+           "4 key k\n4.1 type kjkjkjkjkjkjkjkjkjkjkjkjkjkjkjkjkjkjkjkjkjkjkjkjkj"
+           "kjkjkjkjkj\n8 key space\n9 screenshot final.png\n9.5 end\n";
+    const DWORD code = runProgram(L"--headless \"" + (records / L"lift.keys").wstring() +
+                                  L"\" --dir \"" + records.wstring() + L"\"");
     EXPECT_EQ(code, 0u) << ScratchDirectory::read("out.txt");
     const std::string record = [&] {
         std::ifstream in(records / L"paino.enk", std::ios::binary);

@@ -168,6 +168,10 @@ std::optional<std::string> copyToNewFile(const fs::path& from, const fs::path& t
     return errnoText("create", to);
 }
 
+std::FILE* openForReading(const std::string& name) {
+    return std::fopen(name.c_str(), "rb");
+}
+
 std::optional<fs::path> programFile() {
     std::error_code error;
     fs::path program = fs::read_symlink("/proc/self/exe", error);

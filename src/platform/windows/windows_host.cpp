@@ -132,6 +132,10 @@ std::optional<std::string> copyToNewFile(const fs::path& from, const fs::path& t
     return "cannot create " + narrow(to.wstring()) + ": " + errorText(error);
 }
 
+std::FILE* openForReading(const std::string& name) {
+    return ::_wfopen(widen(name).c_str(), L"rb");
+}
+
 std::optional<fs::path> programFile() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
