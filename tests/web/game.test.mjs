@@ -4,10 +4,9 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { stat } from 'node:fs/promises';
-import { join } from 'node:path';
 import {
-  bytesOf, canvasColours, dataDir, expectPicture, expectStored, launch, openGame,
-  pictureDifference, readIndexedPng, serve, storeFile, storedWhen,
+  bytesOf, canvasColours, expectPicture, expectStored, launch, openGame,
+  pictureDifference, readGoldens, readIndexedPng, serve, storeFile, storedWhen,
 } from './support.mjs';
 
 const recordPath = '/record/paino.enk';
@@ -17,14 +16,12 @@ const tamperMessage = 'Olet muuttanut ennätyksiä!!! TSOT TSOT!!!';
 
 let server;
 let browser;
-const golden = {};
+let golden;
 
 before(async () => {
   server = await serve();
   browser = await launch();
-  for (const name of ['title', 'play_120', 'attempt_50_lost']) {
-    golden[name] = await readIndexedPng(join(dataDir, `${name}.png`));
-  }
+  golden = await readGoldens(['title', 'play_120', 'attempt_50_lost']);
 });
 
 after(async () => {

@@ -4,19 +4,16 @@
 
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { join } from 'node:path';
-import { dataDir, expectPicture, launch, openGame, readIndexedPng, serve } from './support.mjs';
+import { expectPicture, launch, openGame, readGoldens, serve } from './support.mjs';
 
 let server;
 let browser;
-const golden = {};
+let golden;
 
 before(async () => {
   server = await serve();
   browser = await launch();
-  for (const name of ['title', 'play_50', 'play_120', 'attempt_50_won']) {
-    golden[name] = await readIndexedPng(join(dataDir, `${name}.png`));
-  }
+  golden = await readGoldens(['title', 'play_50', 'play_120', 'attempt_50_won']);
 });
 
 after(async () => {

@@ -3,9 +3,8 @@
 
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { join } from 'node:path';
 import {
-  bytesOf, dataDir, expectPicture, expectStored, launch, openGame, readIndexedPng, serve,
+  bytesOf, expectPicture, expectStored, launch, openGame, readGoldens, serve,
 } from './support.mjs';
 
 const recordPath = '/record/paino.enk';
@@ -13,14 +12,12 @@ const defaultRecord = bytesOf('100,"Matti",15707\r\n');
 
 let server;
 let browser;
-const golden = {};
+let golden;
 
 before(async () => {
   server = await serve();
   browser = await launch();
-  for (const name of ['title', 'play_120']) {
-    golden[name] = await readIndexedPng(join(dataDir, `${name}.png`));
-  }
+  golden = await readGoldens(['title', 'play_120']);
 });
 
 after(async () => {

@@ -160,6 +160,15 @@ export async function readIndexedPng(path) {
 }
 
 // The canvas as colour numbers of the palette (-1 for a colour that is not in it).
+// The golden pictures of tests/data named, as readIndexedPng reads them: { name: picture }.
+export async function readGoldens(names) {
+  const golden = {};
+  for (const name of names) {
+    golden[name] = await readIndexedPng(join(dataDir, `${name}.png`));
+  }
+  return golden;
+}
+
 export async function canvasColours(page) {
   const { width, height, rgba } = await page.evaluate(() => {
     const canvas = document.getElementById('screen');
