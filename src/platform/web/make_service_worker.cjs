@@ -16,6 +16,14 @@ for (const file of files) {
 }
 const version = hash.digest('hex').slice(0, 16);
 const kept = ['./', ...files];
-writeFileSync(output, readFileSync(template, 'utf8')
-  .replace('@VERSION@', version)
-  .replace('@FILES@', JSON.stringify(kept)));
+// Each placeholder in its place, or the template is not the one this tool knows.
+function replaced(text, placeholder, value) {
+  if (!text.includes(placeholder)) {
+    throw new Error(`${template} has no ${placeholder}`);
+  }
+  return text.replace(placeholder, value);
+}
+let worker = readFileSync(template, 'utf8');
+worker = replaced(worker, '@VERSION@', version);
+worker = replaced(worker, "['@FILES@']", JSON.stringify(kept));
+writeFileSync(output, worker);

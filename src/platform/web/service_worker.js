@@ -5,7 +5,8 @@
 'use strict';
 
 var version = '@VERSION@';
-var files = @FILES@;
+// The list of the page's files, put in by make_service_worker.cjs.
+var files = ['@FILES@'];
 var cacheName = 'varstapunto-' + version;
 
 self.addEventListener('install', function (event) {
