@@ -22,7 +22,7 @@ const emscripten = Object.fromEntries(
     'mergeInto',
     'LibraryManager',
     'Asyncify',
-  ].map((name) => [name, 'readonly']),
+  ].map((name) => [name, 'readonly'])
 );
 
 export default [

@@ -5,12 +5,22 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { stat } from 'node:fs/promises';
 import {
-  bytesOf, canvasColours, expectPicture, expectStored, launch, openGame,
-  pictureDifference, readGoldens, readIndexedPng, serve, storeFile, storedWhen,
+  bytesOf,
+  canvasColours,
+  expectPicture,
+  expectStored,
+  launch,
+  openGame,
+  pictureDifference,
+  readGoldens,
+  readIndexedPng,
+  serve,
+  storeFile,
+  storedWhen,
 } from './support.mjs';
 
 const recordPath = '/record/paino.enk';
-const keptReplayPath = '/record/record-lift.keys';  // beside a new record
+const keptReplayPath = '/record/record-lift.keys'; // beside a new record
 const defaultRecord = bytesOf('100,"Matti",15707\r\n');
 const tamperMessage = 'Olet muuttanut ennätyksiä!!! TSOT TSOT!!!';
 
@@ -82,18 +92,22 @@ async function liftWithPushes(page, pushes) {
 }
 
 describe('the game in the browser', () => {
-  test('the title is the headless title colour for colour; q ends, play again restarts',
-       async (t) => {
+  test('the title is the headless title colour for colour; q ends, play again restarts', async (t) => {
     const page = await firstVisit(t);
     await expectPicture(page, golden.title);
     assert.equal(await terminal(page), ' 15707 \n');
     assert.equal(await page.isVisible('#touch'), false, 'no touch buttons without a touch screen');
-    assert.deepEqual(await expectStored(page, { [recordPath]: defaultRecord }),
-                     { [recordPath]: defaultRecord }, 'the default record seeded on first visit');
+    assert.deepEqual(
+      await expectStored(page, { [recordPath]: defaultRecord }),
+      { [recordPath]: defaultRecord },
+      'the default record seeded on first visit'
+    );
 
     // The screenshot as the player saw it: 4:3, each pixel of the title a block of 5 x 6.
-    const [download] = await Promise.all([page.waitForEvent('download'),
-                                          page.click('#screenshot')]);
+    const [download] = await Promise.all([
+      page.waitForEvent('download'),
+      page.click('#screenshot'),
+    ]);
     assert.match(download.suggestedFilename(), /^varstapunto-\d{8}-\d{6}\.png$/);
     const shot = await readIndexedPng(await download.path());
     assert.deepEqual([shot.width, shot.height], [1600, 1200]);
@@ -108,8 +122,7 @@ describe('the game in the browser', () => {
     await expectPicture(page, golden.title);
   });
 
-  test('keys typed reach the play screen; the game\'s keys never scroll or move the focus',
-       async (t) => {
+  test("keys typed reach the play screen; the game's keys never scroll or move the focus", async (t) => {
     const page = await firstVisit(t);
     await toPlayScreenAt120(page);
     // What the page did with each press, seen after its own listener.
@@ -119,21 +132,41 @@ describe('the game in the browser', () => {
         window.pressed.push([event.key, event.defaultPrevented]);
       });
     });
-    const keys = ['Space', 'ArrowDown', 'ArrowUp', 'ArrowLeft', 'ArrowRight', 'PageDown',
-                  'PageUp', 'Home', 'End', 'Tab', 'Shift+Tab', 'Backspace', '-', '+'];
+    const keys = [
+      'Space',
+      'ArrowDown',
+      'ArrowUp',
+      'ArrowLeft',
+      'ArrowRight',
+      'PageDown',
+      'PageUp',
+      'Home',
+      'End',
+      'Tab',
+      'Shift+Tab',
+      'Backspace',
+      '-',
+      '+',
+    ];
     for (const key of keys) {
       await page.keyboard.press(key);
     }
     const pressed = await page.evaluate(() => window.pressed.filter(([key]) => key !== 'Shift'));
     assert.equal(pressed.length, keys.length, JSON.stringify(pressed));
-    assert.deepEqual(pressed.filter(([, prevented]) => !prevented), [], 'left to the page');
-    assert.equal(await page.evaluate(() => document.activeElement === document.body), true,
-                 'the focus stays on the page');
+    assert.deepEqual(
+      pressed.filter(([, prevented]) => !prevented),
+      [],
+      'left to the page'
+    );
+    assert.equal(
+      await page.evaluate(() => document.activeElement === document.body),
+      true,
+      'the focus stays on the page'
+    );
     await expectPicture(page, golden.play_120);
   });
 
-  test('a lift won with real key events saves the record, and a reload shows it',
-       async (t) => {
+  test('a lift won with real key events saves the record, and a reload shows it', async (t) => {
     const page = await firstVisit(t);
     await toPlayScreenAt120(page);
     await expectStored(page, { [recordPath]: defaultRecord });
@@ -150,14 +183,23 @@ describe('the game in the browser', () => {
     });
     await liftWithPushes(page, 60);
     const saved = bytesOf('120,"Matti",18849\r\n');
-    const stored = await storedWhen(page, (files) =>
-      JSON.stringify(files[recordPath]) === JSON.stringify(saved) && files[keptReplayPath]);
+    const stored = await storedWhen(
+      page,
+      (files) =>
+        JSON.stringify(files[recordPath]) === JSON.stringify(saved) && files[keptReplayPath]
+    );
     assert.deepEqual(stored[recordPath], saved);
-    assert.deepEqual(Object.keys(stored).sort(), [recordPath, keptReplayPath],
-                     'the new record and its replay in storage, no temporary file');
+    assert.deepEqual(
+      Object.keys(stored).sort(),
+      [recordPath, keptReplayPath],
+      'the new record and its replay in storage, no temporary file'
+    );
     const put = await page.evaluate(() => window.filesPut);
-    assert.deepEqual(put.map(([path]) => path), [recordPath, keptReplayPath],
-                     'each written once, after it took the old one\'s place');
+    assert.deepEqual(
+      put.map(([path]) => path),
+      [recordPath, keptReplayPath],
+      "each written once, after it took the old one's place"
+    );
     assert.deepEqual(put[0][1], saved);
 
     await page.keyboard.press(' ');
@@ -169,18 +211,20 @@ describe('the game in the browser', () => {
     await page.waitForFunction(() => Number(document.getElementById('screen').dataset.frames) > 0);
     await expectPicture(page, golden.title);
     assert.equal(await terminal(page), ' 18849 \n');
-    await page.keyboard.press('x');  // the play screen starts at the record's weight
+    await page.keyboard.press('x'); // the play screen starts at the record's weight
     await expectPicture(page, withRecord);
   });
 
-  test('a name typed with ä (and ö from an input method) is saved in code page 437',
-       async (t) => {
+  test('a name typed with ä (and ö from an input method) is saved in code page 437', async (t) => {
     const page = await firstVisit(t);
     const devtools = await page.context().newCDPSession(page);
     const typeThroughDevtools = async (character, code) => {
       for (const type of ['keyDown', 'keyUp']) {
         await devtools.send('Input.dispatchKeyEvent', {
-          type, key: character, code, text: type === 'keyDown' ? character : undefined,
+          type,
+          key: character,
+          code,
+          text: type === 'keyDown' ? character : undefined,
           unmodifiedText: type === 'keyDown' ? character : undefined,
         });
       }
@@ -196,28 +240,36 @@ describe('the game in the browser', () => {
     await page.keyboard.press('+');
     await page.keyboard.press('+');
     await liftWithPushes(page, 60);
-    const files = await storedWhen(page, (stored) =>
-      stored[recordPath] && stored[recordPath].length !== defaultRecord.length);
+    const files = await storedWhen(
+      page,
+      (stored) => stored[recordPath] && stored[recordPath].length !== defaultRecord.length
+    );
     const text = Buffer.from(files[recordPath] || []).toString('latin1');
     assert.match(text, /^120,"M\x84k\x94",\d+\r\n$/, 'ä as 0x84, ö as 0x94');
-    assert.deepEqual(Object.keys(files).filter((path) => path !== keptReplayPath), [recordPath]);
+    assert.deepEqual(
+      Object.keys(files).filter((path) => path !== keptReplayPath),
+      [recordPath]
+    );
   });
 
   test('on a touch screen the buttons under the canvas play', async (t) => {
-    const context = await browser.newContext({ hasTouch: true, isMobile: true,
-                                               viewport: { width: 400, height: 700 } });
+    const context = await browser.newContext({
+      hasTouch: true,
+      isMobile: true,
+      viewport: { width: 400, height: 700 },
+    });
     t.after(() => context.close());
     const page = await openGame(context, server.url);
     await expectPicture(page, golden.title);
-    for (const key of ['+', '+', '+']) {  // the first only leaves the title
+    for (const key of ['+', '+', '+']) {
+      // the first only leaves the title
       await page.tap(`#touch button[data-key="${key}"]`);
     }
     await expectPicture(page, golden.play_120);
     assert.deepEqual(page.errors, []);
   });
 
-  test('waiting for a key on a still screen, the page sets no timer and draws nothing',
-       async (t) => {
+  test('waiting for a key on a still screen, the page sets no timer and draws nothing', async (t) => {
     const context = await browser.newContext();
     t.after(() => context.close());
     await context.addInitScript(() => {
@@ -232,15 +284,19 @@ describe('the game in the browser', () => {
     });
     const page = await openGame(context, server.url);
     await expectPicture(page, golden.title);
-    for (const key of [null, 'x', 'v']) {  // the title, the play screen, the name entry
+    for (const key of [null, 'x', 'v']) {
+      // the title, the play screen, the name entry
       if (key) {
         await page.keyboard.press(key);
       }
       await page.waitForTimeout(300);
       const before = await page.evaluate(() => window.wakeUps);
       await page.waitForTimeout(1500);
-      assert.equal(await page.evaluate(() => window.wakeUps), before,
-                   `timers or frames while waiting after ${key}`);
+      assert.equal(
+        await page.evaluate(() => window.wakeUps),
+        before,
+        `timers or frames while waiting after ${key}`
+      );
     }
     assert.deepEqual(page.errors, []);
   });
@@ -248,12 +304,16 @@ describe('the game in the browser', () => {
   test('a lift stands still while the page is hidden and goes on when it is shown', async (t) => {
     const page = await firstVisit(t);
     const devtools = await page.context().newCDPSession(page);
-    const setHidden = (hidden) => page.evaluate((hidden) => {
-      for (const [name, value] of [['hidden', hidden], ['visibilityState', hidden ? 'hidden' : 'visible']]) {
-        Object.defineProperty(document, name, { configurable: true, get: () => value });
-      }
-      document.dispatchEvent(new Event('visibilitychange'));
-    }, hidden);
+    const setHidden = (hidden) =>
+      page.evaluate((hidden) => {
+        for (const [name, value] of [
+          ['hidden', hidden],
+          ['visibilityState', hidden ? 'hidden' : 'visible'],
+        ]) {
+          Object.defineProperty(document, name, { configurable: true, get: () => value });
+        }
+        document.dispatchEvent(new Event('visibilitychange'));
+      }, hidden);
     await page.keyboard.press('x');
     for (let i = 0; i < 5; ++i) {
       await page.keyboard.press('-');
@@ -265,7 +325,7 @@ describe('the game in the browser', () => {
     // Timers stopped altogether (the hardest throttling a hidden tab can get), longer than the
     // five seconds after which the bar would sink faster.
     await devtools.send('Page.setWebLifecycleState', { state: 'frozen' });
-    await new Promise((resolve) => setTimeout(resolve, 5000));  // past the lift's deadline
+    await new Promise((resolve) => setTimeout(resolve, 5000)); // past the lift's deadline
     await devtools.send('Page.setWebLifecycleState', { state: 'active' });
     await setHidden(false);
     // About 60 steps are left, 1.7 s or more; a clock that had run on past the deadline sinks
@@ -276,12 +336,13 @@ describe('the game in the browser', () => {
     await expectPicture(page, golden.attempt_50_lost, 5000);
   });
 
-  test('without the browser\'s storage the game plays and the page says the record is not kept',
-       async (t) => {
+  test("without the browser's storage the game plays and the page says the record is not kept", async (t) => {
     const context = await browser.newContext();
     t.after(() => context.close());
     await context.addInitScript(() => {
-      IDBFactory.prototype.open = () => { throw new DOMException('refused', 'SecurityError'); };
+      IDBFactory.prototype.open = () => {
+        throw new DOMException('refused', 'SecurityError');
+      };
     });
     const page = await openGame(context, server.url);
     await expectPicture(page, golden.title);
@@ -290,18 +351,20 @@ describe('the game in the browser', () => {
     await toPlayScreenAt120(page);
     await liftWithPushes(page, 60);
     await page.waitForFunction(() =>
-      /could not be saved/.test(document.getElementById('message').textContent));
+      /could not be saved/.test(document.getElementById('message').textContent)
+    );
     assert.deepEqual(page.errors, []);
   });
 
-  test('a record edited in storage ends in the tamper stop with its message on the page',
-       async (t) => {
+  test('a record edited in storage ends in the tamper stop with its message on the page', async (t) => {
     const page = await firstVisit(t);
     await expectStored(page, { [recordPath]: defaultRecord });
     await storeFile(page, recordPath, bytesOf('2000,"Matti",15707\r\n'));
     await page.reload();
-    await page.waitForFunction((message) =>
-      document.getElementById('terminal').value.includes(message), tamperMessage);
+    await page.waitForFunction(
+      (message) => document.getElementById('terminal').value.includes(message),
+      tamperMessage
+    );
     await page.keyboard.press('x');
     await page.waitForSelector('#again:not([hidden])');
     assert.match(await page.$eval('#ended', (e) => e.textContent), /status 1/);

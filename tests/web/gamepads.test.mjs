@@ -29,8 +29,15 @@ const button = { a: 0, b: 1, x: 2, y: 3, back: 8, start: 9, up: 12, down: 13 };
 // lets it go until it has looked again.
 function standInController() {
   const buttons = Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 }));
-  const controller = { index: 0, id: 'stand-in', connected: true, mapping: 'standard',
-                       timestamp: 0, axes: [0, 0, 0, 0], buttons };
+  const controller = {
+    index: 0,
+    id: 'stand-in',
+    connected: true,
+    mapping: 'standard',
+    timestamp: 0,
+    axes: [0, 0, 0, 0],
+    buttons,
+  };
   let looks = 0;
   let seen = [];
   window.frames = 0;
@@ -54,7 +61,10 @@ function standInController() {
   window.pad = {
     looks: () => looks,
     connect: () => fire('gamepadconnected'),
-    disconnect: () => { controller.connected = false; fire('gamepaddisconnected'); },
+    disconnect: () => {
+      controller.connected = false;
+      fire('gamepaddisconnected');
+    },
     async set(n, value) {
       buttons[n] = { pressed: value > 0.5, touched: value > 0, value };
       await looked();
@@ -67,63 +77,84 @@ function standInController() {
   };
 }
 
-const tap = (page, n, times = 1) => page.evaluate(async ({ n, times }) => {
-  for (let i = 0; i < times; ++i) {
-    await window.pad.tap(n);
-  }
-}, { n, times });
+const tap = (page, n, times = 1) =>
+  page.evaluate(
+    async ({ n, times }) => {
+      for (let i = 0; i < times; ++i) {
+        await window.pad.tap(n);
+      }
+    },
+    { n, times }
+  );
 
 describe('a game controller on the page', () => {
-  test('A and B win a lift, the D-pad sets the weight, Start goes on and ends a name; gone, ' +
-       'no more looks',
-       async (t) => {
-    const context = await browser.newContext();
-    t.after(() => context.close());
-    await context.addInitScript(standInController);
-    const page = await openGame(context, server.url);
-    t.after(() => assert.deepEqual(page.errors, [], 'errors on the page'));
-    await expectPicture(page, golden.title);
-    assert.equal(await page.evaluate(() => window.pad.looks()), 0, 'no looks before a controller');
+  test(
+    'A and B win a lift, the D-pad sets the weight, Start goes on and ends a name; gone, ' +
+      'no more looks',
+    async (t) => {
+      const context = await browser.newContext();
+      t.after(() => context.close());
+      await context.addInitScript(standInController);
+      const page = await openGame(context, server.url);
+      t.after(() => assert.deepEqual(page.errors, [], 'errors on the page'));
+      await expectPicture(page, golden.title);
+      assert.equal(
+        await page.evaluate(() => window.pad.looks()),
+        0,
+        'no looks before a controller'
+      );
 
-    const subtitle = () => page.$eval('#subtitle', (element) => element.textContent);
-    assert.doesNotMatch(await subtitle(), /Controller/, 'no controller in the subtitle before one');
-    await page.evaluate(() => window.pad.connect());
-    await tap(page, button.a);
-    // From its first press on, the subtitle names the controller's buttons too.
-    await page.waitForFunction(() =>
-      /\nController: D-pad up and down set the weight/.test(
-        document.getElementById('subtitle').textContent));
-    await tap(page, button.up, 2);  // the default record's 100 kg, then 120
-    await expectPicture(page, golden.play_120);
-    await tap(page, button.down, 7);
-    await expectPicture(page, golden.play_50);
-    // B starts the lift; the first press that counts is B, then A, B, ... in turn.
-    await page.evaluate(async ({ a, b }) => {
-      await window.pad.tap(b);
-      const won = () => /^You made it/.test(document.getElementById('subtitle').textContent);
-      for (let i = 0; i < 200 && !won(); ++i) {
-        await window.pad.tap(i % 2 === 0 ? b : a);
-      }
-    }, button);
-    await expectPicture(page, golden.attempt_50_won, 5000, { x: 0, y: 0, width: 120, height: 8 });
-    await tap(page, button.start);
-    await expectPicture(page, golden.play_50);
-    // Y asks for a name, typed on the keyboard; Start ends it as Enter does.
-    await tap(page, button.y);
-    await page.waitForFunction(() =>
-      /^Type a new name/.test(document.getElementById('subtitle').textContent));
-    await page.keyboard.type('Pad');
-    await tap(page, button.start);
-    await page.waitForFunction(() =>
-      /^Weight 50 kg/.test(document.getElementById('subtitle').textContent));
-    await tap(page, button.back);
-    await expectPicture(page, golden.title);
+      const subtitle = () => page.$eval('#subtitle', (element) => element.textContent);
+      assert.doesNotMatch(
+        await subtitle(),
+        /Controller/,
+        'no controller in the subtitle before one'
+      );
+      await page.evaluate(() => window.pad.connect());
+      await tap(page, button.a);
+      // From its first press on, the subtitle names the controller's buttons too.
+      await page.waitForFunction(() =>
+        /\nController: D-pad up and down set the weight/.test(
+          document.getElementById('subtitle').textContent
+        )
+      );
+      await tap(page, button.up, 2); // the default record's 100 kg, then 120
+      await expectPicture(page, golden.play_120);
+      await tap(page, button.down, 7);
+      await expectPicture(page, golden.play_50);
+      // B starts the lift; the first press that counts is B, then A, B, ... in turn.
+      await page.evaluate(async ({ a, b }) => {
+        await window.pad.tap(b);
+        const won = () => /^You made it/.test(document.getElementById('subtitle').textContent);
+        for (let i = 0; i < 200 && !won(); ++i) {
+          await window.pad.tap(i % 2 === 0 ? b : a);
+        }
+      }, button);
+      await expectPicture(page, golden.attempt_50_won, 5000, { x: 0, y: 0, width: 120, height: 8 });
+      await tap(page, button.start);
+      await expectPicture(page, golden.play_50);
+      // Y asks for a name, typed on the keyboard; Start ends it as Enter does.
+      await tap(page, button.y);
+      await page.waitForFunction(() =>
+        /^Type a new name/.test(document.getElementById('subtitle').textContent)
+      );
+      await page.keyboard.type('Pad');
+      await tap(page, button.start);
+      await page.waitForFunction(() =>
+        /^Weight 50 kg/.test(document.getElementById('subtitle').textContent)
+      );
+      await tap(page, button.back);
+      await expectPicture(page, golden.title);
 
-    await page.evaluate(() => window.pad.disconnect());
-    await page.waitForTimeout(100);
-    const before = await page.evaluate(() => [window.pad.looks(), window.frames]);
-    await page.waitForTimeout(1000);
-    assert.deepEqual(await page.evaluate(() => [window.pad.looks(), window.frames]), before,
-                     'looks at the controllers or frames once it is gone');
-  });
+      await page.evaluate(() => window.pad.disconnect());
+      await page.waitForTimeout(100);
+      const before = await page.evaluate(() => [window.pad.looks(), window.frames]);
+      await page.waitForTimeout(1000);
+      assert.deepEqual(
+        await page.evaluate(() => [window.pad.looks(), window.frames]),
+        before,
+        'looks at the controllers or frames once it is gone'
+      );
+    }
+  );
 });

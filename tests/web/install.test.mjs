@@ -8,7 +8,15 @@ import { cp, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
-  dataDir, expectPicture, launch, launchPersistent, openGame, readIndexedPng, root, serve, webDir,
+  dataDir,
+  expectPicture,
+  launch,
+  launchPersistent,
+  openGame,
+  readIndexedPng,
+  root,
+  serve,
+  webDir,
 } from './support.mjs';
 
 let browser;
@@ -47,8 +55,7 @@ function underServiceWorker(page) {
 }
 
 describe('the page as an installed app', () => {
-  test('a manifest Chromium can install from, with the icons of the desktop\'s drawing',
-       async (t) => {
+  test("a manifest Chromium can install from, with the icons of the desktop's drawing", async (t) => {
     const server = await serve();
     t.after(() => server.close());
     // A profile of its own on disk: Chromium installs from no incognito profile.
@@ -70,7 +77,10 @@ describe('the page as an installed app', () => {
       assert.equal(entry?.type, 'image/png', `an icon of ${size}`);
       const icon = await readIndexedPng(join(webDir, entry.src));
       assert.deepEqual([icon.width, icon.height], [size, size]);
-      assert.ok(icon.pixels.some((colour) => colour !== 0), 'the figure drawn');
+      assert.ok(
+        icon.pixels.some((colour) => colour !== 0),
+        'the figure drawn'
+      );
     }
     const tabIcon = await page.$eval('link[rel="icon"]', (link) => [link.type, link.href]);
     assert.equal(tabIcon[0], 'image/png');
@@ -78,51 +88,74 @@ describe('the page as an installed app', () => {
     assert.deepEqual(page.errors, []);
   });
 
-  test('after one visit the page plays with no network; a new build replaces the kept files ' +
-       'whole', async (t) => {
-    const { directory, server } = await pageCopy(t);
-    const context = await browser.newContext();
-    t.after(() => context.close());
-    const page = await openGame(context, server.url);
-    await expectPicture(page, title);
-    const [firstCache] = await underServiceWorker(page);
+  test(
+    'after one visit the page plays with no network; a new build replaces the kept files ' +
+      'whole',
+    async (t) => {
+      const { directory, server } = await pageCopy(t);
+      const context = await browser.newContext();
+      t.after(() => context.close());
+      const page = await openGame(context, server.url);
+      await expectPicture(page, title);
+      const [firstCache] = await underServiceWorker(page);
 
-    // A new build: another page, and the service worker that the build writes for it.
-    const marker = '<meta name="build" content="another">';
-    await writeFile(join(directory, 'index.html'),
-                    (await readFile(join(directory, 'index.html'), 'utf8'))
-                      .replace('</head>', `${marker}</head>`));
-    const files = ['index.html', 'index.js', 'index.wasm', 'manifest.webmanifest',
-                   'icon-192.png', 'icon-512.png'];
-    execFileSync('node', [join(root, 'src/platform/web/make_service_worker.cjs'),
-                          join(root, 'src/platform/web/service_worker.js'),
-                          join(directory, 'sw.js'), directory, ...files]);
-    await page.reload();
-    const keptNow = (old) => page.evaluate(async (old) => {
-      const names = await caches.keys();
-      if (names.length !== 1 || names[0] === old) {
-        return null;
+      // A new build: another page, and the service worker that the build writes for it.
+      const marker = '<meta name="build" content="another">';
+      await writeFile(
+        join(directory, 'index.html'),
+        (await readFile(join(directory, 'index.html'), 'utf8')).replace(
+          '</head>',
+          `${marker}</head>`
+        )
+      );
+      const files = [
+        'index.html',
+        'index.js',
+        'index.wasm',
+        'manifest.webmanifest',
+        'icon-192.png',
+        'icon-512.png',
+      ];
+      execFileSync('node', [
+        join(root, 'src/platform/web/make_service_worker.cjs'),
+        join(root, 'src/platform/web/service_worker.js'),
+        join(directory, 'sw.js'),
+        directory,
+        ...files,
+      ]);
+      await page.reload();
+      const keptNow = (old) =>
+        page.evaluate(async (old) => {
+          const names = await caches.keys();
+          if (names.length !== 1 || names[0] === old) {
+            return null;
+          }
+          const cache = await caches.open(names[0]);
+          const requests = await cache.keys();
+          return { count: requests.length, page: await (await cache.match('index.html')).text() };
+        }, old);
+      let kept = null;
+      for (const deadline = Date.now() + 10000; !kept && Date.now() < deadline;) {
+        await page.waitForTimeout(100);
+        kept = await keptNow(firstCache);
       }
-      const cache = await caches.open(names[0]);
-      const requests = await cache.keys();
-      return { count: requests.length, page: await (await cache.match('index.html')).text() };
-    }, old);
-    let kept = null;
-    for (const deadline = Date.now() + 10000; !kept && Date.now() < deadline;) {
-      await page.waitForTimeout(100);
-      kept = await keptNow(firstCache);
-    }
-    assert.ok(kept, 'only the new build\'s cache');
-    assert.equal(kept.count, files.length + 1, 'every file, and the page\'s own address');
-    assert.ok(kept.page.includes(marker), 'the new build\'s page kept');
+      assert.ok(kept, "only the new build's cache");
+      assert.equal(kept.count, files.length + 1, "every file, and the page's own address");
+      assert.ok(kept.page.includes(marker), "the new build's page kept");
 
-    await server.close();
-    await page.reload();
-    await page.waitForFunction(() => Number(document.getElementById('screen').dataset.frames) > 0);
-    await expectPicture(page, title);
-    assert.equal(await page.$$eval('meta[name="build"]', (metas) => metas.length), 1,
-                 'the new build plays offline');
-    await page.keyboard.press('x');
-    assert.deepEqual(page.errors, []);
-  });
+      await server.close();
+      await page.reload();
+      await page.waitForFunction(
+        () => Number(document.getElementById('screen').dataset.frames) > 0
+      );
+      await expectPicture(page, title);
+      assert.equal(
+        await page.$$eval('meta[name="build"]', (metas) => metas.length),
+        1,
+        'the new build plays offline'
+      );
+      await page.keyboard.press('x');
+      assert.deepEqual(page.errors, []);
+    }
+  );
 });

@@ -12,7 +12,15 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { deflateRawSync, inflateRawSync } from 'node:zlib';
 import {
-  bytesOf, dataDir, expectPicture, launch, openGame, readIndexedPng, root, serve, storedFiles,
+  bytesOf,
+  dataDir,
+  expectPicture,
+  launch,
+  openGame,
+  readIndexedPng,
+  root,
+  serve,
+  storedFiles,
   storedWhen,
 } from './support.mjs';
 
@@ -72,21 +80,23 @@ function nativeProgram() {
 }
 
 describe('replays on the page', () => {
-  test('a #watch= link plays the session on its own record to its final picture; play goes ' +
-       'back to the player\'s game', async (t) => {
-    const page = await playedOnce(t);
-    const stored = await storedFiles(page);
-    const script = await readFile(join(sessions, 'new-record.keys'), 'utf8');
-    await page.goto(`${server.url}#watch=${linkData(script)}`);
-    await watchesToTheEnd(page, 'new-record', stored);
-    await page.click('#play');
-    await page.waitForSelector('#save-replay');
-    await expectPicture(page, title);
-    assert.equal(await page.$eval('#terminal', (area) => area.value), ' 15707 \n');
-  });
+  test(
+    'a #watch= link plays the session on its own record to its final picture; play goes ' +
+      "back to the player's game",
+    async (t) => {
+      const page = await playedOnce(t);
+      const stored = await storedFiles(page);
+      const script = await readFile(join(sessions, 'new-record.keys'), 'utf8');
+      await page.goto(`${server.url}#watch=${linkData(script)}`);
+      await watchesToTheEnd(page, 'new-record', stored);
+      await page.click('#play');
+      await page.waitForSelector('#save-replay');
+      await expectPicture(page, title);
+      assert.equal(await page.$eval('#terminal', (area) => area.value), ' 15707 \n');
+    }
+  );
 
-  test('a malformed link says the parser\'s words, and the player\'s own game starts',
-       async (t) => {
+  test("a malformed link says the parser's words, and the player's own game starts", async (t) => {
     const page = await playedOnce(t);
     await page.goto(`${server.url}#watch=${linkData('clock 12:00:00\n2 key j\n1 key k\n')}`);
     await page.waitForFunction(() => !document.getElementById('message').hidden);
@@ -101,91 +111,111 @@ describe('replays on the page', () => {
     await expectPicture(page, title);
   });
 
-  test('a chosen .keys file is watched on a copy of the stored record; a malformed one, ' +
-       'chosen or dropped, is refused and the game goes on', async (t) => {
-    const page = await playedOnce(t);
-    const stored = await storedFiles(page);
-    // The player's game, on the play screen at 120 kg.
-    const playing = await readIndexedPng(join(dataDir, 'play_120.png'));
-    await page.keyboard.press('x');
-    await page.keyboard.press('+');
-    await page.keyboard.press('+');
-    await expectPicture(page, playing);
-    await page.setInputFiles('#watch-file', {
-      name: 'broken.keys', mimeType: 'text/plain', buffer: Buffer.from('1 jump\n'),
-    });
-    await page.waitForFunction(() => !document.getElementById('message').hidden);
-    assert.match(await message(page), /line 1: unknown action 'jump'/);
-    assert.equal(await page.$('#replay-note'), null, 'still the player\'s game');
-    await expectPicture(page, playing);
+  test(
+    'a chosen .keys file is watched on a copy of the stored record; a malformed one, ' +
+      'chosen or dropped, is refused and the game goes on',
+    async (t) => {
+      const page = await playedOnce(t);
+      const stored = await storedFiles(page);
+      // The player's game, on the play screen at 120 kg.
+      const playing = await readIndexedPng(join(dataDir, 'play_120.png'));
+      await page.keyboard.press('x');
+      await page.keyboard.press('+');
+      await page.keyboard.press('+');
+      await expectPicture(page, playing);
+      await page.setInputFiles('#watch-file', {
+        name: 'broken.keys',
+        mimeType: 'text/plain',
+        buffer: Buffer.from('1 jump\n'),
+      });
+      await page.waitForFunction(() => !document.getElementById('message').hidden);
+      assert.match(await message(page), /line 1: unknown action 'jump'/);
+      assert.equal(await page.$('#replay-note'), null, "still the player's game");
+      await expectPicture(page, playing);
 
-    // A malformed .keys file dropped on the page is refused the same way.
-    const dropped = await page.evaluateHandle(() => {
-      const transfer = new DataTransfer();
-      transfer.items.add(new File(['2 key j\n1 key k\n'], 'dropped.keys', { type: 'text/plain' }));
-      return transfer;
-    });
-    await page.dispatchEvent('body', 'drop', { dataTransfer: dropped });
-    await page.waitForFunction(() => /line 2/.test(document.getElementById('message').textContent));
-    assert.match(await message(page), /line 2: time '1' goes back/);
-    assert.equal(await page.$('#replay-note'), null, 'still the player\'s game');
-    await expectPicture(page, playing);
+      // A malformed .keys file dropped on the page is refused the same way.
+      const dropped = await page.evaluateHandle(() => {
+        const transfer = new DataTransfer();
+        transfer.items.add(
+          new File(['2 key j\n1 key k\n'], 'dropped.keys', { type: 'text/plain' })
+        );
+        return transfer;
+      });
+      await page.dispatchEvent('body', 'drop', { dataTransfer: dropped });
+      await page.waitForFunction(() =>
+        /line 2/.test(document.getElementById('message').textContent)
+      );
+      assert.match(await message(page), /line 2: time '1' goes back/);
+      assert.equal(await page.$('#replay-note'), null, "still the player's game");
+      await expectPicture(page, playing);
 
-    await page.setInputFiles('#watch-file', join(sessions, 'lost-lift.keys'));
-    await watchesToTheEnd(page, 'lost-lift', stored);
-  });
-
-  test('a new record keeps its replay; save-replay downloads the session, which replays ' +
-       'headless to the page\'s record; share gives its link', async (t) => {
-    const page = await playedOnce(t);
-    await page.keyboard.press('x');
-    await page.keyboard.press('+');
-    await page.keyboard.press('+');
-    await page.keyboard.press('k');
-    for (let i = 0; i < 60; ++i) {
-      await page.keyboard.press(i % 2 === 0 ? 'j' : 'k');
-      await page.waitForTimeout(25);
+      await page.setInputFiles('#watch-file', join(sessions, 'lost-lift.keys'));
+      await watchesToTheEnd(page, 'lost-lift', stored);
     }
-    const saved = bytesOf('120,"Matti",18849\r\n');
-    const stored = await storedWhen(page, (files) =>
-      JSON.stringify(files[recordPath]) === JSON.stringify(saved) && files[keptReplayPath]);
-    assert.deepEqual(stored[recordPath], saved);
-    const kept = Buffer.from(stored[keptReplayPath]).toString('utf8');
-    assert.match(kept, /\nrecord 100,"Matti",15707\n/);
-    await page.waitForSelector('#watch-record:not([hidden])');
-    await page.keyboard.press(' ');
+  );
 
-    const [download] = await Promise.all([page.waitForEvent('download'),
-                                          page.click('#save-replay')]);
-    assert.match(download.suggestedFilename(), /^varstapunto-\d{8}-\d{6}\.keys$/);
-    const script = await readFile(await download.path(), 'utf8');
-    assert.match(script, /^# .*\nclock \d\d:\d\d:\d\d(\.\d+)?\nrecord 100,"Matti",15707\n/);
+  test(
+    'a new record keeps its replay; save-replay downloads the session, which replays ' +
+      "headless to the page's record; share gives its link",
+    async (t) => {
+      const page = await playedOnce(t);
+      await page.keyboard.press('x');
+      await page.keyboard.press('+');
+      await page.keyboard.press('+');
+      await page.keyboard.press('k');
+      for (let i = 0; i < 60; ++i) {
+        await page.keyboard.press(i % 2 === 0 ? 'j' : 'k');
+        await page.waitForTimeout(25);
+      }
+      const saved = bytesOf('120,"Matti",18849\r\n');
+      const stored = await storedWhen(
+        page,
+        (files) =>
+          JSON.stringify(files[recordPath]) === JSON.stringify(saved) && files[keptReplayPath]
+      );
+      assert.deepEqual(stored[recordPath], saved);
+      const kept = Buffer.from(stored[keptReplayPath]).toString('utf8');
+      assert.match(kept, /\nrecord 100,"Matti",15707\n/);
+      await page.waitForSelector('#watch-record:not([hidden])');
+      await page.keyboard.press(' ');
 
-    await page.click('#share');
-    await page.waitForSelector('#share-link:not([hidden])');
-    const link = await page.$eval('#share-link', (input) => input.value);
-    assert.ok(link.startsWith(`${server.url}#watch=`), link);
-    assert.equal(scriptOf(link.substring(link.indexOf('#watch=') + 7)).split('\n')[1],
-                 script.split('\n')[1], 'the same session');
+      const [download] = await Promise.all([
+        page.waitForEvent('download'),
+        page.click('#save-replay'),
+      ]);
+      assert.match(download.suggestedFilename(), /^varstapunto-\d{8}-\d{6}\.keys$/);
+      const script = await readFile(await download.path(), 'utf8');
+      assert.match(script, /^# .*\nclock \d\d:\d\d:\d\d(\.\d+)?\nrecord 100,"Matti",15707\n/);
 
-    const program = nativeProgram();
-    if (!program) {
-      t.diagnostic('no native build: the headless replay is left out');
-      return;
+      await page.click('#share');
+      await page.waitForSelector('#share-link:not([hidden])');
+      const link = await page.$eval('#share-link', (input) => input.value);
+      assert.ok(link.startsWith(`${server.url}#watch=`), link);
+      assert.equal(
+        scriptOf(link.substring(link.indexOf('#watch=') + 7)).split('\n')[1],
+        script.split('\n')[1],
+        'the same session'
+      );
+
+      const program = nativeProgram();
+      if (!program) {
+        t.diagnostic('no native build: the headless replay is left out');
+        return;
+      }
+      // Replayed from the record it started from, kept as a file: the page's own record.
+      const directory = await mkdtemp(join(tmpdir(), 'varstapunto-replay-'));
+      t.after(() => rm(directory, { recursive: true, force: true }));
+      const record = /\nrecord (.*)\n/.exec(script)[1];
+      await writeFile(join(directory, 'paino.enk'), Buffer.from(`${record}\r\n`, 'latin1'));
+      await writeFile(join(directory, 'session.keys'), script.replace(/\nrecord .*\n/, '\n'));
+      execFileSync(program, ['--headless', 'session.keys'], { cwd: directory, stdio: 'ignore' });
+      assert.deepEqual(Array.from(await readFile(join(directory, 'paino.enk'))), saved);
+
+      // The record's own lift, watched from its button, ends on the lift's result.
+      await page.click('#watch-record');
+      await page.waitForSelector('#replay-note');
+      await page.waitForSelector('#again:not([hidden])', { timeout: 30000 });
+      assert.deepEqual(await storedFiles(page), stored);
     }
-    // Replayed from the record it started from, kept as a file: the page's own record.
-    const directory = await mkdtemp(join(tmpdir(), 'varstapunto-replay-'));
-    t.after(() => rm(directory, { recursive: true, force: true }));
-    const record = /\nrecord (.*)\n/.exec(script)[1];
-    await writeFile(join(directory, 'paino.enk'), Buffer.from(`${record}\r\n`, 'latin1'));
-    await writeFile(join(directory, 'session.keys'), script.replace(/\nrecord .*\n/, '\n'));
-    execFileSync(program, ['--headless', 'session.keys'], { cwd: directory, stdio: 'ignore' });
-    assert.deepEqual(Array.from(await readFile(join(directory, 'paino.enk'))), saved);
-
-    // The record's own lift, watched from its button, ends on the lift's result.
-    await page.click('#watch-record');
-    await page.waitForSelector('#replay-note');
-    await page.waitForSelector('#again:not([hidden])', { timeout: 30000 });
-    assert.deepEqual(await storedFiles(page), stored);
-  });
+  );
 });

@@ -4,7 +4,13 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  bytesOf, expectPicture, expectStored, launch, openGame, readGoldens, serve,
+  bytesOf,
+  expectPicture,
+  expectStored,
+  launch,
+  openGame,
+  readGoldens,
+  serve,
 } from './support.mjs';
 
 const recordPath = '/record/paino.enk';
@@ -46,12 +52,11 @@ async function winAt120(page) {
 }
 
 const terminal = (page) => page.$eval('#terminal', (area) => area.value);
-const message = (page) => page.$eval('#message', (element) =>
-  (element.hidden ? '' : element.textContent));
+const message = (page) =>
+  page.$eval('#message', (element) => (element.hidden ? '' : element.textContent));
 
-describe('the record\'s storage in trouble', () => {
-  test('two tabs: one plays at a time, and the second starts from the first one\'s record',
-       async (t) => {
+describe("the record's storage in trouble", () => {
+  test("two tabs: one plays at a time, and the second starts from the first one's record", async (t) => {
     const context = await newContext(t);
     const first = await openGame(context, server.url);
     await expectPicture(first, golden.title);
@@ -60,7 +65,8 @@ describe('the record\'s storage in trouble', () => {
     second.on('pageerror', (error) => second.errors.push(error.message));
     await second.goto(server.url);
     await second.waitForFunction(() =>
-      /open in another tab/.test(document.getElementById('message').textContent));
+      /open in another tab/.test(document.getElementById('message').textContent)
+    );
     assert.equal(await second.isVisible('#again'), true, 'an offer to play here');
     assert.equal(await terminal(second), '', 'the second tab has not started the game');
 
@@ -74,54 +80,84 @@ describe('the record\'s storage in trouble', () => {
     await expectPicture(second, golden.title);
     assert.equal(await terminal(second), ' 18849 \n', 'the record the first tab saved');
     await first.waitForFunction(() =>
-      /went on in another tab/.test(document.getElementById('message').textContent));
+      /went on in another tab/.test(document.getElementById('message').textContent)
+    );
     const before = await first.$eval('#screen', (canvas) => canvas.dataset.frames);
     await first.bringToFront();
     await first.keyboard.press(' ');
     await first.keyboard.press('q');
     await first.waitForTimeout(200);
-    assert.equal(await first.$eval('#screen', (canvas) => canvas.dataset.frames), before,
-                 'the first tab takes no more keys');
+    assert.equal(
+      await first.$eval('#screen', (canvas) => canvas.dataset.frames),
+      before,
+      'the first tab takes no more keys'
+    );
 
     // Back to the first tab: it takes the game over again at once.
     await first.click('#again');
-    await first.waitForFunction(() => Number(document.getElementById('screen').dataset.frames) > 0 &&
-                                      document.getElementById('terminal').value !== '');
+    await first.waitForFunction(
+      () =>
+        Number(document.getElementById('screen').dataset.frames) > 0 &&
+        document.getElementById('terminal').value !== ''
+    );
     assert.equal(await terminal(first), ' 18849 \n');
     await second.waitForFunction(() =>
-      /went on in another tab/.test(document.getElementById('message').textContent));
+      /went on in another tab/.test(document.getElementById('message').textContent)
+    );
     assert.deepEqual([first.errors, second.errors], [[], []]);
   });
 
-  test('a damaged stored record: the page says what is wrong and resets it on request',
-       async (t) => {
+  test('a damaged stored record: the page says what is wrong and resets it on request', async (t) => {
     const damages = [
-      { kind: 'its contents missing', says: /contents could not be read/,
-        change: (entry) => { delete entry.contents; } },
-      { kind: 'a folder in its place', says: /a folder stands in its place/,
-        change: (entry) => { delete entry.contents; entry.mode = 0o40755; } },
-      { kind: 'an empty file', says: /it is empty/,
-        change: (entry) => { entry.contents = new Uint8Array(0); } },
+      {
+        kind: 'its contents missing',
+        says: /contents could not be read/,
+        change: (entry) => {
+          delete entry.contents;
+        },
+      },
+      {
+        kind: 'a folder in its place',
+        says: /a folder stands in its place/,
+        change: (entry) => {
+          delete entry.contents;
+          entry.mode = 0o40755;
+        },
+      },
+      {
+        kind: 'an empty file',
+        says: /it is empty/,
+        change: (entry) => {
+          entry.contents = new Uint8Array(0);
+        },
+      },
     ];
     for (const { kind, says, change } of damages) {
       const context = await newContext(t);
       const page = await openGame(context, server.url);
       await expectStored(page, { [recordPath]: defaultRecord });
-      await page.evaluate(({ path, change }) => new Promise((resolve, reject) => {
-        const request = indexedDB.open('/record');
-        request.onsuccess = () => {
-          const database = request.result;
-          const transaction = database.transaction('FILE_DATA', 'readwrite');
-          const store = transaction.objectStore('FILE_DATA');
-          store.get(path).onsuccess = (event) => {
-            const entry = event.target.result;
-            new Function('entry', `(${change})(entry)`)(entry);
-            store.put(entry, path);
-          };
-          transaction.oncomplete = () => { database.close(); resolve(); };
-          transaction.onerror = () => reject(transaction.error);
-        };
-      }), { path: recordPath, change: change.toString() });
+      await page.evaluate(
+        ({ path, change }) =>
+          new Promise((resolve, reject) => {
+            const request = indexedDB.open('/record');
+            request.onsuccess = () => {
+              const database = request.result;
+              const transaction = database.transaction('FILE_DATA', 'readwrite');
+              const store = transaction.objectStore('FILE_DATA');
+              store.get(path).onsuccess = (event) => {
+                const entry = event.target.result;
+                new Function('entry', `(${change})(entry)`)(entry);
+                store.put(entry, path);
+              };
+              transaction.oncomplete = () => {
+                database.close();
+                resolve();
+              };
+              transaction.onerror = () => reject(transaction.error);
+            };
+          }),
+        { path: recordPath, change: change.toString() }
+      );
       await page.reload();
       await page.waitForSelector('#reset:not([hidden])');
       assert.match(await message(page), says, kind);
@@ -134,40 +170,56 @@ describe('the record\'s storage in trouble', () => {
       page.once('dialog', (dialog) => dialog.accept());
       await page.click('#reset');
       await page.waitForLoadState('load');
-      await page.waitForFunction(() => Number(document.getElementById('screen').dataset.frames) > 0);
+      await page.waitForFunction(
+        () => Number(document.getElementById('screen').dataset.frames) > 0
+      );
       await expectPicture(page, golden.title);
       assert.equal(await terminal(page), ' 15707 \n', `${kind}: the default record`);
       assert.equal(await message(page), '');
-      assert.deepEqual(await expectStored(page, { [recordPath]: defaultRecord }),
-                       { [recordPath]: defaultRecord }, `${kind}: stored again`);
+      assert.deepEqual(
+        await expectStored(page, { [recordPath]: defaultRecord }),
+        { [recordPath]: defaultRecord },
+        `${kind}: stored again`
+      );
       assert.deepEqual(page.errors, [], kind);
     }
   });
 
-  test('a full storage quota: the page says the record is not kept, the game and Play again ' +
-       'go on', async (t) => {
-    for (const quotaSize of [1, 5000]) {
-      const context = await newContext(t);
-      const page = await context.newPage();
-      page.errors = [];
-      page.on('pageerror', (error) => page.errors.push(error.message));
-      const devtools = await context.newCDPSession(page);
-      await devtools.send('Storage.overrideQuotaForOrigin', {
-        origin: new URL(server.url).origin, quotaSize });
-      await page.goto(server.url);
-      await expectPicture(page, golden.title);
-      await page.waitForFunction(() =>
-        /could not be saved.*QuotaExceededError/.test(document.getElementById('message').textContent));
-      await winAt120(page);
-      await page.keyboard.press(' ');
-      await page.keyboard.press('q');
-      await page.keyboard.press('q');
-      await page.waitForSelector('#again:not([hidden])');
-      await page.click('#again');
-      await page.waitForFunction(() => !document.body.classList.contains('ended') &&
-                                       Number(document.getElementById('screen').dataset.frames) > 0);
-      await expectPicture(page, golden.title);
-      assert.deepEqual(page.errors, [], `errors at a quota of ${quotaSize} bytes`);
+  test(
+    'a full storage quota: the page says the record is not kept, the game and Play again ' +
+      'go on',
+    async (t) => {
+      for (const quotaSize of [1, 5000]) {
+        const context = await newContext(t);
+        const page = await context.newPage();
+        page.errors = [];
+        page.on('pageerror', (error) => page.errors.push(error.message));
+        const devtools = await context.newCDPSession(page);
+        await devtools.send('Storage.overrideQuotaForOrigin', {
+          origin: new URL(server.url).origin,
+          quotaSize,
+        });
+        await page.goto(server.url);
+        await expectPicture(page, golden.title);
+        await page.waitForFunction(() =>
+          /could not be saved.*QuotaExceededError/.test(
+            document.getElementById('message').textContent
+          )
+        );
+        await winAt120(page);
+        await page.keyboard.press(' ');
+        await page.keyboard.press('q');
+        await page.keyboard.press('q');
+        await page.waitForSelector('#again:not([hidden])');
+        await page.click('#again');
+        await page.waitForFunction(
+          () =>
+            !document.body.classList.contains('ended') &&
+            Number(document.getElementById('screen').dataset.frames) > 0
+        );
+        await expectPicture(page, golden.title);
+        assert.deepEqual(page.errors, [], `errors at a quota of ${quotaSize} bytes`);
+      }
     }
-  });
+  );
 });

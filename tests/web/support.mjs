@@ -49,7 +49,11 @@ export function serve(directory = webDir) {
       const { port } = server.address();
       resolve({
         url: `http://127.0.0.1:${port}/`,
-        close: () => new Promise((done) => { server.closeAllConnections(); server.close(done); }),
+        close: () =>
+          new Promise((done) => {
+            server.closeAllConnections();
+            server.close(done);
+          }),
       });
     });
   });
@@ -67,15 +71,21 @@ export function chromiumPath() {
   }
   try {
     return execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'])
-      .toString().trim();
+      .toString()
+      .trim();
   } catch {
-    throw new Error('chromium not found: install Debian\'s chromium package');
+    throw new Error("chromium not found: install Debian's chromium package");
   }
 }
 
 export const chromiumArgs = [
-  '--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-  '--disable-component-update', '--disable-sync', '--disable-quic',
+  '--headless',
+  '--disable-gpu',
+  '--no-first-run',
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
+  '--disable-quic',
 ];
 
 export function launch(extraArgs = []) {
@@ -84,11 +94,14 @@ export function launch(extraArgs = []) {
 
 // A browser context on a profile kept in `directory` (not an incognito one).
 export function launchPersistent(directory) {
-  return chromium.launchPersistentContext(directory, { executablePath: chromiumPath(),
-                                                       args: chromiumArgs });
+  return chromium.launchPersistentContext(directory, {
+    executablePath: chromiumPath(),
+    args: chromiumArgs,
+  });
 }
 
 // The standard 16-colour palette as 0xRRGGBB, as the PNG goldens hold it.
+// prettier-ignore
 export const palette = [
   0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
   0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
@@ -151,7 +164,7 @@ export async function readIndexedPng(path) {
         const pc = Math.abs(p - upLeft);
         add = pa <= pb && pa <= pc ? left : pb <= pc ? up : upLeft;
       }
-      line[x] = (line[x] + add) & 0xFF;
+      line[x] = (line[x] + add) & 0xff;
     }
     pixels.set(line, y * width);
     previous = line;
@@ -201,8 +214,10 @@ export function pictureDifference(actual, golden) {
   }
   const x = first % golden.width;
   const y = Math.floor(first / golden.width);
-  return `${count} pixels differ; first at (${x}, ${y}): colour ${actual.pixels[first]}, ` +
-         `golden ${golden.pixels[first]}`;
+  return (
+    `${count} pixels differ; first at (${x}, ${y}): colour ${actual.pixels[first]}, ` +
+    `golden ${golden.pixels[first]}`
+  );
 }
 
 // The part of `picture` in the box { x, y, width, height }.
@@ -223,27 +238,38 @@ export async function expectPicture(page, golden, timeout = 5000, box = null) {
   const part = box || whole;
   const wanted = box ? cutOut(golden, box) : golden;
   try {
-    await page.waitForFunction(({ width, height, part, pixels, rgbs }) => {
-      const canvas = document.getElementById('screen');
-      if (canvas.width !== width || canvas.height !== height) {
-        return false;
-      }
-      const data = canvas.getContext('2d').getImageData(part.x, part.y, part.width,
-                                                        part.height).data;
-      for (let i = 0; i < pixels.length; ++i) {
-        const rgb = (data[4 * i] << 16) | (data[4 * i + 1] << 8) | data[4 * i + 2];
-        if (rgb !== rgbs[pixels[i]]) {
+    await page.waitForFunction(
+      ({ width, height, part, pixels, rgbs }) => {
+        const canvas = document.getElementById('screen');
+        if (canvas.width !== width || canvas.height !== height) {
           return false;
         }
-      }
-      return true;
-    }, { width: golden.width, height: golden.height, part, pixels: Array.from(wanted.pixels),
-         rgbs: palette }, { timeout, polling: 50 });
+        const data = canvas
+          .getContext('2d')
+          .getImageData(part.x, part.y, part.width, part.height).data;
+        for (let i = 0; i < pixels.length; ++i) {
+          const rgb = (data[4 * i] << 16) | (data[4 * i + 1] << 8) | data[4 * i + 2];
+          if (rgb !== rgbs[pixels[i]]) {
+            return false;
+          }
+        }
+        return true;
+      },
+      {
+        width: golden.width,
+        height: golden.height,
+        part,
+        pixels: Array.from(wanted.pixels),
+        rgbs: palette,
+      },
+      { timeout, polling: 50 }
+    );
   } catch (error) {
     const shown = await canvasColours(page);
-    const difference = shown.width === golden.width && shown.height === golden.height
-      ? pictureDifference(cutOut(shown, part), wanted)
-      : pictureDifference(shown, golden);
+    const difference =
+      shown.width === golden.width && shown.height === golden.height
+        ? pictureDifference(cutOut(shown, part), wanted)
+        : pictureDifference(shown, golden);
     throw new Error(`the canvas does not show the expected picture: ${difference}`);
   }
 }
@@ -261,48 +287,61 @@ export async function openGame(context, url) {
 
 // The files in the record's IndexedDB store, by path, as arrays of bytes.
 export function storedFiles(page) {
-  return page.evaluate(() => new Promise((resolve, reject) => {
-    const request = indexedDB.open('/record');
-    request.onerror = () => reject(request.error);
-    request.onsuccess = () => {
-      const database = request.result;
-      const files = {};
-      const transaction = database.transaction('FILE_DATA', 'readonly');
-      const store = transaction.objectStore('FILE_DATA');
-      store.openCursor().onsuccess = (event) => {
-        const cursor = event.target.result;
-        if (cursor) {
-          if (cursor.value.contents) {
-            files[cursor.key] = Array.from(cursor.value.contents);
-          }
-          cursor.continue();
-        }
-      };
-      transaction.oncomplete = () => { database.close(); resolve(files); };
-      transaction.onerror = () => reject(transaction.error);
-    };
-  }));
+  return page.evaluate(
+    () =>
+      new Promise((resolve, reject) => {
+        const request = indexedDB.open('/record');
+        request.onerror = () => reject(request.error);
+        request.onsuccess = () => {
+          const database = request.result;
+          const files = {};
+          const transaction = database.transaction('FILE_DATA', 'readonly');
+          const store = transaction.objectStore('FILE_DATA');
+          store.openCursor().onsuccess = (event) => {
+            const cursor = event.target.result;
+            if (cursor) {
+              if (cursor.value.contents) {
+                files[cursor.key] = Array.from(cursor.value.contents);
+              }
+              cursor.continue();
+            }
+          };
+          transaction.oncomplete = () => {
+            database.close();
+            resolve(files);
+          };
+          transaction.onerror = () => reject(transaction.error);
+        };
+      })
+  );
 }
 
 // Replaces the bytes of a file in the record's IndexedDB store.
 export function storeFile(page, path, bytes) {
-  return page.evaluate(({ path, bytes }) => new Promise((resolve, reject) => {
-    const request = indexedDB.open('/record');
-    request.onerror = () => reject(request.error);
-    request.onsuccess = () => {
-      const database = request.result;
-      const transaction = database.transaction('FILE_DATA', 'readwrite');
-      const store = transaction.objectStore('FILE_DATA');
-      store.get(path).onsuccess = (event) => {
-        const entry = event.target.result;
-        entry.contents = new Uint8Array(bytes);
-        entry.timestamp = new Date();
-        store.put(entry, path);
-      };
-      transaction.oncomplete = () => { database.close(); resolve(); };
-      transaction.onerror = () => reject(transaction.error);
-    };
-  }), { path, bytes });
+  return page.evaluate(
+    ({ path, bytes }) =>
+      new Promise((resolve, reject) => {
+        const request = indexedDB.open('/record');
+        request.onerror = () => reject(request.error);
+        request.onsuccess = () => {
+          const database = request.result;
+          const transaction = database.transaction('FILE_DATA', 'readwrite');
+          const store = transaction.objectStore('FILE_DATA');
+          store.get(path).onsuccess = (event) => {
+            const entry = event.target.result;
+            entry.contents = new Uint8Array(bytes);
+            entry.timestamp = new Date();
+            store.put(entry, path);
+          };
+          transaction.oncomplete = () => {
+            database.close();
+            resolve();
+          };
+          transaction.onerror = () => reject(transaction.error);
+        };
+      }),
+    { path, bytes }
+  );
 }
 
 // The stored files once `accept` takes them (or, after `timeout`, the last seen).

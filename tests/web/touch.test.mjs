@@ -25,8 +25,7 @@ const landscape = { width: 844, height: 390 };
 const desktop = { width: 1280, height: 800 };
 
 async function openAt(t, viewport, { touch = true, locale } = {}) {
-  const context = await browser.newContext({ viewport, hasTouch: touch, isMobile: touch,
-                                             locale });
+  const context = await browser.newContext({ viewport, hasTouch: touch, isMobile: touch, locale });
   t.after(() => context.close());
   const page = await openGame(context, server.url);
   t.after(() => assert.deepEqual(page.errors, [], 'errors on the page'));
@@ -45,8 +44,11 @@ function layout(page) {
     for (const button of document.querySelectorAll('#touch button')) {
       keys[button.dataset.key] = box(button);
     }
-    return { picture: box(document.getElementById('screen')),
-             subtitle: box(document.getElementById('subtitle')), keys };
+    return {
+      picture: box(document.getElementById('screen')),
+      subtitle: box(document.getElementById('subtitle')),
+      keys,
+    };
   });
 }
 
@@ -92,40 +94,60 @@ function countKeys(page) {
 const keysGiven = (page) => page.evaluate(() => window.keysGiven);
 
 const tap = (page, key) => page.tap(`#touch button[data-key="${key}"]`);
-const focused = (page) => page.evaluate(() => {
-  const element = document.activeElement;
-  return element === document.body ? 'body' : element.id || element.tagName;
-});
+const focused = (page) =>
+  page.evaluate(() => {
+    const element = document.activeElement;
+    return element === document.body ? 'body' : element.id || element.tagName;
+  });
 
 describe('the page on a phone and at a desktop', () => {
   test('the pads, the buttons and the picture where the thumbs and eyes want them', async (t) => {
     const cases = [
-      { viewport: portrait, check: ({ picture, subtitle, keys }) => {
-        assert.ok(picture.top <= 1 && picture.width >= portrait.width - 1,
-                  `the picture across the top: ${JSON.stringify(picture)}`);
-        assert.ok(subtitle.top >= picture.bottom && subtitle.bottom <= keys.v.top,
-                  'the subtitle between the picture and the controls');
-        assert.ok(centre(keys.j).x < centre(keys.k).x, 'J left of K');
-        assert.ok(centre(keys.k).x - centre(keys.j).x >= 150, 'the pads 150 px apart or more');
-        for (const pad of [keys.j, keys.k]) {
-          assert.ok(pad.top > portrait.height / 2, 'the pads in the lower half');
-        }
-      } },
-      { viewport: landscape, check: ({ picture, subtitle, keys }) => {
-        assert.ok(picture.height >= 0.9 * landscape.height,
-                  `the picture 90 % of the height or more: ${picture.height}`);
-        assert.ok(subtitle.top >= picture.bottom && subtitle.left >= keys.j.right &&
-                  subtitle.right <= keys.k.left, 'the subtitle under the picture, between the pads');
-        assert.ok(keys.j.right <= picture.left, 'the J pad left of the picture');
-        assert.ok(keys.k.left >= picture.right, 'the K pad right of the picture');
-      } },
+      {
+        viewport: portrait,
+        check: ({ picture, subtitle, keys }) => {
+          assert.ok(
+            picture.top <= 1 && picture.width >= portrait.width - 1,
+            `the picture across the top: ${JSON.stringify(picture)}`
+          );
+          assert.ok(
+            subtitle.top >= picture.bottom && subtitle.bottom <= keys.v.top,
+            'the subtitle between the picture and the controls'
+          );
+          assert.ok(centre(keys.j).x < centre(keys.k).x, 'J left of K');
+          assert.ok(centre(keys.k).x - centre(keys.j).x >= 150, 'the pads 150 px apart or more');
+          for (const pad of [keys.j, keys.k]) {
+            assert.ok(pad.top > portrait.height / 2, 'the pads in the lower half');
+          }
+        },
+      },
+      {
+        viewport: landscape,
+        check: ({ picture, subtitle, keys }) => {
+          assert.ok(
+            picture.height >= 0.9 * landscape.height,
+            `the picture 90 % of the height or more: ${picture.height}`
+          );
+          assert.ok(
+            subtitle.top >= picture.bottom &&
+              subtitle.left >= keys.j.right &&
+              subtitle.right <= keys.k.left,
+            'the subtitle under the picture, between the pads'
+          );
+          assert.ok(keys.j.right <= picture.left, 'the J pad left of the picture');
+          assert.ok(keys.k.left >= picture.right, 'the K pad right of the picture');
+        },
+      },
     ];
     for (const { viewport, check } of cases) {
       const page = await openAt(t, viewport);
       const shown = await layout(page);
       const { keys } = shown;
-      assert.deepEqual(Object.keys(keys).sort(), [' ', '+', '-', 'Enter', 'j', 'k', 'q', 'v'],
-                       'the buttons by their keys');
+      assert.deepEqual(
+        Object.keys(keys).sort(),
+        [' ', '+', '-', 'Enter', 'j', 'k', 'q', 'v'],
+        'the buttons by their keys'
+      );
       for (const pad of [keys.j, keys.k]) {
         assert.ok(pad.width >= 64 && pad.height >= 64, `a pad of ${pad.width} x ${pad.height}`);
       }
@@ -135,8 +157,13 @@ describe('the page on a phone and at a desktop', () => {
         }
       }
       for (const [key, box] of Object.entries(keys)) {
-        assert.ok(box.left >= 0 && box.top >= 0 && box.right <= viewport.width &&
-                  box.bottom <= viewport.height, `${key} inside the screen`);
+        assert.ok(
+          box.left >= 0 &&
+            box.top >= 0 &&
+            box.right <= viewport.width &&
+            box.bottom <= viewport.height,
+          `${key} inside the screen`
+        );
       }
       check(shown);
       assert.equal(await scrolls(page), false, `the page scrolls at ${viewport.width}`);
@@ -150,8 +177,7 @@ describe('the page on a phone and at a desktop', () => {
     assert.equal(await scrolls(page), false, 'the page scrolls at a desktop size');
   });
 
-  test('a tap on the picture goes on; a lift won by tapping the pads 12 times a second',
-       async (t) => {
+  test('a tap on the picture goes on; a lift won by tapping the pads 12 times a second', async (t) => {
     const page = await openAt(t, portrait);
     await page.tap('#screen');
     for (let i = 0; i < 5; ++i) {
@@ -162,14 +188,21 @@ describe('the page on a phone and at a desktop', () => {
     // Each pad press is felt where the device can, and shows.
     await page.evaluate(() => {
       window.vibrations = 0;
-      navigator.vibrate = () => { ++window.vibrations; return true; };
+      navigator.vibrate = () => {
+        ++window.vibrations;
+        return true;
+      };
       window.shownPressed = 0;
       new MutationObserver((changes) => {
-        window.shownPressed += changes.filter((change) =>
-          !/\bpressed\b/.test(change.oldValue || '')).length;
-      }).observe(document.getElementById('touch'), { attributes: true, subtree: true,
-                                                      attributeOldValue: true,
-                                                      attributeFilter: ['class'] });
+        window.shownPressed += changes.filter(
+          (change) => !/\bpressed\b/.test(change.oldValue || '')
+        ).length;
+      }).observe(document.getElementById('touch'), {
+        attributes: true,
+        subtree: true,
+        attributeOldValue: true,
+        attributeFilter: ['class'],
+      });
     });
     // The lift starts with J; the first press that counts is K, then J, K, ... in turn.
     const start = Date.now();
@@ -181,8 +214,11 @@ describe('the page on a phone and at a desktop', () => {
     }
     // "ONNISTUIT!!!" on the first row.
     await expectPicture(page, golden.attempt_50_won, 5000, { x: 0, y: 0, width: 120, height: 8 });
-    assert.deepEqual(await page.evaluate(() => [window.vibrations, window.shownPressed]),
-                     [60, 60], 'every pad press felt and shown');
+    assert.deepEqual(
+      await page.evaluate(() => [window.vibrations, window.shownPressed]),
+      [60, 60],
+      'every pad press felt and shown'
+    );
     await page.tap('#screen');
     await expectPicture(page, golden.play_50);
   });
@@ -195,86 +231,112 @@ describe('the page on a phone and at a desktop', () => {
     const held = (await keysGiven(page)).length;
     await page.waitForTimeout(300);
     const given = await keysGiven(page);
-    assert.ok(given.every((key) => key === '+'), JSON.stringify(given));
+    assert.ok(
+      given.every((key) => key === '+'),
+      JSON.stringify(given)
+    );
     // One press, then after 0.4 s ten a second: 7 in a second.
     assert.ok(held >= 4 && held <= 8, `${held} presses in a second's hold`);
     assert.equal(given.length, held, 'no more presses after the finger is lifted');
-    const pad = await page.$eval('#touch button[data-key="+"]', (b) => b.classList.contains('pressed'));
+    const pad = await page.$eval('#touch button[data-key="+"]', (b) =>
+      b.classList.contains('pressed')
+    );
     assert.equal(pad, false, 'the button no longer shows pressed');
   });
 
-  test('V brings up the keyboard for the name and Enter puts it away; otherwise nothing is ' +
-       'focused', async (t) => {
-    for (const touch of [true, false]) {
-      const page = await openAt(t, touch ? portrait : desktop, { touch });
-      assert.equal(await focused(page), 'body', 'nothing focused on the title');
+  test(
+    'V brings up the keyboard for the name and Enter puts it away; otherwise nothing is ' +
+      'focused',
+    async (t) => {
+      for (const touch of [true, false]) {
+        const page = await openAt(t, touch ? portrait : desktop, { touch });
+        assert.equal(await focused(page), 'body', 'nothing focused on the title');
+        await page.keyboard.press('x');
+        if (touch) {
+          await tap(page, 'v');
+        } else {
+          await page.keyboard.press('v');
+        }
+        assert.equal(
+          await page.evaluate(
+            () =>
+              document.activeElement.matches('input, textarea') && !document.activeElement.readOnly
+          ),
+          true,
+          'an editable element focused for the name'
+        );
+        if (touch) {
+          await tap(page, 'Enter');
+        } else {
+          await page.keyboard.press('Enter');
+        }
+        assert.equal(await focused(page), 'body', 'Enter ends the name and its keyboard');
+      }
+    }
+  );
+
+  test(
+    'the subtitle: shown unless the browser is Finnish, toggled and remembered, the ' +
+      'Caps Lock hint after a capital',
+    async (t) => {
+      const subtitle = (page) =>
+        page.$eval(
+          '#subtitle',
+          (element) => (element.hidden ? 'hidden: ' : '') + element.textContent
+        );
+      const english = await openAt(t, desktop, { touch: false, locale: 'en-US' });
+      assert.match(await subtitle(english), /^Press J and K in turn/);
+      await english.keyboard.press('x');
+      await english.waitForFunction(
+        () => !/^Press J and K/.test(document.getElementById('subtitle').textContent)
+      );
+      const play = await subtitle(english);
+      await english.keyboard.press('Shift+J');
+      await english.waitForFunction(() =>
+        /Caps Lock/.test(document.getElementById('subtitle').textContent)
+      );
+      assert.ok((await subtitle(english)).startsWith(play), 'the hint under the subtitle');
+
+      const finnish = await openAt(t, desktop, { touch: false, locale: 'fi-FI' });
+      assert.match(await subtitle(finnish), /^hidden: Press J and K/);
+      await finnish.click('#subtitles');
+      assert.match(await subtitle(finnish), /^Press J and K/, 'shown on request');
+      await finnish.reload();
+      await expectPicture(finnish, golden.title);
+      assert.match(await subtitle(finnish), /^Press J and K/, 'the choice remembered');
+      await finnish.click('#subtitles');
+      assert.match(await subtitle(finnish), /^hidden: /);
+    }
+  );
+
+  test(
+    "the page's words in English, or in Finnish for a Finnish browser; the full-screen " + 'button',
+    async (t) => {
+      const cases = [
+        { locale: 'en-GB', lang: 'en', button: 'Continue', label: /check number/ },
+        { locale: 'fi-FI', lang: 'fi', button: 'Jatka', label: /tarkistusluku/ },
+      ];
+      for (const { locale, lang, button, label } of cases) {
+        const page = await openAt(t, portrait, { locale });
+        assert.equal(await page.evaluate(() => document.documentElement.lang), lang);
+        assert.equal(await page.textContent('#touch button[data-key=" "]'), button);
+        assert.match(
+          await page.evaluate(() => document.getElementById('terminal').labels[0].textContent),
+          label,
+          "the terminal's label says what it shows"
+        );
+      }
+
+      const page = await openAt(t, desktop, { touch: false });
+      await page.click('#fullscreen');
+      await page.waitForFunction(() => document.fullscreenElement === document.documentElement);
+      assert.equal(await focused(page), 'body', 'the button gives the focus back');
+      await page.click('#fullscreen');
+      await page.waitForFunction(() => document.fullscreenElement === null);
       await page.keyboard.press('x');
-      if (touch) {
-        await tap(page, 'v');
-      } else {
-        await page.keyboard.press('v');
-      }
-      assert.equal(await page.evaluate(() => document.activeElement.matches('input, textarea') &&
-                                             !document.activeElement.readOnly), true,
-                   'an editable element focused for the name');
-      if (touch) {
-        await tap(page, 'Enter');
-      } else {
-        await page.keyboard.press('Enter');
-      }
-      assert.equal(await focused(page), 'body', 'Enter ends the name and its keyboard');
+      await page.keyboard.press('+');
+      await page.keyboard.press('+');
+      await expectPicture(page, golden.play_120);
     }
-  });
-
-  test('the subtitle: shown unless the browser is Finnish, toggled and remembered, the ' +
-       'Caps Lock hint after a capital', async (t) => {
-    const subtitle = (page) => page.$eval('#subtitle', (element) =>
-      (element.hidden ? 'hidden: ' : '') + element.textContent);
-    const english = await openAt(t, desktop, { touch: false, locale: 'en-US' });
-    assert.match(await subtitle(english), /^Press J and K in turn/);
-    await english.keyboard.press('x');
-    await english.waitForFunction(() =>
-      !/^Press J and K/.test(document.getElementById('subtitle').textContent));
-    const play = await subtitle(english);
-    await english.keyboard.press('Shift+J');
-    await english.waitForFunction(() =>
-      /Caps Lock/.test(document.getElementById('subtitle').textContent));
-    assert.ok((await subtitle(english)).startsWith(play), 'the hint under the subtitle');
-
-    const finnish = await openAt(t, desktop, { touch: false, locale: 'fi-FI' });
-    assert.match(await subtitle(finnish), /^hidden: Press J and K/);
-    await finnish.click('#subtitles');
-    assert.match(await subtitle(finnish), /^Press J and K/, 'shown on request');
-    await finnish.reload();
-    await expectPicture(finnish, golden.title);
-    assert.match(await subtitle(finnish), /^Press J and K/, 'the choice remembered');
-    await finnish.click('#subtitles');
-    assert.match(await subtitle(finnish), /^hidden: /);
-  });
-
-  test('the page\'s words in English, or in Finnish for a Finnish browser; the full-screen ' +
-       'button', async (t) => {
-    const cases = [
-      { locale: 'en-GB', lang: 'en', button: 'Continue', label: /check number/ },
-      { locale: 'fi-FI', lang: 'fi', button: 'Jatka', label: /tarkistusluku/ },
-    ];
-    for (const { locale, lang, button, label } of cases) {
-      const page = await openAt(t, portrait, { locale });
-      assert.equal(await page.evaluate(() => document.documentElement.lang), lang);
-      assert.equal(await page.textContent('#touch button[data-key=" "]'), button);
-      assert.match(await page.evaluate(() => document.getElementById('terminal').labels[0]
-        .textContent), label, 'the terminal\'s label says what it shows');
-    }
-
-    const page = await openAt(t, desktop, { touch: false });
-    await page.click('#fullscreen');
-    await page.waitForFunction(() => document.fullscreenElement === document.documentElement);
-    assert.equal(await focused(page), 'body', 'the button gives the focus back');
-    await page.click('#fullscreen');
-    await page.waitForFunction(() => document.fullscreenElement === null);
-    await page.keyboard.press('x');
-    await page.keyboard.press('+');
-    await page.keyboard.press('+');
-    await expectPicture(page, golden.play_120);
-  });
+  );
 });

@@ -13,16 +13,16 @@ var indexedPng = (function () {
       for (var n = 0; n < 256; ++n) {
         var c = n;
         for (var k = 0; k < 8; ++k) {
-          c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
+          c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
         }
         crcTable[n] = c >>> 0;
       }
     }
-    var crc = 0xFFFFFFFF;
+    var crc = 0xffffffff;
     for (var i = 0; i < bytes.length; ++i) {
-      crc = crcTable[(crc ^ bytes[i]) & 0xFF] ^ (crc >>> 8);
+      crc = crcTable[(crc ^ bytes[i]) & 0xff] ^ (crc >>> 8);
     }
-    return (crc ^ 0xFFFFFFFF) >>> 0;
+    return (crc ^ 0xffffffff) >>> 0;
   }
 
   function chunk(type, body) {
@@ -79,8 +79,11 @@ var indexedPng = (function () {
     for (var y = 0; y < height; ++y) {
       var first = y * blockHeight * stride;
       for (var x = 0; x < width; ++x) {
-        raw.fill(pixels[y * width + x], first + 1 + x * blockWidth,
-                 first + 1 + (x + 1) * blockWidth);
+        raw.fill(
+          pixels[y * width + x],
+          first + 1 + x * blockWidth,
+          first + 1 + (x + 1) * blockWidth
+        );
       }
       for (var repeat = 1; repeat < blockHeight; ++repeat) {
         raw[first + repeat * stride] = 2;
@@ -90,19 +93,25 @@ var indexedPng = (function () {
     var view = new DataView(header.buffer);
     view.setUint32(0, outWidth);
     view.setUint32(4, outHeight);
-    header[8] = 8;  // bits per pixel
-    header[9] = 3;  // indexed colour
+    header[8] = 8; // bits per pixel
+    header[9] = 3; // indexed colour
     var plte = new Uint8Array(3 * palette.length);
     for (var i = 0; i < palette.length; ++i) {
-      plte[3 * i] = (palette[i] >>> 16) & 0xFF;
-      plte[3 * i + 1] = (palette[i] >>> 8) & 0xFF;
-      plte[3 * i + 2] = palette[i] & 0xFF;
+      plte[3 * i] = (palette[i] >>> 16) & 0xff;
+      plte[3 * i + 1] = (palette[i] >>> 8) & 0xff;
+      plte[3 * i + 2] = palette[i] & 0xff;
     }
     return deflate(raw).then(function (idat) {
-      var parts = [new Uint8Array([0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A]),
-                   chunk('IHDR', header), chunk('PLTE', plte), chunk('IDAT', idat),
-                   chunk('IEND', new Uint8Array(0))];
-      var length = parts.reduce(function (sum, part) { return sum + part.length; }, 0);
+      var parts = [
+        new Uint8Array([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
+        chunk('IHDR', header),
+        chunk('PLTE', plte),
+        chunk('IDAT', idat),
+        chunk('IEND', new Uint8Array(0)),
+      ];
+      var length = parts.reduce(function (sum, part) {
+        return sum + part.length;
+      }, 0);
       var file = new Uint8Array(length);
       var offset = 0;
       parts.forEach(function (part) {

@@ -12,7 +12,10 @@ const [template, output, directory, ...files] = process.argv.slice(2);
 
 const hash = createHash('sha256');
 for (const file of files) {
-  hash.update(file).update('\0').update(readFileSync(join(directory, file)));
+  hash
+    .update(file)
+    .update('\0')
+    .update(readFileSync(join(directory, file)));
 }
 const version = hash.digest('hex').slice(0, 16);
 const kept = ['./', ...files];

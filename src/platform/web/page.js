@@ -34,8 +34,11 @@
       canvas.height = shown.height;
     }
     var bytes = HEAPU8.slice(shown.rgba, shown.rgba + shown.width * shown.height * 4);
-    context.putImageData(new ImageData(new Uint8ClampedArray(bytes.buffer), shown.width,
-                                       shown.height), 0, 0);
+    context.putImageData(
+      new ImageData(new Uint8ClampedArray(bytes.buffer), shown.width, shown.height),
+      0,
+      0
+    );
     canvas.dataset.frames = String(Number(canvas.dataset.frames || 0) + 1);
   }
 
@@ -72,8 +75,13 @@
 
   function modifiers(event) {
     var altGraph = event.getModifierState && event.getModifierState('AltGraph');
-    return (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
-           (event.metaKey ? 8 : 0) | (altGraph ? 16 : 0);
+    return (
+      (event.shiftKey ? 1 : 0) |
+      (event.ctrlKey ? 2 : 0) |
+      (event.altKey ? 4 : 0) |
+      (event.metaKey ? 8 : 0) |
+      (altGraph ? 16 : 0)
+    );
   }
 
   // Calls the program with texts on its stack; also while it sleeps (not through ccall, which
@@ -111,18 +119,22 @@
     }
   }
 
-  document.addEventListener('keydown', function (event) {
-    if (event.isComposing || event.keyCode === 229) {
-      return; // an input method's key: its text comes through the input
-    }
-    var held = modifiers(event);
-    if (keyDown(event.key, event.code, held) & 1) {
-      event.preventDefault();
-    }
-    if (!(held & 14)) {
-      nameKeys(event.key);
-    }
-  }, true);
+  document.addEventListener(
+    'keydown',
+    function (event) {
+      if (event.isComposing || event.keyCode === 229) {
+        return; // an input method's key: its text comes through the input
+      }
+      var held = modifiers(event);
+      if (keyDown(event.key, event.code, held) & 1) {
+        event.preventDefault();
+      }
+      if (!(held & 14)) {
+        nameKeys(event.key);
+      }
+    },
+    true
+  );
 
   // Dead keys, input methods and a phone's keyboard type into the hidden input.
   function takeTyped() {
@@ -155,8 +167,8 @@
 
   // --- The record's storage ---
   var recordDirectory = '/record';
-  var syncing = null;      // the storage's flush in progress
-  var syncAgain = false;   // another flush is wanted after it
+  var syncing = null; // the storage's flush in progress
+  var syncAgain = false; // another flush is wanted after it
 
   function say(text) {
     message.textContent = text;
@@ -237,7 +249,9 @@
       FS.syncfs(true, function (error) {
         // Never before the other preparations: the default record is unpacked after this
         // one, and a storage that fails at once calls back at once.
-        queueMicrotask(function () { seed(error); });
+        queueMicrotask(function () {
+          seed(error);
+        });
       });
     });
   });
@@ -311,7 +325,9 @@
     }
     FS.writeFile(recordDirectory + '/paino.enk', FS.readFile('/default/paino.enk'));
     persist();
-    settled().then(function () { location.reload(); });
+    settled().then(function () {
+      location.reload();
+    });
   });
 
   // --- The program's end ---
@@ -321,11 +337,13 @@
     blurKeys();
     again.hidden = false;
     document.getElementById('ended').textContent =
-        exitStatus === 0 ? word('ended') : word('endedWithStatus', exitStatus);
+      exitStatus === 0 ? word('ended') : word('endedWithStatus', exitStatus);
     again.focus();
   }
   again.addEventListener('click', function () {
-    settled().then(function () { location.reload(); });
+    settled().then(function () {
+      location.reload();
+    });
   });
 
   // The game goes on in another tab: this one takes no more keys, says so, and offers to
@@ -342,14 +360,18 @@
     keyDown: keyDown,
     nameKeys: nameKeys,
     nameEnded: blurKeys,
-    running: function () { return running; },
+    running: function () {
+      return running;
+    },
     say: say,
     sleep: sleep,
     keyCame: function () {
       // Called from the program's code: the wait ends once that has returned.
       var end = waking;
       if (end && end.forKey) {
-        queueMicrotask(function () { end(); });
+        queueMicrotask(function () {
+          end();
+        });
       }
     },
     show: function (rgba, width, height) {
@@ -374,6 +396,10 @@
     running = false;
     say(word('stopped', what));
   };
-  Module.print = function (text) { console.log(text); };
-  Module.printErr = function (text) { console.warn(text); };
+  Module.print = function (text) {
+    console.log(text);
+  };
+  Module.printErr = function (text) {
+    console.warn(text);
+  };
 })();

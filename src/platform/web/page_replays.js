@@ -12,13 +12,15 @@
   var recordDirectory = '/record';
   var keptReplay = recordDirectory + '/record-lift.keys';
   var watchPrefix = '#watch=';
-  var watchText = null;   // the replay this page watches, once decoded
+  var watchText = null; // the replay this page watches, once decoded
   var watching = location.hash.indexOf(watchPrefix) === 0;
 
   function element(tag, properties) {
     var made = document.createElement(tag);
     made.className = 'replay';
-    Object.keys(properties).forEach(function (name) { made[name] = properties[name]; });
+    Object.keys(properties).forEach(function (name) {
+      made[name] = properties[name];
+    });
     return made;
   }
   function button(id, name) {
@@ -44,19 +46,25 @@
     return bytes;
   }
   function through(bytes, stream) {
-    return new Response(new Blob([bytes]).stream().pipeThrough(stream)).arrayBuffer()
-      .then(function (buffer) { return new Uint8Array(buffer); });
+    return new Response(new Blob([bytes]).stream().pipeThrough(stream))
+      .arrayBuffer()
+      .then(function (buffer) {
+        return new Uint8Array(buffer);
+      });
   }
   function linkData(text) {
-    return through(new TextEncoder().encode(text), new CompressionStream('deflate-raw'))
-      .then(base64url);
+    return through(new TextEncoder().encode(text), new CompressionStream('deflate-raw')).then(
+      base64url
+    );
   }
   function scriptOf(data) {
-    return Promise.resolve().then(function () {
-      return through(fromBase64url(data), new DecompressionStream('deflate-raw'));
-    }).then(function (bytes) {
-      return new TextDecoder('utf-8', { fatal: true }).decode(bytes);
-    });
+    return Promise.resolve()
+      .then(function () {
+        return through(fromBase64url(data), new DecompressionStream('deflate-raw'));
+      })
+      .then(function (bytes) {
+        return new TextDecoder('utf-8', { fatal: true }).decode(bytes);
+      });
   }
   function pageAddress() {
     return location.origin + location.pathname + location.search;
@@ -92,7 +100,9 @@
   // A link to a replay opened in this tab (or a replay's link left) starts the page afresh.
   window.addEventListener('hashchange', function () {
     if (watching || location.hash.indexOf(watchPrefix) === 0) {
-      Module.page.settled().then(function () { location.reload(); });
+      Module.page.settled().then(function () {
+        location.reload();
+      });
     }
   });
 
@@ -105,13 +115,18 @@
     Module.preRun = Module.preRun || [];
     Module.preRun.push(function () {
       addRunDependency('replay');
-      scriptOf(location.hash.substring(watchPrefix.length)).then(function (text) {
-        watchText = text;
-      }, function (error) {
-        backToPlaying(word('badLink', error.message || error));
-      }).then(function () {
-        removeRunDependency('replay');
-      });
+      scriptOf(location.hash.substring(watchPrefix.length))
+        .then(
+          function (text) {
+            watchText = text;
+          },
+          function (error) {
+            backToPlaying(word('badLink', error.message || error));
+          }
+        )
+        .then(function () {
+          removeRunDependency('replay');
+        });
     });
   }
 
@@ -122,8 +137,12 @@
     var share = button('share', 'share');
     var watchRecord = button('watch-record', 'watchRecord');
     watchRecord.hidden = true;
-    var input = element('input', { id: 'watch-file', type: 'file', accept: '.keys,text/plain',
-                                   tabIndex: -1 });
+    var input = element('input', {
+      id: 'watch-file',
+      type: 'file',
+      accept: '.keys,text/plain',
+      tabIndex: -1,
+    });
     place.appendChild(input);
     place.appendChild(element('label', { htmlFor: 'watch-file', textContent: word('watchFile') }));
     var link = element('input', { id: 'share-link', readOnly: true, hidden: true, tabIndex: -1 });
@@ -132,18 +151,29 @@
     var session = function () {
       return UTF8ToString(Module._web_session_script());
     };
-    var twoDigits = function (number) { return (number < 10 ? '0' : '') + number; };
+    var twoDigits = function (number) {
+      return (number < 10 ? '0' : '') + number;
+    };
 
     saveReplay.addEventListener('click', function () {
       var now = new Date();
       var download = element('a', {
         href: URL.createObjectURL(new Blob([session()], { type: 'text/plain' })),
-        download: 'varstapunto-' + now.getFullYear() + twoDigits(now.getMonth() + 1) +
-                  twoDigits(now.getDate()) + '-' + twoDigits(now.getHours()) +
-                  twoDigits(now.getMinutes()) + twoDigits(now.getSeconds()) + '.keys',
+        download:
+          'varstapunto-' +
+          now.getFullYear() +
+          twoDigits(now.getMonth() + 1) +
+          twoDigits(now.getDate()) +
+          '-' +
+          twoDigits(now.getHours()) +
+          twoDigits(now.getMinutes()) +
+          twoDigits(now.getSeconds()) +
+          '.keys',
       });
       download.click();
-      setTimeout(function () { URL.revokeObjectURL(download.href); }, 1000);
+      setTimeout(function () {
+        URL.revokeObjectURL(download.href);
+      }, 1000);
     });
     share.addEventListener('click', function () {
       linkData(session()).then(function (data) {
@@ -217,8 +247,12 @@
 
   Module.replays = {
     // Whether the page watches a replay (it then writes nothing to storage).
-    watchingPage: function () { return watching; },
-    watchText: function () { return watchText; },
+    watchingPage: function () {
+      return watching;
+    },
+    watchText: function () {
+      return watchText;
+    },
     refused: function (error) {
       backToPlaying(word('badReplay', error));
     },

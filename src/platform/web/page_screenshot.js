@@ -21,7 +21,9 @@
     link.href = URL.createObjectURL(new Blob([bytes], { type: 'image/png' }));
     link.download = name;
     link.click();
-    setTimeout(function () { URL.revokeObjectURL(link.href); }, 1000);
+    setTimeout(function () {
+      URL.revokeObjectURL(link.href);
+    }, 1000);
   }
 
   document.getElementById('screenshot').addEventListener('click', function () {
@@ -30,16 +32,28 @@
     if (!width || !height) {
       return; // no picture yet
     }
-    var pixels = HEAPU8.slice(Module._web_picture_pixels(),
-                              Module._web_picture_pixels() + width * height);
-    var palette = Array.from(HEAPU32.subarray(Module._web_palette() >> 2,
-                                              (Module._web_palette() >> 2) + 16));
+    var pixels = HEAPU8.slice(
+      Module._web_picture_pixels(),
+      Module._web_picture_pixels() + width * height
+    );
+    var palette = Array.from(
+      HEAPU32.subarray(Module._web_palette() >> 2, (Module._web_palette() >> 2) + 16)
+    );
     var name = fileName();
-    indexedPng(width, height, pixels, palette, Module._web_picture_block_width(),
-               Module._web_picture_block_height()).then(function (bytes) {
-      save(bytes, name);
-    }, function (error) {
-      Module.page.say(pageWords.word('noScreenshot', error));
-    });
+    indexedPng(
+      width,
+      height,
+      pixels,
+      palette,
+      Module._web_picture_block_width(),
+      Module._web_picture_block_height()
+    ).then(
+      function (bytes) {
+        save(bytes, name);
+      },
+      function (error) {
+        Module.page.say(pageWords.word('noScreenshot', error));
+      }
+    );
   });
 })();

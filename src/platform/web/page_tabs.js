@@ -18,7 +18,9 @@
         return null;
       }
       start();
-      return new Promise(function (resolve) { letGo = resolve; });
+      return new Promise(function (resolve) {
+        letGo = resolve;
+      });
     });
   }
 
@@ -34,13 +36,17 @@
     Module.page.say(word('otherTab'));
     here.textContent = word('playHere');
     here.hidden = false;
-    here.addEventListener('click', function takeIt(event) {
-      event.stopImmediatePropagation(); // not the reload of Play again
-      here.removeEventListener('click', takeIt, true);
-      here.hidden = true;
-      Module.page.say('');
-      takeOver(start);
-    }, true);
+    here.addEventListener(
+      'click',
+      function takeIt(event) {
+        event.stopImmediatePropagation(); // not the reload of Play again
+        here.removeEventListener('click', takeIt, true);
+        here.hidden = true;
+        Module.page.say('');
+        takeOver(start);
+      },
+      true
+    );
   }
 
   Module.page.whenThisTabPlays = function (start) {

@@ -35,8 +35,12 @@
       repeater = 0;
       var left = kPressedShown - (performance.now() - shownSince);
       clearTimeout(unpressTimer);
-      unpressTimer = setTimeout(function () { button.classList.remove('pressed'); },
-                                Math.max(0, left));
+      unpressTimer = setTimeout(
+        function () {
+          button.classList.remove('pressed');
+        },
+        Math.max(0, left)
+      );
     }
     button.addEventListener('pointerdown', function (event) {
       event.preventDefault(); // no focus, no text selection, no mouse events after the touch
@@ -47,7 +51,9 @@
       if (button.hasAttribute('data-repeats')) {
         clearTimeout(repeater);
         repeater = setTimeout(function () {
-          repeater = setInterval(function () { press(button); }, kRepeatInterval);
+          repeater = setInterval(function () {
+            press(button);
+          }, kRepeatInterval);
         }, kRepeatDelay);
       }
     });
@@ -58,6 +64,8 @@
     button.addEventListener('click', function () {
       Module.page.nameKeys(button.dataset.key);
     });
-    button.addEventListener('contextmenu', function (event) { event.preventDefault(); });
+    button.addEventListener('contextmenu', function (event) {
+      event.preventDefault();
+    });
   });
 })();

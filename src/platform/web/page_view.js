@@ -33,10 +33,13 @@
       document.exitFullscreen().catch(function () {});
       return;
     }
-    root.requestFullscreen({ navigationUI: 'hide' }).then(function () {
-      if (screen.orientation && screen.orientation.lock) {
-        return screen.orientation.lock('landscape');
-      }
-    }).catch(function () {}); // refused, or no lock on this device: the page stays as it is
+    root
+      .requestFullscreen({ navigationUI: 'hide' })
+      .then(function () {
+        if (screen.orientation && screen.orientation.lock) {
+          return screen.orientation.lock('landscape');
+        }
+      })
+      .catch(function () {}); // refused, or no lock on this device: the page stays as it is
   });
 })();

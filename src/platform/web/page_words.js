@@ -15,8 +15,9 @@ var pageWords = (function () {
       fullscreen: 'Full screen',
       screenshot: 'Screenshot',
       name: 'Name',
-      terminal: 'What the program printed, as on the DOS screen it was started from ' +
-                '(the number at start is the record\'s check number):',
+      terminal:
+        'What the program printed, as on the DOS screen it was started from ' +
+        "(the number at start is the record's check number):",
       ended: 'The game has ended.',
       endedWithStatus: 'The game has ended (status %1).',
       stopped: 'The game stopped: %1',
@@ -25,25 +26,29 @@ var pageWords = (function () {
       wentOn: 'The game went on in another tab.',
       playHere: 'Play here',
       reset: 'Reset the record',
-      resetAsk: 'Replace the stored record with the default one (100 kg by Matti)? The ' +
-                'record stored now is lost.',
-      damaged: 'The record stored in the browser is damaged (%1): no game can start from it. ' +
-               '"Reset the record" puts the default record in its place.',
+      resetAsk:
+        'Replace the stored record with the default one (100 kg by Matti)? The ' +
+        'record stored now is lost.',
+      damaged:
+        'The record stored in the browser is damaged (%1): no game can start from it. ' +
+        '"Reset the record" puts the default record in its place.',
       aFolder: 'a folder stands in its place',
       notAFile: 'it is not a file',
       empty: 'it is empty',
       unreadable: 'its contents could not be read: %1',
-      notRead: 'The browser\'s storage could not be read (%1): the record lasts only as ' +
-               'long as this page.',
-      notSaved: 'The record could not be saved in the browser\'s storage (%1): it is lost ' +
-                'when this page closes.',
+      notRead:
+        "The browser's storage could not be read (%1): the record lasts only as " +
+        'long as this page.',
+      notSaved:
+        "The record could not be saved in the browser's storage (%1): it is lost " +
+        'when this page closes.',
       saveReplay: 'Save replay',
       share: 'Share',
       watchRecord: 'Watch the record lift',
       watchFile: 'Watch a replay file',
       play: 'Play',
-      watching: 'A replay, played as it was recorded (Esc stops it). Your own record is ' +
-                'not touched.',
+      watching:
+        'A replay, played as it was recorded (Esc stops it). Your own record is ' + 'not touched.',
       badReplay: 'This replay cannot be watched: %1',
       badLink: 'The replay in this link is damaged (%1).',
       shared: 'A link to this session (copied):',
@@ -55,8 +60,9 @@ var pageWords = (function () {
       fullscreen: 'Koko näyttö',
       screenshot: 'Kuvakaappaus',
       name: 'Nimi',
-      terminal: 'Mitä ohjelma tulosti, kuten DOS-ruudulle, jolta se käynnistettiin ' +
-                '(alun luku on ennätyksen tarkistusluku):',
+      terminal:
+        'Mitä ohjelma tulosti, kuten DOS-ruudulle, jolta se käynnistettiin ' +
+        '(alun luku on ennätyksen tarkistusluku):',
       ended: 'Peli on päättynyt.',
       endedWithStatus: 'Peli on päättynyt (tila %1).',
       stopped: 'Peli pysähtyi: %1',
@@ -65,25 +71,29 @@ var pageWords = (function () {
       wentOn: 'Peli jatkui toisessa välilehdessä.',
       playHere: 'Pelaa tässä',
       reset: 'Palauta ennätys',
-      resetAsk: 'Korvataanko tallennettu ennätys oletusennätyksellä (100 kg, Matti)? Nyt ' +
-                'tallennettu ennätys katoaa.',
-      damaged: 'Selaimeen tallennettu ennätys on vioittunut (%1): peliä ei voi aloittaa ' +
-               'siitä. "Palauta ennätys" panee oletusennätyksen sen tilalle.',
+      resetAsk:
+        'Korvataanko tallennettu ennätys oletusennätyksellä (100 kg, Matti)? Nyt ' +
+        'tallennettu ennätys katoaa.',
+      damaged:
+        'Selaimeen tallennettu ennätys on vioittunut (%1): peliä ei voi aloittaa ' +
+        'siitä. "Palauta ennätys" panee oletusennätyksen sen tilalle.',
       aFolder: 'sen paikalla on kansio',
       notAFile: 'se ei ole tiedosto',
       empty: 'se on tyhjä',
       unreadable: 'sen sisältöä ei voitu lukea: %1',
-      notRead: 'Selaimen tallennustilaa ei voitu lukea (%1): ennätys säilyy vain tämän ' +
-               'sivun ajan.',
-      notSaved: 'Ennätystä ei voitu tallentaa selaimen tallennustilaan (%1): se katoaa, kun ' +
-                'tämä sivu suljetaan.',
+      notRead:
+        'Selaimen tallennustilaa ei voitu lukea (%1): ennätys säilyy vain tämän ' + 'sivun ajan.',
+      notSaved:
+        'Ennätystä ei voitu tallentaa selaimen tallennustilaan (%1): se katoaa, kun ' +
+        'tämä sivu suljetaan.',
       saveReplay: 'Tallenna uusinta',
       share: 'Jaa',
       watchRecord: 'Katso ennätysnosto',
       watchFile: 'Katso uusintatiedosto',
       play: 'Pelaa',
-      watching: 'Uusinta, pelattuna niin kuin se tallennettiin (Esc lopettaa). Omaa ' +
-                'ennätystäsi ei muuteta.',
+      watching:
+        'Uusinta, pelattuna niin kuin se tallennettiin (Esc lopettaa). Omaa ' +
+        'ennätystäsi ei muuteta.',
       badReplay: 'Tätä uusintaa ei voi katsoa: %1',
       badLink: 'Tämän linkin uusinta on vioittunut (%1).',
       shared: 'Linkki tähän peliin (kopioitu):',

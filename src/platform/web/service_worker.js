@@ -10,35 +10,53 @@ var files = ['@FILES@'];
 var cacheName = 'varstapunto-' + version;
 
 self.addEventListener('install', function (event) {
-  event.waitUntil(caches.open(cacheName).then(function (cache) {
-    // Past the browser's HTTP cache, which may still hold an older build's file.
-    return cache.addAll(files.map(function (file) {
-      return new Request(file, { cache: 'reload' });
-    }));
-  }).then(function () {
-    return self.skipWaiting();
-  }));
+  event.waitUntil(
+    caches
+      .open(cacheName)
+      .then(function (cache) {
+        // Past the browser's HTTP cache, which may still hold an older build's file.
+        return cache.addAll(
+          files.map(function (file) {
+            return new Request(file, { cache: 'reload' });
+          })
+        );
+      })
+      .then(function () {
+        return self.skipWaiting();
+      })
+  );
 });
 
 self.addEventListener('activate', function (event) {
-  event.waitUntil(caches.keys().then(function (names) {
-    return Promise.all(names.filter(function (name) {
-      return name.indexOf('varstapunto-') === 0 && name !== cacheName;
-    }).map(function (name) {
-      return caches.delete(name);
-    }));
-  }).then(function () {
-    return self.clients.claim();
-  }));
+  event.waitUntil(
+    caches
+      .keys()
+      .then(function (names) {
+        return Promise.all(
+          names
+            .filter(function (name) {
+              return name.indexOf('varstapunto-') === 0 && name !== cacheName;
+            })
+            .map(function (name) {
+              return caches.delete(name);
+            })
+        );
+      })
+      .then(function () {
+        return self.clients.claim();
+      })
+  );
 });
 
 self.addEventListener('fetch', function (event) {
   if (event.request.method !== 'GET') {
     return;
   }
-  event.respondWith(caches.open(cacheName).then(function (cache) {
-    return cache.match(event.request, { ignoreSearch: true }).then(function (kept) {
-      return kept || fetch(event.request);
-    });
-  }));
+  event.respondWith(
+    caches.open(cacheName).then(function (cache) {
+      return cache.match(event.request, { ignoreSearch: true }).then(function (kept) {
+        return kept || fetch(event.request);
+      });
+    })
+  );
 });
