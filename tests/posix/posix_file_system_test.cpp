@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/posix/posix_stale_temporaries.h"
 #include "support/process_limits.h"
 #include "support/scratch_directory.h"
 
@@ -230,6 +232,97 @@ TEST_F(PosixFiles, TheSweepLeavesATemporaryFileThatAProcessHolds) {
     }
 }
 
+// What a sweep does from where the writer can't be seen, in a process of its own: 0 when it
+// ran. `inAnotherPidNamespace`: the sweep itself, in a new PID namespace (a game started in
+// another container), or kUnavailable where the system gives none; otherwise what the sweep
+// does with a file whose owner looks gone: takes its lock without waiting, and removes it.
+constexpr int kUnavailable = 2;
+
+void mapToOwnUser(uid_t uid, gid_t gid) {
+    const auto put = [](const char* path, const std::string& text) {
+        const int fd = ::open(path, O_WRONLY);
+        const bool written =
+            fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return written;
+    };
+    if (!put("/proc/self/setgroups", "deny") ||
+        !put("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
+        !put("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1")) {
+        ::_exit(kUnavailable);
+    }
+}
+
+int sweepFromElsewhere(const std::string& temporary, bool inAnotherPidNamespace) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (!inAnotherPidNamespace) {
+            const int fd = ::open(temporary.c_str(), O_RDONLY);
+            if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+                ::unlink(temporary.c_str());
+            }
+            ::_exit(0);
+        }
+        const uid_t uid = ::getuid();
+        const gid_t gid = ::getgid();
+        if (::unshare(CLONE_NEWPID) != 0) {
+            // Without the privilege: in a user namespace of its own, as this user.
+            if (::unshare(CLONE_NEWUSER | CLONE_NEWPID) != 0) {
+                ::_exit(kUnavailable);
+            }
+            mapToOwnUser(uid, gid);
+        }
+        const pid_t sweeper = ::fork();  // the first process of the new namespace
+        if (sweeper == 0) {
+            platform::posix::removeStaleTemporaries(".");
+            ::_exit(0);
+        }
+        int status = 0;
+        ::_exit(::waitpid(sweeper, &status, 0) == sweeper && WIFEXITED(status) ? WEXITSTATUS(status)
+                                                                               : 1);
+    }
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
+// The calls of a save whose rename waits for a sweep from elsewhere.
+struct SweepDuringRename {
+    static inline bool inAnotherPidNamespace = false;
+    static inline int sweep = -1;  // what sweepFromElsewhere gave
+
+    static platform::PosixCalls calls() {
+        auto calls = platform::PosixCalls::system();
+        calls.rename = [](const char* from, const char* to) {
+            sweep = sweepFromElsewhere(from, inAnotherPidNamespace);
+            return ::rename(from, to);
+        };
+        return calls;
+    }
+};
+
+TEST_F(PosixFiles, ASweepThatCannotSeeTheWriterLeavesASaveWholeDuringItsRename) {
+    for (const bool inAnotherPidNamespace : {false, true}) {
+        SCOPED_TRACE(inAnotherPidNamespace ? "in another PID namespace" : "the writer looks gone");
+        SweepDuringRename::inAnotherPidNamespace = inAnotherPidNamespace;
+        SweepDuringRename::sweep = -1;
+        ScratchDirectory::write("paino.enk", "old");
+        PosixFileSystem raced("", SweepDuringRename::calls());
+        const auto opened = raced.openForWriting("paino.enk");
+        ASSERT_TRUE(opened.ok());
+        const std::vector<std::uint8_t> data{'n', 'e', 'w'};
+        EXPECT_EQ(raced.write(opened.value, data).value, 3u);
+        EXPECT_EQ(raced.close(opened.value, true), FileFailure::None);
+        if (SweepDuringRename::sweep == kUnavailable) {
+            GTEST_SKIP() << "no PID namespace to be had here";
+        }
+        EXPECT_EQ(SweepDuringRename::sweep, 0);
+        EXPECT_EQ(ScratchDirectory::read("paino.enk"), "new");
+        EXPECT_EQ(directory.names(), std::vector<std::string>{"paino.enk"});
+    }
+}
+
 // The calls of a save as a log, with the first open of each path interrupted by a signal.
 struct CallLog {
     static inline std::vector<std::string> calls;
@@ -256,7 +349,10 @@ struct CallLog {
                     calls.push_back("rename");
                     return ::rename(from, to);
                 },
-                ::close};
+                [](int fd) {
+                    calls.push_back("close");
+                    return ::close(fd);
+                }};
     }
 };
 
@@ -269,7 +365,7 @@ TEST_F(PosixFiles, ASaveIsDurableAndSurvivesInterruptedOpens) {
     const auto reading = logged.openForReading("paino.enk");
     ASSERT_TRUE(reading.ok());
     EXPECT_EQ(logged.close(reading.value, false), FileFailure::None);
-    EXPECT_EQ(CallLog::calls, (std::vector<std::string>{"open interrupted", "open"}));
+    EXPECT_EQ(CallLog::calls, (std::vector<std::string>{"open interrupted", "open", "close"}));
 
     CallLog::calls.clear();
     const auto writing = logged.openForWriting("paino.enk");
@@ -277,18 +373,21 @@ TEST_F(PosixFiles, ASaveIsDurableAndSurvivesInterruptedOpens) {
     const std::vector<std::uint8_t> data{'n', 'e', 'w'};
     EXPECT_EQ(logged.write(writing.value, data).value, 3u);
     EXPECT_EQ(logged.close(writing.value, true), FileFailure::None);
-    // The file's bytes, then its name in the directory, reach the medium before the save ends.
+    // The file's bytes, then its name in the directory, reach the medium before the save ends;
+    // the new file is held (open) until it has its name and the directory is synced.
     EXPECT_EQ(CallLog::calls,
               (std::vector<std::string>{"open interrupted", "open", "sync file", "rename",
-                                        "open interrupted", "open", "sync directory"}));
+                                        "open interrupted", "open", "sync directory", "close"}));
     EXPECT_EQ(ScratchDirectory::read("paino.enk"), "new");
 }
 
-// The calls of a save, with the file's sync interrupted `syncInterruptions` times, its close
-// interrupted `closeInterruptions` times (the descriptor let go all the same, as Linux does),
-// and the directory's sync failing with `directorySyncError`.
+// The calls of a save, with the file's sync interrupted `syncInterruptions` times, its
+// rename `renameInterruptions` times, its close interrupted `closeInterruptions` times (the
+// descriptor let go all the same, as Linux does), and the directory's sync failing with
+// `directorySyncError`.
 struct Troubles {
     static inline int syncInterruptions = 0;
+    static inline int renameInterruptions = 0;
     static inline int closeInterruptions = 0;
     static inline int directorySyncError = 0;
 
@@ -308,7 +407,14 @@ struct Troubles {
                     }
                     return ::fsync(fd);
                 },
-                ::rename,
+                [](const char* from, const char* to) {
+                    if (renameInterruptions > 0) {
+                        --renameInterruptions;
+                        errno = EINTR;
+                        return -1;
+                    }
+                    return ::rename(from, to);
+                },
                 [](int fd) {
                     const int result = ::close(fd);
                     if (result == 0 && closeInterruptions > 0) {
@@ -325,19 +431,22 @@ TEST_F(PosixFiles, ASaveGoesThroughInterruptionsAndSaysWhatItCouldNotMakeDurable
     const struct {
         const char* what;
         int syncInterruptions;
+        int renameInterruptions;
         int closeInterruptions;
         int directorySyncError;
         const char* says;  // on standard error
     } cases[] = {
-        {"the file's sync interrupted twice", 2, 0, 0, ""},
-        {"the close interrupted", 0, 1, 0, ""},
-        {"the directory's sync failing", 0, 0, EIO,
+        {"the file's sync interrupted twice", 2, 0, 0, 0, ""},
+        {"the rename interrupted twice", 0, 2, 0, 0, ""},
+        {"the close interrupted", 0, 0, 1, 0, ""},
+        {"the directory's sync failing", 0, 0, 0, EIO,
          "varstapunto: paino.enk is saved, but its directory could not be synced (Input/output "
          "error): a power cut soon may still lose it\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Troubles::syncInterruptions = c.syncInterruptions;
+        Troubles::renameInterruptions = c.renameInterruptions;
         Troubles::closeInterruptions = c.closeInterruptions;
         Troubles::directorySyncError = c.directorySyncError;
         PosixFileSystem troubled("", Troubles::calls());
@@ -351,7 +460,9 @@ TEST_F(PosixFiles, ASaveGoesThroughInterruptionsAndSaysWhatItCouldNotMakeDurable
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.says);
         EXPECT_EQ(ScratchDirectory::read("paino.enk"), "new");
         EXPECT_EQ(directory.names(), std::vector<std::string>{"paino.enk"});
-        EXPECT_EQ(Troubles::syncInterruptions + Troubles::closeInterruptions, 0);
+        EXPECT_EQ(Troubles::syncInterruptions + Troubles::renameInterruptions +
+                      Troubles::closeInterruptions,
+                  0);
     }
     Troubles::directorySyncError = 0;
 }

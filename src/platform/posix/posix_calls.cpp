@@ -31,6 +31,14 @@ int syncRetrying(const PosixCalls& calls, int fd) {
     return result == 0 ? 0 : errno;
 }
 
+int renameRetrying(const PosixCalls& calls, const char* from, const char* to) {
+    int result = 0;
+    do {
+        result = calls.rename(from, to);
+    } while (result != 0 && errno == EINTR);
+    return result == 0 ? 0 : errno;
+}
+
 int closeRetainingErrno(const PosixCalls& calls, int fd) {
     return calls.close(fd) == 0 || errno == EINTR ? 0 : errno;
 }

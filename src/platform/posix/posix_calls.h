@@ -22,6 +22,9 @@ int openRetrying(const PosixCalls& calls, const char* path, int flags, mode_t mo
 // A sync that a signal interrupted is made again: 0, or the error number of the failure.
 int syncRetrying(const PosixCalls& calls, int fd);
 
+// A rename that a signal interrupted is made again: 0, or the error number of the failure.
+int renameRetrying(const PosixCalls& calls, const char* from, const char* to);
+
 // Closes `fd`: 0, or the error number of the failed close. An interrupted close counts as
 // done: the system has let go of the descriptor already, and a second close could close a
 // file opened since under the same number.

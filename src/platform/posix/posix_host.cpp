@@ -158,7 +158,12 @@ std::optional<std::string> copyToNewFile(const fs::path& from, const fs::path& t
     const Descriptor held(temporary.value.fd);
     const fs::path copy = temporary.value.path;
     auto error = copyInto(from, held.get(), copy);
-    const bool linked = !error && ::link(copy.c_str(), to.c_str()) == 0;
+    bool linked = false;
+    if (!error) {
+        do {
+            linked = ::link(copy.c_str(), to.c_str()) == 0;
+        } while (!linked && errno == EINTR);
+    }
     const int linkError = errno;
     ::unlink(copy.c_str());
     if (error || linked || linkError == EEXIST) {
@@ -198,8 +203,8 @@ std::variant<TemporaryFile, std::string> createTemporaryFile(const std::string& 
 }
 
 std::optional<std::string> replaceFile(const std::string& from, const std::string& to) {
-    if (::rename(from.c_str(), to.c_str()) != 0) {
-        return std::string(std::strerror(errno));
+    if (const int error = posix::renameRetrying(PosixCalls::system(), from.c_str(), to.c_str())) {
+        return std::string(std::strerror(error));
     }
     return std::nullopt;
 }

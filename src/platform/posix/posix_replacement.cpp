@@ -108,30 +108,32 @@ FileResult<Temporary> createTemporary(const PosixCalls& calls, const std::string
 
 FileFailure finishReplacement(const PosixCalls& calls, int fd, const std::string& target,
                               const std::string& temporary, bool commit) {
+    // The descriptor, and with it the lock, is held until the new file has its place: a
+    // sweep in another PID namespace, which finds our process gone, takes an unheld
+    // temporary for a stale one.
     int error = commit ? syncRetrying(calls, fd) : 0;
-    const int closeError = closeRetainingErrno(calls, fd);
-    if (error == 0) {
-        error = closeError;
-    }
     if (commit && error == 0) {
-        if (calls.rename(temporary.c_str(), target.c_str()) != 0) {
-            error = errno;
-        } else {
-            // The new file is in place and is the one the program reads from now on, so the
-            // save is done; a failed sync of the directory only means that it is as durable
-            // as the file system allows, which the player is told.
-            if (const int syncError = syncDirectory(calls, directoryOf(target))) {
-                warn(target + " is saved, but its directory could not be synced (" +
-                     std::strerror(syncError) + "): a power cut soon may still lose it");
-            }
-            return FileFailure::None;
-        }
+        error = renameRetrying(calls, temporary.c_str(), target.c_str());
     }
     if (!commit || error != 0) {
         ::unlink(temporary.c_str());
+        closeRetainingErrno(calls, fd);
+        errno = error;
+        return error == 0 ? FileFailure::None : failureForErrno(error);
     }
-    errno = error;
-    return error == 0 ? FileFailure::None : failureForErrno(error);
+    // The new file is in place and is the one the program reads from now on, so the save is
+    // done; a failed sync of the directory only means that it is as durable as the file
+    // system allows, which the player is told. Its bytes were synced, so a failed close
+    // loses nothing either.
+    if (const int syncError = syncDirectory(calls, directoryOf(target))) {
+        warn(target + " is saved, but its directory could not be synced (" +
+             std::strerror(syncError) + "): a power cut soon may still lose it");
+    }
+    if (const int closeError = closeRetainingErrno(calls, fd)) {
+        warn(target + " is saved, but its file could not be closed (" + std::strerror(closeError) +
+             ")");
+    }
+    return FileFailure::None;
 }
 
 }  // namespace platform::posix

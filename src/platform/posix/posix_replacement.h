@@ -36,9 +36,9 @@ struct Temporary {
 FileResult<Temporary> createTemporary(const PosixCalls& calls, const std::string& directory,
                                       std::optional<mode_t> modeOfOld);
 
-// Closes the temporary file `fd`. With `commit`, it is synced and takes the place of `target`;
-// otherwise, or when that fails, it is removed and `target` stays as it was (errno then says
-// why).
+// Closes the temporary file `fd`. With `commit`, it is synced and takes the place of `target`
+// while it is still held (then the directory is synced, then it is closed); otherwise, or
+// when that fails, it is removed and `target` stays as it was (errno then says why).
 FileFailure finishReplacement(const PosixCalls& calls, int fd, const std::string& target,
                               const std::string& temporary, bool commit);
 

@@ -55,7 +55,9 @@ std::optional<std::string> Screenshots::take(const DisplayMemory& display) {
     for (int attempt = 1; written && !linked && attempt <= kAttemptsPerSecond; ++attempt) {
         name = screenshotName(local, attempt);
         path = directory_.empty() ? name : directory_ + "/" + name;
-        linked = ::link(temporaryPath.c_str(), path.c_str()) == 0;
+        do {
+            linked = ::link(temporaryPath.c_str(), path.c_str()) == 0;
+        } while (!linked && errno == EINTR);
         if (!linked && errno != EEXIST) {
             break;
         }
