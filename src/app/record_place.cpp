@@ -17,8 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A path as a shell word, quoted only when it needs to be; one with control bytes in the
-// shell's $'...' form, so that the terminal never takes them as commands.
+// A path as a shell word, quoted only when it needs to be; one with control bytes (or
+// characters that turn a line around, U+202E say) in the shell's $'...' form, so that the
+// terminal never takes them as commands and the command reads as it runs.
 std::string shellWord(const std::string& path) {
     const bool plain = !path.empty() && path.find_first_not_of(
                                             "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
@@ -26,22 +27,16 @@ std::string shellWord(const std::string& path) {
     if (plain) {
         return path;
     }
-    if (std::any_of(path.begin(), path.end(), [](char c) {
-            const auto byte = static_cast<unsigned char>(c);
-            return byte < 0x20 || byte == 0x7F;
-        })) {
-        std::string word = "$'";
+    if (platform::escapedForMessage(path) != path) {
+        // The message's escapes (\xHH, \uHHHH) are the shell's too, once its own quote and
+        // backslash are escaped the same way.
+        std::string unquoted;
         for (const char c : path) {
-            const auto byte = static_cast<unsigned char>(c);
-            if (byte < 0x20 || byte == 0x7F || c == '\\' || c == '\'') {
-                char escaped[5];
-                std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-                word += escaped;
-            } else {
-                word += c;
-            }
+            unquoted += c == '\\'   ? std::string("\\x5C")
+                        : c == '\'' ? std::string("\\x27")
+                                    : std::string(1, c);
         }
-        return word + "'";
+        return "$'" + platform::escapedForMessage(unquoted) + "'";
     }
     std::string word = "'";
     for (const char c : path) {

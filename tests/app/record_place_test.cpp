@@ -209,15 +209,26 @@ TEST(RecordPlaceHint, ARecordChangedByHandSaysHowToStartAfresh) {
 }
 
 TEST_F(RecordPlace, AHintShowsTheControlBytesOfAPathEscaped) {
-    const fs::path directory = scratch_.path() / "esc\x1b]0;x\x07";
-    const auto hint = app::unreadableRecordHint({directory, false});
-    ASSERT_TRUE(hint.has_value());
-    EXPECT_EQ(hint->find_first_of("\x1b\x07"), std::string::npos) << *hint;
+    const struct {
+        const char* name;
+        const char* shown;  // in the message and in the command, in the shell's escapes
+    } cases[] = {
+        {"esc\x1b]0;x\x07", "esc\\x1B]0;x\\x07"},
+        {"evil\xE2\x80\xAEsyek.'\\", "evil\\u202Esyek.\\x27\\x5C"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        const fs::path directory = scratch_.path() / c.name;
+        const auto hint = app::unreadableRecordHint({directory, false});
+        ASSERT_TRUE(hint.has_value());
+        EXPECT_EQ(hint->find_first_of("\x1b\x07"), std::string::npos) << *hint;
+        EXPECT_EQ(hint->find("\xE2\x80\xAE"), std::string::npos) << *hint;
+        EXPECT_NE(hint->find("mkdir -p $'" + scratch_.path().string() + "/" + c.shown + "'"),
+                  std::string::npos)
+            << *hint;
+    }
+    const auto hint = app::unreadableRecordHint({scratch_.path() / "esc\x1b]0;x\x07", false});
     EXPECT_NE(hint->find("esc\\x1B]0;x\\x07/paino.enk is missing: there is no directory"),
-              std::string::npos)
-        << *hint;
-    // The command to copy and paste, in the shell's own escapes.
-    EXPECT_NE(hint->find("mkdir -p $'" + scratch_.path().string() + "/esc\\x1B]0;x\\x07'"),
               std::string::npos)
         << *hint;
 }
