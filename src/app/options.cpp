@@ -113,9 +113,33 @@ constexpr OptionDescription kOptions[] = {
          return std::nullopt;
      },
      "show the replay FILE (a key script, \"-\": standard input) in the\n"
-     "window at its own pace, then end; Esc stops it. It plays on the\n"
-     "record of its record line, or else on a copy of the record file,\n"
-     "and writes no file"},
+     "window at its own pace; Esc stops it. It plays on the record of\n"
+     "its record line, or else on a copy of the record file, and writes\n"
+     "no file. While it plays: Space pauses and goes on, 1 2 4 set the\n"
+     "speed x1 x2 x4 and 0 half speed, Left and Right go to the previous\n"
+     "and next lift, Home starts it again"},
+    {"--lift", "", Kind::Value, "N", "the number of a lift (1 for the first)",
+     [](Options& options, std::string_view text) -> std::optional<UsageError> {
+         constexpr std::int64_t kMostLifts = 1'000'000;
+         const auto value = platform::PlainDecimal::read(text);
+         if (!value || text.find('.') != std::string_view::npos || value->isZero() ||
+             value->wholeAbove(kMostLifts)) {
+             return UsageError{"--lift needs the number of a lift, 1 for the first, not " +
+                               quoted(text)};
+         }
+         options.watchedLift = static_cast<int>(value->wholeNanoseconds(0));
+         return std::nullopt;
+     },
+     "with --watch: show only that lift of the replay (as --lifts\n"
+     "numbers them), from the play screen before it to its result"},
+    {"--lifts", "", Kind::Value, "FILE", "a key script",
+     [](Options& options, std::string_view file) -> std::optional<UsageError> {
+         options.liftsScript = std::string(file);
+         return std::nullopt;
+     },
+     "list the lifts of the key script FILE, a line each: when it\n"
+     "began, the weight, the name, won or lost, a new record, and the\n"
+     "record it started from"},
     {"--dir", "", Kind::Value, "DIR", "a directory",
      [](Options& options, std::string_view directory) -> std::optional<UsageError> {
          options.recordDirectory = std::string(directory);
@@ -150,6 +174,10 @@ Argument split(std::string_view argument) {
 // Combinations that the options one by one cannot refuse.
 std::optional<UsageError> refusedCombination(const Options& options,
                                              const std::set<std::string_view>& given) {
+    if (options.liftsScript && (options.headlessScript || options.watchScript ||
+                                options.recordScript || options.fullscreen || options.renderer)) {
+        return UsageError{"--lifts lists the lifts of a key script and runs nothing else"};
+    }
     if (options.headlessScript) {
         if (options.fullscreen) {
             return UsageError{"--fullscreen is for the window; --headless has no display"};
@@ -169,6 +197,9 @@ std::optional<UsageError> refusedCombination(const Options& options,
         return UsageError{"--record writes a session played in the window; --watch shows one"};
     } else if (given.contains("--op-time")) {
         return UsageError{"--op-time sets the simulated PC's time and needs --headless"};
+    }
+    if (options.watchedLift && !options.watchScript) {
+        return UsageError{"--lift picks a lift of the replay that --watch shows"};
     }
     return std::nullopt;
 }

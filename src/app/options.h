@@ -18,6 +18,8 @@ struct Options {
     std::optional<std::string> recordScript;                                     // --record FILE
     std::optional<std::string> recordDirectory;                                  // --dir DIR
     std::optional<std::string> watchScript;                                      // --watch FILE
+    std::optional<int> watchedLift;                                              // --lift N
+    std::optional<std::string> liftsScript;                                      // --lifts FILE
     std::optional<std::string> renderer;  // --renderer: "software" or "accelerated"
 };
 

@@ -83,6 +83,16 @@ std::optional<platform::script::KeyScript> loadScript(const std::string& path,
     return load(path, &sink);
 }
 
+std::optional<std::string> loadScriptText(const std::string& path) {
+    Script script = readScript(path);
+    if (!script.error.empty()) {
+        platform::warn(platform::escapedForMessage(path) +
+                       ": cannot read the key script: " + script.error);
+        return std::nullopt;
+    }
+    return std::move(script.text);
+}
+
 std::map<std::string, std::string> hardwareHints() {
     std::map<std::string, std::string> hints;
     for (const std::string_view hint : console::kHardwareHints) {

@@ -19,6 +19,10 @@ std::optional<platform::script::KeyScript> loadScript(const std::string& path);
 std::optional<platform::script::KeyScript> loadScript(const std::string& path,
                                                       const platform::script::ScriptSink& sink);
 
+// The script's text, unparsed; nothing, after a message on standard error, when it can't be
+// read.
+std::optional<std::string> loadScriptText(const std::string& path);
+
 // The hardware hints as the program would find them on this machine.
 std::map<std::string, std::string> hardwareHints();
 

@@ -10,6 +10,8 @@
 #include "app/data_directory.h"
 #include "app/desktop.h"
 #include "app/desktop_run.h"
+#include "app/lifts_run.h"
+#include "app/replay_record.h"
 #include "app/script_source.h"
 #include "console/console.h"
 #include "game/flow.h"
@@ -20,6 +22,7 @@
 #include "platform/memory_file_system.h"
 #include "platform/messages.h"
 #include "platform/path_text.h"
+#include "platform/quoted_text.h"
 #include "platform/script/replay.h"
 #include "platform/script/watching_machine.h"
 
@@ -28,34 +31,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Where the window's record lives (--dir DIR, or the player's data directory): the
-// screenshots go there. "" (the current directory) when there is no data directory.
-std::string watchingDirectory(const Options& options) {
-    if (options.recordDirectory) {
-        return *options.recordDirectory;
-    }
-    const auto directory = playerDataDirectory(processEnvironment);
-    const auto* path = std::get_if<std::filesystem::path>(&directory);
-    return path == nullptr ? std::string() : path->string();
-}
-
-// The record a script without a record line plays on: a copy of the window's record file,
-// or of the default record when the player has none yet (as the window's first start would
-// give). Nothing when none can be read: the game then stops as it does without one.
-std::optional<std::string> recordToWatchOn(const Options& options, const std::string& directory) {
-    const auto files = platform::host::directoryFiles(directory);
-    if (auto record = platform::readFileContents(*files, game::kRecordFileName)) {
-        return record;
-    }
-    if (options.recordDirectory) {
-        return std::nullopt;  // --dir is not seeded
-    }
-    const std::filesystem::path fallback = defaultRecordFile();
-    const auto defaults =
-        platform::host::directoryFiles(platform::utf8FromPath(fallback.parent_path()));
-    return platform::readFileContents(*defaults, platform::utf8FromPath(fallback.filename()));
-}
-
 }  // namespace
 
 int runWatch(const Options& options) {
@@ -63,15 +38,29 @@ int runWatch(const Options& options) {
         platform::warn(std::get<DesktopFailure>(openDesktop({})).message);
         return 1;
     }
-    auto script = loadScript(*options.watchScript);
-    if (!script) {
+    const std::string& name = *options.watchScript;
+    auto text = loadScriptText(name);
+    if (!text) {
         return 2;
     }
     const std::string directory = watchingDirectory(options);
+    const auto record = recordToWatchOn(options, directory);
+    if (options.watchedLift) {
+        text = oneLiftOf(name, *text, record, *options.watchedLift);
+        if (!text) {
+            return 2;
+        }
+    }
+    auto parsed = platform::script::parseKeyScript(*text);
+    if (const auto* error = std::get_if<platform::script::ScriptError>(&parsed)) {
+        platform::warn(platform::escapedForMessage(name) + ":" + std::to_string(error->line) +
+                       ": " + error->message);
+        return 2;
+    }
+    auto* script = &std::get<platform::script::KeyScript>(parsed);
     platform::MemoryFileSystem memory;  // the replay writes nothing
-    if (const auto record =
-            script->recordFile ? script->recordFile : recordToWatchOn(options, directory)) {
-        memory.put(game::kRecordFileName, *record);
+    if (const auto& played = script->recordFile ? script->recordFile : record) {
+        memory.put(game::kRecordFileName, *played);
     }
     platform::headless::SimulatedPc::Options simulated;
     simulated.startTimeOfDay = script->startTimeOfDay.value_or(12h);

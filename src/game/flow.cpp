@@ -64,9 +64,16 @@ GameState runState(Game& game, GameState state) {
 }
 
 void run(console::Console& console) {
+    runWatched(console, {});
+}
+
+void runWatched(console::Console& console, const StateWatcher& watcher) {
     Game game(console);
     GameState state = GameState::Start;
     for (;;) {
+        if (watcher) {
+            watcher(game, state);
+        }
         state = runState(game, state);
     }
 }

@@ -2,6 +2,8 @@
 
 // The game's flow: the start-up, then one loop of states.
 
+#include <functional>
+
 #include "game/game.h"
 
 namespace game {
@@ -26,7 +28,12 @@ GameState start(Game& game);
 // Runs one state and names the next.
 GameState runState(Game& game, GameState state);
 
+// Told of each state before it runs, with the game as it stands then: for a reader of a run's
+// course (the lifts of a replay), which only looks.
+using StateWatcher = std::function<void(const Game& game, GameState next)>;
+
 // The whole game, from the record load to the end of the program.
 void run(console::Console& console);
+void runWatched(console::Console& console, const StateWatcher& watcher);
 
 }  // namespace game

@@ -86,6 +86,12 @@ TEST(Options, ReadsEveryOption) {
     const auto watching = parse({"--watch", "lift.keys", "--fullscreen", "--dir", "d"});
     ASSERT_TRUE(std::holds_alternative<Options>(watching));
     EXPECT_EQ(std::get<Options>(watching).watchScript, "lift.keys");
+    const auto oneLift = parse({"--watch", "a.keys", "--lift", "12"});
+    ASSERT_TRUE(std::holds_alternative<Options>(oneLift));
+    EXPECT_EQ(std::get<Options>(oneLift).watchedLift, 12);
+    const auto lifts = parse({"--lifts", "a.keys", "--dir", "d"});
+    ASSERT_TRUE(std::holds_alternative<Options>(lifts));
+    EXPECT_EQ(std::get<Options>(lifts).liftsScript, "a.keys");
 }
 
 TEST(Options, HelpAndVersionWinOverWhatFollows) {
@@ -150,6 +156,13 @@ TEST(Options, RefusesBadArgumentsClearly) {
         {{"--watch", "a", "--record", "b"}, "--watch shows one"},
         {{"--watch", "a", "--op-time", "2"}, "needs --headless"},
         {{"--headless", "s", "--op-time", "60000000.1"}, "at most 60000000"},
+        {{"--lift", "2"}, "--lift picks a lift of the replay that --watch shows"},
+        {{"--watch", "a", "--lift", "0"}, "--lift needs the number of a lift, 1 for the first"},
+        {{"--watch", "a", "--lift", "1.5"}, "not '1.5'"},
+        {{"--watch", "a", "--lift", "-1"}, "--lift needs the number of a lift"},
+        {{"--watch", "a", "--lift", "99999999999999999999"}, "--lift needs the number"},
+        {{"--lifts", "a", "--watch", "b"}, "--lifts lists the lifts of a key script"},
+        {{"--lifts", "a", "--headless", "b"}, "--lifts lists the lifts of a key script"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(joined(c.arguments));

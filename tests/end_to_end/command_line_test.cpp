@@ -468,3 +468,58 @@ TEST_F(CommandLine, ClosedStandardStreamsNeverBecomeTheRecordFile) {
 }
 
 }  // namespace
+
+TEST_F(CommandLine, LiftsListsEachLiftOfAScriptWithItsResult) {
+    writeRecord();  // for the script without a record line
+    const std::string sessions = TEST_DATA_DIR "/sessions/";
+    const struct {
+        const char* session;
+        const char* lifts;
+    } cases[] = {
+        {"lost-lift", "1  3.000 s  1960 kg  Matti  lost  (record 100 kg, Matti)\n"},
+        {"midnight", "1  0.500 s  110 kg  Matti  won, a new record  (record 100 kg, Matti)\n"},
+        {"new-record",
+         "1  4.000 s  110 kg  J\xc3\xa4\xc3\xa4karhu  won, a new record  (record 100 kg, Matti)\n"},
+        {"title-again", "1  4.000 s  110 kg  Matti  won, a new record  (record 100 kg, Matti)\n"},
+        {"../replays/four-lifts",
+         "1  1.500 s  110 kg  Matti  won, a new record  (record 100 kg, Matti)\n"
+         "2  7.000 s  1900 kg  Matti  lost  (record 110 kg, Matti)\n"
+         "3  17.000 s  120 kg  Ada \"A\"  won, a new record  (record 110 kg, Matti)\n"
+         "4  24.000 s  120 kg  Ada \"A\"  won  (record 120 kg, Ada 'A')\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.session);
+        const Outcome run = runProgram({"--lifts", sessions + c.session + ".keys", "--dir", "."});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out, c.lifts);
+    }
+
+    // A script with no lift says so; a malformed one, and a lift that is not there, are
+    // refused before any window is asked for.
+    ScratchDirectory::write("none.keys", "0.5 key x\n1 end\n");
+    ScratchDirectory::write("bad.keys", "0.5 key x\n0.2 key k\n");
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+        const char* out;
+        const char* err;
+    } refusals[] = {
+        {{"--lifts", "none.keys", "--dir", "."}, 0, "no lift\n", ""},
+        {{"--lifts", "bad.keys"},
+         2,
+         "",
+         "varstapunto: bad.keys:2: time '0.2' goes back before the previous line's\n"},
+        {{"--watch", sessions + "midnight.keys", "--lift", "2"},
+         2,
+         "",
+         "has 1 lift; --lift 2 is not one of them\n"},
+    };
+    for (const auto& c : refusals) {
+        SCOPED_TRACE(c.arguments.front() + " " + c.arguments[1]);
+        const Outcome run = runProgram(c.arguments);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_TRUE(run.err.ends_with(c.err)) << run.err;
+    }
+}

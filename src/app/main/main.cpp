@@ -12,6 +12,7 @@
 
 #include "app/desktop_run.h"
 #include "app/headless_run.h"
+#include "app/lifts_run.h"
 #include "app/option_checks.h"
 #include "app/options.h"
 #include "platform/host.h"
@@ -72,6 +73,7 @@ int run(int argc, char** argv) {
         return refuse(*error);
     }
     const int status = options.headlessScript ? app::runHeadless(options)
+                       : options.liftsScript  ? app::runLifts(options)
                        : options.watchScript  ? app::runWatch(options)
                                               : app::runDesktop(options);
     return outputsWritten() || status != 0 ? status : 1;
