@@ -49,14 +49,11 @@ fs::path scratchDirectory(const std::string& name) {
 
 // A home of the test's own for every program it starts, so that what the desktop's libraries
 // keep there (Mesa's shader cache, say) never lands in the home of whoever runs the tests.
-const fs::path& scratchHome() {
-    static const fs::path home = [] {
-        fs::path path = fs::temp_directory_path() /
-                        ("varstapunto-desktop-" + std::to_string(::getpid())) / "home";
-        fs::create_directories(path);
-        return path;
-    }();
-    return home;
+fs::path scratchHome() {
+    fs::path path =
+        fs::temp_directory_path() / ("varstapunto-desktop-" + std::to_string(::getpid())) / "home";
+    fs::create_directories(path);
+    return path;
 }
 
 // Where the window keeps the record and the screenshots for XDG_DATA_HOME=DIRECTORY/data.
@@ -195,201 +192,241 @@ std::optional<platform::IndexedImage> screenshot(const Desktop& desktop,
     return shot ? screenOf(*shot) : std::nullopt;
 }
 
-TEST(DesktopSmoke, TitleLiftAndQuitInARealWindowReplayToTheSameEnd) {
-    ASSERT_TRUE(desktop_test::onPath("Xvfb") && desktop_test::onPath("xdotool"))
-        << "the desktop test needs Xvfb and xdotool (scripts/install-deps installs them)";
-    const auto golden = platform::png::readPng(kGoldenTitle.string());
-    ASSERT_TRUE(golden.has_value()) << kGoldenTitle;
-
-    desktop_test::VirtualDisplay display;
-    const Desktop desktop(display.name());
-    const fs::path played = scratchDirectory("desktop");
-    const fs::path data = dataDirectory(played);
-    Process game(launch({VARSTAPUNTO_BINARY, "--record", "session.keys"}, display.name(), played));
-
-    std::string window;
-    for (int attempt = 0; attempt < 60 && window.empty(); ++attempt) {
-        if (game.waitFor(0ms)) {
-            break;
-        }
-        window = desktop.window();
-        if (window.empty()) {
-            std::this_thread::sleep_for(500ms);
+// Each case on a virtual X server of its own, in a scratch directory of its own: the cases
+// run side by side.
+class DesktopSmoke : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(desktop_test::onPath("Xvfb") && desktop_test::onPath("xdotool"))
+            << "the desktop test needs Xvfb and xdotool (scripts/install-deps installs them)";
+        golden_ = platform::png::readPng(kGoldenTitle.string());
+        ASSERT_TRUE(golden_.has_value()) << kGoldenTitle;
+        played_ = scratchDirectory(testing::UnitTest::GetInstance()->current_test_info()->name());
+        data_ = dataDirectory(played_);
+        fs::create_directories(played_ / "screen");
+        display_.emplace((played_ / "screen").string());
+        desktop_.emplace(display_->name());
+    }
+    void TearDown() override {
+        // Kept after a failure, to be looked at; with the home of this process's cases.
+        if (!HasFailure()) {
+            fs::remove_all(played_.parent_path());
         }
     }
-    ASSERT_FALSE(window.empty()) << "no window; the program said: " << readFile(played / "err.txt");
+
+    // Openbox on the display, once it has taken the screen.
+    void startWindowManager() {
+        ASSERT_TRUE(desktop_test::onPath("openbox") && desktop_test::onPath("xprop"))
+            << "this test needs openbox and xprop (scripts/install-deps installs them)";
+        windowManager_.emplace(display_->name(), played_.string(),
+                               launch({}, display_->name()).environment);
+    }
+
+    // The program in a window, in the scratch directory.
+    Launch program(std::vector<std::string> arguments) const {
+        arguments.insert(arguments.begin(), VARSTAPUNTO_BINARY);
+        return launch(std::move(arguments), display_->name(), played_);
+    }
+
+    // The program's window once it is shown; "" when the program ended first or none came.
+    std::string windowOf(Process& program) const {
+        std::string window;
+        for (int attempt = 0; attempt < 300 && window.empty() && !program.waitFor(0ms); ++attempt) {
+            window = desktop_->window();
+            if (window.empty()) {
+                std::this_thread::sleep_for(100ms);
+            }
+        }
+        return window;
+    }
+
+    // Screenshots until the title screen shows, as its golden picture; the last one.
+    std::optional<platform::IndexedImage> titleScreen() const {
+        std::optional<platform::IndexedImage> title;
+        for (int attempt = 0; attempt < 20 && !(title && *title == *golden_); ++attempt) {
+            title = screenshot(*desktop_, data_);
+            if (!title) {
+                ADD_FAILURE() << "no screenshot; " << readFile(played_ / "err.txt");
+                break;
+            }
+        }
+        return title;
+    }
+
+    // Pushes the bar up with "k" and "j" in turn, faster than the steps take them (they wait
+    // in the keyboard buffer), until the picture stands still: the lift is over; its end.
+    std::optional<platform::IndexedImage> liftToItsEnd() const {
+        std::string pushes;
+        for (int i = 0; i < 60; ++i) {
+            pushes += "kj";
+        }
+        desktop_->xdotool({"type", "--delay", "5", pushes});
+        std::optional<platform::IndexedImage> result = screenshot(*desktop_, data_);
+        for (int still = 0, attempt = 0; still < 3 && attempt < 60; ++attempt) {
+            std::this_thread::sleep_for(500ms);
+            const auto next = screenshot(*desktop_, data_);
+            if (!next) {
+                ADD_FAILURE() << "no screenshot; " << readFile(played_ / "err.txt");
+                return std::nullopt;
+            }
+            still = (result && *next == *result) ? still + 1 : 0;
+            result = next;
+        }
+        return result;
+    }
+
+    // The data directory's files and what they hold.
+    std::map<std::string, std::string> dataFiles() const {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(data_)) {
+            files[entry.path().filename().string()] = readFile(entry.path());
+        }
+        return files;
+    }
+
+    // Watched in the window, a replay ends on its last picture (the screen of a screenshot
+    // then), and the data directory is as it was but for that screenshot.
+    std::optional<platform::IndexedImage> watch(const fs::path& script) const {
+        const auto before = dataFiles();
+        Process watching(program({"--watch", script.string()}));
+        const std::string window = windowOf(watching);
+        EXPECT_FALSE(window.empty()) << readFile(played_ / "err.txt");
+        desktop_->xdotool({"windowfocus", window});
+        desktop_->xdotool({"mousemove", "--window", window, "10", "10"});
+        for (int wait = 0; wait < 600; ++wait) {
+            if (readFile(played_ / "err.txt").find("the replay is over") != std::string::npos) {
+                break;
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        auto watched = screenshot(*desktop_, data_);
+        EXPECT_EQ(watching.waitFor(60s), std::optional<int>(0)) << readFile(played_ / "err.txt");
+        auto after = dataFiles();
+        EXPECT_EQ(after.size(), before.size() + 1);
+        std::erase_if(after, [&](const auto& file) { return !before.contains(file.first); });
+        EXPECT_EQ(after, before);
+        return watched;
+    }
+
+    // Ends the program from a result: the space bar for the play screen, "q" for the title,
+    // "q" again.
+    void quitAfterTheResult() const {
+        desktop_->xdotool({"key", "space"});
+        desktop_->xdotool({"key", "q"});
+        desktop_->xdotool({"key", "q"});
+    }
+
+    std::optional<platform::IndexedImage> golden_;
+    fs::path played_;  // the current directory of the program
+    fs::path data_;    // its data directory
+    std::optional<desktop_test::VirtualDisplay> display_;
+    std::optional<Desktop> desktop_;
+    std::optional<desktop_test::WindowManager> windowManager_;
+};
+
+TEST_F(DesktopSmoke, TitleLiftAndQuitInARealWindowReplayToTheSameEnd) {
+    const Desktop& desktop = *desktop_;
+    Process game(program({"--record", "session.keys"}));
+    const std::string window = windowOf(game);
+    ASSERT_FALSE(window.empty()) << "no window; the program said: "
+                                 << readFile(played_ / "err.txt");
     // Without a window manager the window gets the keys when it has the focus and the pointer.
     desktop.xdotool({"windowfocus", window});
     desktop.xdotool({"mousemove", "--window", window, "10", "10"});
 
-    // The title screen, as its golden picture.
-    std::optional<platform::IndexedImage> title;
-    for (int attempt = 0; attempt < 20 && !(title && *title == *golden); ++attempt) {
-        title = screenshot(desktop, data);
-        ASSERT_TRUE(title.has_value()) << "no screenshot; " << readFile(played / "err.txt");
-    }
-    EXPECT_TRUE(*title == *golden) << "the window's title screen differs from " << kGoldenTitle;
+    const auto title = titleScreen();
+    ASSERT_TRUE(title.has_value());
+    EXPECT_TRUE(*title == *golden_) << "the window's title screen differs from " << kGoldenTitle;
 
     // "j" leaves the title. On the play screen a new name, typed with a letter the US layout
-    // lacks, 10 kg more than the record, and "j" starts the lift, pushed with "k" and "j" in
-    // turn. Keys typed faster than the steps take them wait in the keyboard buffer.
+    // lacks, 10 kg more than the record, and "j" starts the lift.
     desktop.xdotool({"key", "j"});
     desktop.xdotool({"key", "v"});
     desktop.xdotool({"key", "--delay", "20", "M", "adiaeresis", "k", "i"});
     desktop.xdotool({"key", "Return", "plus", "j"});
-    std::string pushes;
-    for (int i = 0; i < 60; ++i) {
-        pushes += "kj";
-    }
-    desktop.xdotool({"type", "--delay", "5", pushes});
-
-    // The lift is over when the picture stands still.
-    std::optional<platform::IndexedImage> result = screenshot(desktop, data);
-    for (int still = 0, attempt = 0; still < 3 && attempt < 60; ++attempt) {
-        std::this_thread::sleep_for(500ms);
-        const auto next = screenshot(desktop, data);
-        ASSERT_TRUE(next.has_value());
-        still = (result && *next == *result) ? still + 1 : 0;
-        result = next;
-    }
+    const auto result = liftToItsEnd();
 
     // Won, and a new record.
     ASSERT_TRUE(result.has_value());
-    EXPECT_TRUE(showsText(*result, 1, "ONNISTUIT!!!", 15)) << readFile(played / "session.keys");
+    EXPECT_TRUE(showsText(*result, 1, "ONNISTUIT!!!", 15)) << readFile(played_ / "session.keys");
     EXPECT_TRUE(showsText(*result, 3, "UUSI MAAILMAN ENN\x8eTYS!", 15));
 
-    desktop.xdotool({"key", "space"});
-    desktop.xdotool({"key", "q"});
-    desktop.xdotool({"key", "q"});
+    quitAfterTheResult();
     const auto status = game.waitFor(60s);
     ASSERT_TRUE(status.has_value()) << "the program did not end";
-    EXPECT_EQ(*status, 0) << readFile(played / "err.txt");
-    const std::string terminal = readFile(played / "out.txt");
+    EXPECT_EQ(*status, 0) << readFile(played_ / "err.txt");
+    const std::string terminal = readFile(played_ / "out.txt");
     EXPECT_TRUE(std::regex_match(terminal, std::regex(" ?-?[0-9.E+-]+ \n"))) << terminal;
     // The record and the screenshots went to the data directory, none to the current one.
-    EXPECT_FALSE(fs::exists(played / "paino.enk"));
-    EXPECT_EQ(screenshots(played), std::set<std::string>{});
-    const std::string err = readFile(played / "err.txt");
+    EXPECT_FALSE(fs::exists(played_ / "paino.enk"));
+    EXPECT_EQ(screenshots(played_), std::set<std::string>{});
+    const std::string err = readFile(played_ / "err.txt");
     EXPECT_TRUE(
-        std::regex_search(err, std::regex("Screenshot " + data.string() +
+        std::regex_search(err, std::regex("Screenshot " + data_.string() +
                                           "/varstapunto-[0-9]{8}-[0-9]{6}(-[0-9]+)?\\.png\n")))
         << err;
 
     // The recorded session, replayed headless: the same output, status and pictures, on the
     // record of its record line, in memory: the record file there stays as it was.
-    const fs::path replayed = scratchDirectory("replay");
+    const fs::path replayed = played_ / "replay";
+    fs::create_directories(replayed);
     fs::copy_file(kRecordFile, replayed / "paino.enk");
-    fs::copy_file(played / "session.keys", replayed / "session.keys");
+    fs::copy_file(played_ / "session.keys", replayed / "session.keys");
     const auto replayStatus =
         Process(launch({VARSTAPUNTO_BINARY, "--headless", "session.keys"}, "", replayed))
             .waitFor(60s);
     EXPECT_EQ(replayStatus, std::optional<int>(0)) << readFile(replayed / "err.txt");
     EXPECT_EQ(readFile(replayed / "out.txt"), terminal);
-    const std::string record = readFile(data / "paino.enk");
+    const std::string record = readFile(data_ / "paino.enk");
     EXPECT_TRUE(record.starts_with("110,\"M\x84ki\",")) << record;
     EXPECT_EQ(readFile(replayed / "paino.enk"), readFile(kRecordFile));
-    const auto shots = screenshots(data);
-    EXPECT_EQ(screenshots(replayed), shots) << readFile(played / "session.keys");
+    const auto shots = screenshots(data_);
+    EXPECT_EQ(screenshots(replayed), shots) << readFile(played_ / "session.keys");
     for (const std::string& name : shots) {
         SCOPED_TRACE(name);
         // The window's as seen, the replay's at the screen's own size.
-        const auto seen = platform::png::readPng((data / name).string());
+        const auto seen = platform::png::readPng((data_ / name).string());
         const auto again = platform::png::readPng((replayed / name).string());
         EXPECT_TRUE(seen && again && screenOf(*seen) == *again);
     }
 
-    // The new record kept its replay beside it, from the record it beat.
-    const std::string kept = readFile(data / "record-lift.keys");
+    // The new record kept its replay beside it, from the record it beat; watched in the
+    // window, it ends on the lift's result.
+    const std::string kept = readFile(data_ / "record-lift.keys");
     EXPECT_NE(kept.find("\nrecord " +
                         readFile(kRecordFile).substr(0, readFile(kRecordFile).size() - 2) + "\n"),
               std::string::npos)
         << kept;
-
-    // Watched in the window, a replay ends on its last picture, and the data directory is as
-    // it was but for the screenshot the player takes: the new record's own replay, and a
-    // session kept with the tests (on the record of its record line).
-    const auto contents = [&] {
-        std::map<std::string, std::string> files;
-        for (const auto& entry : fs::directory_iterator(data)) {
-            files[entry.path().filename().string()] = readFile(entry.path());
-        }
-        return files;
-    };
-    const auto watch = [&](const fs::path& script) -> std::optional<platform::IndexedImage> {
-        const auto before = contents();
-        Process watching(
-            launch({VARSTAPUNTO_BINARY, "--watch", script.string()}, display.name(), played));
-        std::string watchWindow;
-        for (int attempt = 0; attempt < 60 && watchWindow.empty(); ++attempt) {
-            watchWindow = desktop.window();
-            if (watchWindow.empty()) {
-                std::this_thread::sleep_for(200ms);
-            }
-        }
-        EXPECT_FALSE(watchWindow.empty()) << readFile(played / "err.txt");
-        desktop.xdotool({"windowfocus", watchWindow});
-        desktop.xdotool({"mousemove", "--window", watchWindow, "10", "10"});
-        for (int wait = 0; wait < 600; ++wait) {
-            if (readFile(played / "err.txt").find("the replay is over") != std::string::npos) {
-                break;
-            }
-            std::this_thread::sleep_for(50ms);
-        }
-        auto watched = screenshot(desktop, data);
-        EXPECT_EQ(watching.waitFor(60s), std::optional<int>(0)) << readFile(played / "err.txt");
-        auto after = contents();
-        EXPECT_EQ(after.size(), before.size() + 1);
-        std::erase_if(after, [&](const auto& file) { return !before.contains(file.first); });
-        EXPECT_EQ(after, before);
-        return watched;
-    };
-    const auto lift = watch(data / "record-lift.keys");
-    ASSERT_TRUE(lift.has_value()) << readFile(played / "err.txt");
+    const auto lift = watch(data_ / "record-lift.keys");
+    ASSERT_TRUE(lift.has_value()) << readFile(played_ / "err.txt");
     EXPECT_TRUE(*lift == *result) << "the replay does not end on the lift's result";
+}
+
+// A session kept with the tests, watched in the window on the record of its record line,
+// ends on its final picture.
+TEST_F(DesktopSmoke, AKeptSessionWatchedEndsOnItsFinalPicture) {
+    fs::create_directories(data_);
+    fs::copy_file(kRecordFile, data_ / "paino.enk");
     const fs::path session = fs::path(TEST_DATA_DIR) / "sessions" / "new-record";
     const auto watched = watch(fs::path(session) += ".keys");
     const auto expected = platform::png::readPng((fs::path(session) += ".png").string());
-    ASSERT_TRUE(watched.has_value() && expected.has_value()) << readFile(played / "err.txt");
+    ASSERT_TRUE(watched.has_value() && expected.has_value()) << readFile(played_ / "err.txt");
     EXPECT_TRUE(*watched == *expected) << "the session does not end on its final picture";
-    fs::remove_all(played.parent_path());
 }
 
-// The window's own parts on a desktop with a window manager: its icon and title, the help box
-// that never reaches the game or its picture, and a lift that waits while it is minimised.
-TEST(DesktopSmoke, IconHelpBoxAndALiftThatWaitsWhileMinimised) {
-    ASSERT_TRUE(desktop_test::onPath("openbox") && desktop_test::onPath("xprop"))
-        << "this test needs openbox and xprop (scripts/install-deps installs them)";
-    const auto golden = platform::png::readPng(kGoldenTitle.string());
-    ASSERT_TRUE(golden.has_value()) << kGoldenTitle;
-    const fs::path played = scratchDirectory("window-manager");
-    fs::create_directories(played / "screen");
-    desktop_test::VirtualDisplay display((played / "screen").string());
-    const Desktop desktop(display.name());
-    // A configuration of its own: the system's names a menu that may be missing, and openbox
-    // says so in a window that takes the focus.
-    std::ofstream(played / "menu.xml")
-        << "<openbox_menu xmlns=\"http://openbox.org/3.4/menu\"><menu id=\"root-menu\" "
-           "label=\"Openbox\"/></openbox_menu>\n";
-    std::ofstream(played / "rc.xml")
-        << "<openbox_config xmlns=\"http://openbox.org/3.4/rc\"><menu><file>"
-        << (played / "menu.xml").string() << "</file></menu></openbox_config>\n";
-    Process windowManager(
-        launch({"openbox", "--config-file", (played / "rc.xml").string()}, display.name()));
-    const fs::path data = dataDirectory(played);
-    Launch game = launch({VARSTAPUNTO_BINARY}, display.name(), played);
+// The window's own parts on a desktop with a window manager: its icon and title, and the help
+// box that never reaches the game or its picture.
+TEST_F(DesktopSmoke, IconTitleAndAHelpBoxThatNeverReachesTheGame) {
+    startWindowManager();
+    const Desktop& desktop = *desktop_;
+    Launch game = program({});
     game.environment["LANG"] = "en_GB.UTF-8";
     game.environment["LC_ALL"] = "";
     game.environment["LC_MESSAGES"] = "";
     Process running(game);
-
-    std::string window;
-    for (int attempt = 0; attempt < 60 && window.empty() && !running.waitFor(0ms); ++attempt) {
-        window = desktop.window();
-        if (window.empty()) {
-            std::this_thread::sleep_for(500ms);
-        }
-    }
-    ASSERT_FALSE(window.empty()) << "no window; the program said: " << readFile(played / "err.txt");
+    const std::string window = windowOf(running);
+    ASSERT_FALSE(window.empty()) << "no window; the program said: "
+                                 << readFile(played_ / "err.txt");
     desktop.xdotool({"windowactivate", "--sync", window});
 
     // The icon of 64 x 64 pixels, and a title that offers help.
@@ -398,17 +435,13 @@ TEST(DesktopSmoke, IconHelpBoxAndALiftThatWaitsWhileMinimised) {
     EXPECT_EQ(desktop.run({"xdotool", "getwindowname", window}), "VARSTAPUNTO (F1: help)\n");
 
     // The title screen; the help box on and off. F1 reaching the game would leave the title.
-    std::optional<platform::IndexedImage> title;
-    for (int attempt = 0; attempt < 20 && !(title && *title == *golden); ++attempt) {
-        title = screenshot(desktop, data);
-        ASSERT_TRUE(title.has_value()) << "no screenshot; " << readFile(played / "err.txt");
-    }
+    ASSERT_TRUE(titleScreen().has_value());
     // On the X server's own screen: the box over the picture, then the picture alone again.
-    const auto place = desktop_test::windowPlace(display.name(), window);
+    const auto place = desktop_test::windowPlace(display_->name(), window);
     ASSERT_TRUE(place.has_value());
     const auto differing = [&] {
-        const auto screen = desktop_test::Screen::read(played / "screen" / "Xvfb_screen0");
-        return screen ? desktop_test::pixelsDiffering(*screen, *place, *golden) : -1;
+        const auto screen = desktop_test::Screen::read(played_ / "screen" / "Xvfb_screen0");
+        return screen ? desktop_test::pixelsDiffering(*screen, *place, *golden_) : -1;
     };
     const auto waitFor = [&](const auto& done) {
         int seen = differing();
@@ -424,12 +457,26 @@ TEST(DesktopSmoke, IconHelpBoxAndALiftThatWaitsWhileMinimised) {
     EXPECT_GT(waitFor([](int n) { return n > 1000; }), 1000) << "no help box on the window";
     desktop.xdotool({"key", "F1"});
     EXPECT_EQ(waitFor([](int n) { return n == 0; }), 0) << "the help box stays on the window";
-    title = screenshot(desktop, data);
+    const auto title = screenshot(desktop, data_);
     ASSERT_TRUE(title.has_value());
-    EXPECT_TRUE(*title == *golden) << "after F1 twice the title screen differs from the golden";
+    EXPECT_TRUE(*title == *golden_) << "after F1 twice the title screen differs from the golden";
 
-    // A lift at the record's weight, a few pushes, then minimised for some seconds: left to
-    // itself, the bar would sink below the failure line in about two.
+    desktop.xdotool({"key", "q"});  // on the title: the end
+    EXPECT_EQ(running.waitFor(60s), std::optional<int>(0)) << readFile(played_ / "err.txt");
+}
+
+// A lift at the record's weight, a few pushes, then minimised for some seconds: left to
+// itself, the bar would sink below the failure line in about two. The lift waits.
+TEST_F(DesktopSmoke, ALiftWaitsWhileTheWindowIsMinimised) {
+    startWindowManager();
+    const Desktop& desktop = *desktop_;
+    Process running(program({}));
+    const std::string window = windowOf(running);
+    ASSERT_FALSE(window.empty()) << "no window; the program said: "
+                                 << readFile(played_ / "err.txt");
+    desktop.xdotool({"windowactivate", "--sync", window});
+    ASSERT_TRUE(titleScreen().has_value());
+
     desktop.xdotool({"key", "j"});
     desktop.xdotool({"key", "j"});
     desktop.xdotool({"type", "--delay", "30", "kjkj"});
@@ -437,27 +484,12 @@ TEST(DesktopSmoke, IconHelpBoxAndALiftThatWaitsWhileMinimised) {
     std::this_thread::sleep_for(3s);
     desktop.xdotool({"windowmap", "--sync", window});
     desktop.xdotool({"windowactivate", "--sync", window});
-    std::string pushes;
-    for (int i = 0; i < 60; ++i) {
-        pushes += "kj";
-    }
-    desktop.xdotool({"type", "--delay", "5", pushes});
-    std::optional<platform::IndexedImage> result = screenshot(desktop, data);
-    for (int still = 0, attempt = 0; still < 3 && attempt < 60; ++attempt) {
-        std::this_thread::sleep_for(500ms);
-        const auto next = screenshot(desktop, data);
-        ASSERT_TRUE(next.has_value());
-        still = (result && *next == *result) ? still + 1 : 0;
-        result = next;
-    }
+    const auto result = liftToItsEnd();
     ASSERT_TRUE(result.has_value());
-    EXPECT_TRUE(showsText(*result, 1, "ONNISTUIT!!!", 15)) << readFile(played / "err.txt");
+    EXPECT_TRUE(showsText(*result, 1, "ONNISTUIT!!!", 15)) << readFile(played_ / "err.txt");
 
-    desktop.xdotool({"key", "space"});
-    desktop.xdotool({"key", "q"});
-    desktop.xdotool({"key", "q"});
-    EXPECT_EQ(running.waitFor(60s), std::optional<int>(0)) << readFile(played / "err.txt");
-    fs::remove_all(played.parent_path());
+    quitAfterTheResult();
+    EXPECT_EQ(running.waitFor(60s), std::optional<int>(0)) << readFile(played_ / "err.txt");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -20,6 +21,27 @@ namespace desktop_test {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Runs `test` until it holds, as long as `alive` says so and at most a minute; whether it held.
+template <typename Test, typename Alive>
+bool waitUntil(const Test& test, const Alive& alive) {
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    while (!test()) {
+        if (!alive() || Clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+// What a client of the display prints.
+std::string ask(const std::string& display, std::vector<std::string> arguments) {
+    Launch client;
+    client.arguments = std::move(arguments);
+    client.environment["DISPLAY"] = display;
+    return output(client, std::chrono::seconds(30));
+}
 
 [[noreturn]] void failed(const std::string& what) {
     throw std::runtime_error(what + ": " + std::strerror(errno));
@@ -132,7 +154,7 @@ VirtualDisplay::VirtualDisplay(const std::string& screenDirectory) {
     Launch launch;
     launch.arguments = {"Xvfb",      "-displayfd", std::to_string(pipe[1]),
                         "-screen",   "0",          "1280x1024x24",
-                        "-nolisten", "tcp"};
+                        "-nolisten", "tcp",        "-noreset"};
     if (!screenDirectory.empty()) {
         launch.arguments.insert(launch.arguments.end(), {"-fbdir", screenDirectory});
     }
@@ -157,6 +179,42 @@ VirtualDisplay::VirtualDisplay(const std::string& screenDirectory) {
         throw std::runtime_error("the virtual X server did not start");
     }
     name_ = ":" + number.substr(0, number.find('\n'));
+    // The number comes once the server listens; a client's answer shows it serves.
+    const bool answers = waitUntil(
+        [&] {
+            return !ask(name_, {"xdotool", "getdisplaygeometry"}).empty();
+        },
+        [&] { return !server_->waitFor(std::chrono::milliseconds(0)); });
+    if (!answers) {
+        throw std::runtime_error("the virtual X server on " + name_ + " does not answer");
+    }
+}
+
+WindowManager::WindowManager(const std::string& display, const std::string& directory,
+                             const std::map<std::string, std::string>& environment) {
+    // A configuration of its own: the system's names a menu that may be missing, and openbox
+    // says so in a window that takes the focus.
+    const std::filesystem::path menu = std::filesystem::path(directory) / "menu.xml";
+    const std::filesystem::path configuration = std::filesystem::path(directory) / "rc.xml";
+    std::ofstream(menu) << "<openbox_menu xmlns=\"http://openbox.org/3.4/menu\"><menu "
+                           "id=\"root-menu\" label=\"Openbox\"/></openbox_menu>\n";
+    std::ofstream(configuration) << "<openbox_config xmlns=\"http://openbox.org/3.4/rc\"><menu>"
+                                    "<file>"
+                                 << menu.string() << "</file></menu></openbox_config>\n";
+    Launch launch;
+    launch.arguments = {"openbox", "--config-file", configuration.string()};
+    launch.environment = environment;
+    launch.environment["DISPLAY"] = display;
+    process_.emplace(launch);
+    const bool managing = waitUntil(
+        [&] {
+            return ask(display, {"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"})
+                       .find("window id #") != std::string::npos;
+        },
+        [&] { return !process_->waitFor(std::chrono::milliseconds(0)); });
+    if (!managing) {
+        throw std::runtime_error("the window manager did not take the screen of " + display);
+    }
 }
 
 }  // namespace desktop_test

@@ -44,8 +44,10 @@ std::string output(const Launch& launch, std::chrono::milliseconds limit);
 // Whether a program of this name is on the PATH.
 bool onPath(const std::string& program);
 
-// A virtual X server on a free display, for as long as it lives; with a `screenDirectory`,
-// its screen is kept there as it is shown, an XWD file (Xvfb_screen0).
+// A virtual X server on a display it picks itself, for as long as it lives, made once it
+// answers a client. It never starts over: by default a server resets when its last client
+// leaves, and turns away a client that comes meanwhile. With a `screenDirectory`, its screen
+// is kept there as it is shown, an XWD file (Xvfb_screen0).
 class VirtualDisplay {
   public:
     explicit VirtualDisplay(const std::string& screenDirectory = {});
@@ -54,6 +56,18 @@ class VirtualDisplay {
   private:
     std::optional<Process> server_;
     std::string name_;
+};
+
+// A window manager (openbox) on a display, made once it has taken the screen: its check window
+// named on the root window. A window mapped while it is still starting may stay unmapped for
+// good. Its configuration goes to `directory`; `environment` is added to its own.
+class WindowManager {
+  public:
+    WindowManager(const std::string& display, const std::string& directory,
+                  const std::map<std::string, std::string>& environment);
+
+  private:
+    std::optional<Process> process_;
 };
 
 }  // namespace desktop_test
