@@ -18,8 +18,9 @@ constexpr auto kFetchInterval = 1ms;
 
 }  // namespace
 
-DesktopEvents::DesktopEvents(Presenter& presenter, std::function<void()> screenshot)
-    : presenter_(presenter), screenshot_(std::move(screenshot)) {}
+DesktopEvents::DesktopEvents(Presenter& presenter, std::function<void()> screenshot,
+                             DesktopClock& clock)
+    : presenter_(presenter), screenshot_(std::move(screenshot)), clock_(clock) {}
 
 void DesktopEvents::take(Clock::time_point now) {
     if (now - lastFetch_ > kFetchInterval) {
@@ -35,7 +36,7 @@ void DesktopEvents::takeFetched() {
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
         handle(event);
     }
-    for (const KeyEvent key : controllers_.takeRepeats(Clock::now())) {
+    for (const KeyEvent key : controllers_.takeRepeats(clock_.now())) {
         queue(key);
     }
 }
@@ -43,17 +44,13 @@ void DesktopEvents::takeFetched() {
 DesktopEvents::Clock::time_point DesktopEvents::waitForEvent(
     std::optional<std::chrono::milliseconds> timeout) {
     // The controllers are looked at by the program itself, at their own pace.
-    if (const auto look = controllers_.lookInterval(Clock::now());
+    if (const auto look = controllers_.lookInterval(clock_.now());
         look && (!timeout || *look < *timeout)) {
         timeout = look;
     }
-    if (timeout) {
-        SDL_WaitEventTimeout(nullptr, static_cast<int>(timeout->count()));
-    } else {
-        SDL_WaitEvent(nullptr);
-    }
+    clock_.waitForEvent(timeout);
     controllers_.look();
-    lastFetch_ = Clock::now();
+    lastFetch_ = clock_.now();
     return lastFetch_;
 }
 
@@ -64,7 +61,7 @@ void DesktopEvents::dropAll() {
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_CONTROLLERAXISMOTION,
                           SDL_CONTROLLERSENSORUPDATE) > 0) {
-        controllers_.handle(event, Clock::now(), nullptr);
+        controllers_.handle(event, clock_.now(), nullptr);
     }
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     keys_.clear();
@@ -85,7 +82,7 @@ bool DesktopEvents::takeCloseRequest() {
 }
 
 void DesktopEvents::queue(KeyEvent key) {
-    presenter_.keyTyped(key, Clock::now());
+    presenter_.keyTyped(key, clock_.now());
     if (keys_.size() < kTypeAheadLimit) {
         keys_.push_back(key);
     }
@@ -158,7 +155,7 @@ void DesktopEvents::handle(const SDL_Event& event) {
         default:
             if (Controllers::isControllerEvent(event)) {
                 if (const auto key =
-                        controllers_.handle(event, Clock::now(), presenter_.display())) {
+                        controllers_.handle(event, clock_.now(), presenter_.display())) {
                     queue(*key);
                     presenter_.controllerUsed();
                 }

@@ -11,6 +11,7 @@
 
 #include "platform/machine.h"
 #include "platform/sdl/controllers.h"
+#include "platform/sdl/desktop_clock.h"
 #include "platform/sdl/presenter.h"
 
 union SDL_Event;
@@ -21,8 +22,8 @@ class DesktopEvents {
   public:
     using Clock = std::chrono::steady_clock;
 
-    // The screenshot key runs `screenshot`.
-    DesktopEvents(Presenter& presenter, std::function<void()> screenshot);
+    // The screenshot key runs `screenshot`; `clock` tells the time and waits.
+    DesktopEvents(Presenter& presenter, std::function<void()> screenshot, DesktopClock& clock);
 
     // Takes the events in, fetching new ones from the desktop first unless that was done a
     // moment ago (right after a wait the desktop's events are already in).
@@ -52,6 +53,7 @@ class DesktopEvents {
 
     Presenter& presenter_;
     std::function<void()> screenshot_;
+    DesktopClock& clock_;
     Clock::time_point lastFetch_{};
     std::deque<KeyEvent> keys_;
     bool skipNextText_ = false;

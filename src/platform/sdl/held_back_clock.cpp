@@ -1,7 +1,5 @@
 #include "platform/sdl/held_back_clock.h"
 
-#include <memory>
-
 namespace platform::sdl {
 namespace {
 
@@ -12,10 +10,6 @@ using namespace std::chrono_literals;
 constexpr auto kNoticeableDelay = 2ms;
 
 }  // namespace
-
-HeldBackClock::HeldBackClock()
-    : HeldBackClock(TickClock::anchoredNow(posix::localTimeOfDay()),
-                    [runDelay = std::make_shared<RunDelay>()] { return runDelay->read(); }) {}
 
 void HeldBackClock::startFollowing() {
     lastRunDelay_ = runDelay_().value_or(std::chrono::nanoseconds::zero());

@@ -10,8 +10,6 @@
 #include <optional>
 #include <utility>
 
-#include "platform/posix/local_time.h"
-#include "platform/posix/run_delay.h"
 #include "platform/tick_clock.h"
 
 namespace platform::sdl {
@@ -22,8 +20,6 @@ class HeldBackClock {
     // How long the program has waited for a processor so far; nothing when nobody tells.
     using RunDelaySource = std::function<std::optional<std::chrono::nanoseconds>()>;
 
-    // The time of day now, held back by the calling thread's waiting (RunDelay).
-    HeldBackClock();
     HeldBackClock(TickClock clock, RunDelaySource runDelay)
         : clock_(clock), runDelay_(std::move(runDelay)) {}
 

@@ -5,16 +5,20 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
-#include <thread>
+
+#include "platform/posix/local_time.h"
 
 namespace platform::sdl {
 
 SdlMachine::SdlMachine(Options options)
     : options_(std::move(options)),
+      time_(options_.clock != nullptr ? *options_.clock : DesktopClock::system()),
+      clock_(TickClock(posix::localTimeOfDay(), time_.now()), [this] { return time_.runDelay(); }),
       trace_(Trace::fromEnvironment()),
       terminal_(options_.terminalOnStandardError ? stderr : stdout),
       presenter_(options_.fullscreen, trace_.get(), [this] { events_.dropAll(); }),
-      events_(presenter_, [this] { takeScreenshot(); }) {
+      events_(
+          presenter_, [this] { takeScreenshot(); }, time_) {
     presenter_.setDrawing(chooseDrawing(drawingFacts(options_.drawing)));
     presenter_.setIcon(options_.icon);
     if (trace_) {
@@ -41,20 +45,20 @@ void SdlMachine::takeScreenshot() {
     if (presenter_.display() == nullptr) {
         return;
     }
-    const auto start = Clock::now();
+    const auto start = time_.now();
     if (const auto name = screenshots_.take(*presenter_.display())) {
-        presenter_.notify("screenshot saved as " + *name, Clock::now());
+        presenter_.notify("screenshot saved as " + *name, time_.now());
         if (screenshotTaken_) {
             screenshotTaken_(*name);
         }
     }
     // The time the picture took to write does not pass for the game.
-    clock_.holdBack(Clock::now() - start);
+    clock_.holdBack(time_.now() - start);
 }
 
 void SdlMachine::sleepShowing(Clock::time_point until) {
     while (true) {
-        const auto now = Clock::now();
+        const auto now = time_.now();
         if (now >= until) {
             return;
         }
@@ -63,10 +67,10 @@ void SdlMachine::sleepShowing(Clock::time_point until) {
                 presenter_.showIfDue(now);
                 continue;
             }
-            std::this_thread::sleep_until(presenter_.nextPictureDue());
+            time_.sleepUntil(presenter_.nextPictureDue());
             continue;
         }
-        std::this_thread::sleep_until(until);
+        time_.sleepUntil(until);
     }
 }
 
@@ -77,7 +81,7 @@ void SdlMachine::attachDisplay(const DisplayMemory& display) {
 }
 
 void SdlMachine::present() {
-    const auto now = Clock::now();
+    const auto now = time_.now();
     if (trace_) {
         trace_->presented();
     }
@@ -87,7 +91,7 @@ void SdlMachine::present() {
 // --- Keyboard ---
 
 std::optional<KeyEvent> SdlMachine::pollKey() {
-    const auto now = Clock::now();
+    const auto now = time_.now();
     events_.take(now);
     throwIfClosed();
     followWindow(now);
@@ -105,12 +109,12 @@ void SdlMachine::consoleOperation() {}
 
 std::uint32_t SdlMachine::tickCount() {
     clock_.followRunDelay();
-    return clock_.tickAt(Clock::now());
+    return clock_.tickAt(time_.now());
 }
 
 void SdlMachine::sleepUntilTickAfter(std::uint32_t tick) {
     clock_.followRunDelay();
-    auto now = Clock::now();
+    auto now = time_.now();
     if (trace_) {
         trace_->tickWait(tick);
     }
@@ -123,18 +127,18 @@ void SdlMachine::sleepUntilTickAfter(std::uint32_t tick) {
             events_.waitForEvent(std::chrono::milliseconds(100));
             events_.takeFetched();
             throwIfClosed();
-            now = Clock::now();
+            now = time_.now();
             followWindow(now);
             continue;
         }
         sleepShowing(clock_.nextTickAfter(now));
         clock_.followRunDelay();
-        now = Clock::now();
+        now = time_.now();
     }
 }
 
 void SdlMachine::waitForKey(std::optional<std::chrono::microseconds> limit) {
-    auto now = Clock::now();
+    auto now = time_.now();
     if (const DisplayMemory* display = presenter_.display(); trace_) {
         trace_->keyWaitStarted(display == nullptr ? std::uint64_t{0} : display->generation);
     }
@@ -148,13 +152,13 @@ void SdlMachine::waitForKey(std::optional<std::chrono::microseconds> limit) {
     while (true) {
         events_.takeFetched();
         throwIfClosed();
-        now = Clock::now();
+        now = time_.now();
         followWindow(now);
         if (events_.keyWaiting()) {
             break;
         }
         presenter_.showIfDue(now);
-        now = Clock::now();
+        now = time_.now();
         if (deadline && now >= *deadline) {
             break;
         }

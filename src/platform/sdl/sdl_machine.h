@@ -12,6 +12,7 @@
 #include "platform/machine.h"
 #include "platform/posix/posix_file_system.h"
 #include "platform/screen_image.h"
+#include "platform/sdl/desktop_clock.h"
 #include "platform/sdl/desktop_events.h"
 #include "platform/sdl/drawing_choice.h"
 #include "platform/sdl/held_back_clock.h"
@@ -36,6 +37,8 @@ class SdlMachine : public Machine {
         std::optional<Drawing> drawing;
         // The window's icon (none: the desktop's own).
         IndexedImage icon;
+        // The time it reads and waits on (none: the system's); it outlives the machine.
+        DesktopClock* clock = nullptr;
     };
 
     // Connects to the desktop; DisplayFailure when there is none, std::runtime_error when the
@@ -84,6 +87,7 @@ class SdlMachine : public Machine {
     void takeScreenshot();
 
     Options options_;
+    DesktopClock& time_;
     HeldBackClock clock_;
     std::unique_ptr<Trace> trace_;  // when the environment asks for one
     std::function<void(const std::string&)> screenshotTaken_;

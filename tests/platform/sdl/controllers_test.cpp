@@ -7,10 +7,10 @@
 #include <chrono>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "platform/sdl/sdl_machine.h"
 #include "support/scratch_directory.h"
+#include "virtual_clock.h"
 #include "virtual_controller.h"
 
 namespace {
@@ -21,7 +21,7 @@ using platform::sdl::SdlMachine;
 using testing_support::VirtualController;
 
 // The machine on SDL's offscreen desktop, whose window never has the keyboard's focus: the
-// controllers play for it all the same.
+// controllers play for it all the same. Time passes in the machine's waits.
 class ControllersTest : public testing::Test {
   protected:
     ControllersTest() {
@@ -36,7 +36,9 @@ class ControllersTest : public testing::Test {
     }
 
     SdlMachine& start() {
-        machine_.emplace(SdlMachine::Options{});
+        SdlMachine::Options options;
+        options.clock = &clock_;
+        machine_.emplace(options);
         machine_->attachDisplay(display_);
         display_.mode = platform::VideoMode::Graphics;
         ++display_.generation;
@@ -54,6 +56,7 @@ class ControllersTest : public testing::Test {
 
     testing_support::ScratchDirectory directory_;
     platform::DisplayMemory display_;
+    testing_support::VirtualClock clock_;
     std::optional<SdlMachine> machine_;
     std::optional<VirtualController> first_;
     std::optional<VirtualController> second_;
@@ -106,24 +109,23 @@ TEST_F(ControllersTest, AButtonEndsAWaitForAKeyAndAHeldDpadRepeats) {
     SdlMachine& machine = start();
     first_.emplace();
     EXPECT_EQ(takeKeys(), "");
-    // A button pressed while the program sleeps in its wait.
+    // A button pressed while the program sleeps in its wait: seen at the program's next look
+    // at the controllers, half a display refresh later at most.
+    constexpr auto kHalfARefresh = std::chrono::microseconds(1'000'000 / 120);
     const auto limit = 30s;
-    std::thread player([this] {
-        std::this_thread::sleep_for(50ms);
-        first_->set(SDL_CONTROLLER_BUTTON_A, true, false);
-    });
-    auto began = std::chrono::steady_clock::now();
+    const auto pressed = clock_.now() + 50ms;
+    clock_.at(pressed, [this] { first_->set(SDL_CONTROLLER_BUTTON_A, true, false); });
     machine.waitForKey(limit);
-    player.join();
-    EXPECT_LT(std::chrono::steady_clock::now() - began, limit);  // ended by the press
+    EXPECT_GE(clock_.now(), pressed);
+    EXPECT_LE(clock_.now() - pressed, kHalfARefresh);
     EXPECT_EQ(takeKeys(), "j");
-    // A held D-pad: the wait ends with its repeat, no sooner than the delay.
+    // A held D-pad: the wait ends with its repeat, at the repeat delay.
     first_->set(SDL_CONTROLLER_BUTTON_DPAD_UP, true);
     EXPECT_EQ(takeKeys(), "+");
-    began = std::chrono::steady_clock::now();
+    const auto held = clock_.now();
     machine.waitForKey(limit);
-    EXPECT_GE(std::chrono::steady_clock::now() - began, platform::kRepeatDelay - 10ms);
-    EXPECT_LT(std::chrono::steady_clock::now() - began, limit);
+    EXPECT_GE(clock_.now() - held, platform::kRepeatDelay);
+    EXPECT_LE(clock_.now() - held, platform::kRepeatDelay + kHalfARefresh);
     EXPECT_EQ(takeKeys(), "+");
     first_->set(SDL_CONTROLLER_BUTTON_DPAD_UP, false);
     machine.waitForKey(600ms);

@@ -10,7 +10,6 @@
 #include <optional>
 #include <regex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/png/png_file.h"
@@ -18,6 +17,7 @@
 #include "platform/screenshot_as_seen.h"
 #include "platform/subtitles.h"
 #include "support/scratch_directory.h"
+#include "virtual_clock.h"
 
 namespace {
 
@@ -26,15 +26,17 @@ using platform::KeyEvent;
 using platform::VideoMode;
 using platform::sdl::SdlMachine;
 
-// The machine on SDL's offscreen desktop: a window and a renderer without a display, and
-// events pushed by the test as the desktop would send them.
+// The machine on SDL's offscreen desktop: a window and a renderer without a display, events
+// pushed by the test as the desktop would send them, and time that passes in its waits.
 class SdlMachineTest : public testing::Test {
   protected:
     SdlMachineTest() {
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
         ::setenv("SDL_RENDER_DRIVER", "software", 1);
         ::setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-        machine_.emplace(SdlMachine::Options{});
+        SdlMachine::Options options;
+        options.clock = &clock_;
+        machine_.emplace(options);
         machine_->attachDisplay(display_);
     }
 
@@ -77,6 +79,7 @@ class SdlMachineTest : public testing::Test {
 
     testing_support::ScratchDirectory directory_;
     platform::DisplayMemory display_;
+    testing_support::VirtualClock clock_;
     std::optional<SdlMachine> machine_;
 };
 
@@ -187,7 +190,7 @@ TEST_F(SdlMachineTest, TheClockStandsStillWhileTheWindowIsHidden) {
     windowEvent(SDL_WINDOWEVENT_MINIMIZED);
     EXPECT_TRUE(takeKeys().empty());
     const std::uint32_t tick = machine().tickCount();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // some four ticks
+    clock_.sleepUntil(clock_.now() + std::chrono::milliseconds(200));  // some four ticks
     EXPECT_EQ(machine().tickCount(), tick);
     // A tick wait while hidden waits for the window, and still hears it closed.
     pushQuit();
@@ -211,19 +214,18 @@ TEST_F(SdlMachineTest, ClosingTheWindowEndsTheNextPollOrWait) {
 }
 
 TEST_F(SdlMachineTest, AWaitForAKeyEndsWithTheKeyOrAtItsLimit) {
-    using std::chrono::steady_clock;
     showGraphics();
-    pushText("k");
-    const auto limit = std::chrono::seconds(60);
-    auto began = steady_clock::now();
-    machine().waitForKey(limit);
-    EXPECT_LT(steady_clock::now() - began, limit);  // ended by the key, not by the limit
+    // A key typed in the wait ends it then.
+    const auto typed = clock_.now() + std::chrono::milliseconds(70);
+    clock_.at(typed, [] { pushText("k"); });
+    machine().waitForKey(std::chrono::seconds(60));
+    EXPECT_EQ(clock_.now(), typed);
     EXPECT_EQ(takeKeys(), (std::vector<KeyEvent>{{'k', 0}}));
     // Without a key it lasts its whole limit.
     const auto shortLimit = std::chrono::milliseconds(30);
-    began = steady_clock::now();
+    const auto began = clock_.now();
     machine().waitForKey(shortLimit);
-    EXPECT_GE(steady_clock::now() - began, shortLimit);
+    EXPECT_EQ(clock_.now() - began, shortLimit);
     EXPECT_EQ(takeKeys(), std::vector<KeyEvent>{});
     // With no limit it lasts until the key.
     pushText("j");

@@ -1,0 +1,60 @@
+#pragma once
+
+// Time for the desktop machine that passes only in its waits, and at once: a wait for an event
+// ends at once on an event in SDL's queue and otherwise lasts its whole timeout, and what the
+// test sets to happen at a moment happens in the wait that passes it, at that moment.
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <optional>
+#include <stdexcept>
+
+#include "platform/sdl/desktop_clock.h"
+
+namespace testing_support {
+
+class VirtualClock : public platform::sdl::DesktopClock {
+  public:
+    Clock::time_point now() override { return now_; }
+    void sleepUntil(Clock::time_point t) override { passUntil(t); }
+    void waitForEvent(std::optional<std::chrono::milliseconds> timeout) override {
+        if (!timeout) {
+            throw std::logic_error("a wait for an event without end on the virtual clock");
+        }
+        passUntil(now_ + *timeout);
+    }
+    // No processor is waited for in virtual time.
+    std::optional<std::chrono::nanoseconds> runDelay() override {
+        return std::chrono::nanoseconds::zero();
+    }
+
+    // `action` runs when the clock passes `t`.
+    void at(Clock::time_point t, std::function<void()> action) {
+        actions_.emplace(t, std::move(action));
+    }
+
+  private:
+    // Passes time until `t`, or until an action puts an event in SDL's queue.
+    void passUntil(Clock::time_point t) {
+        while (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) && !actions_.empty() &&
+               actions_.begin()->first <= t) {
+            const auto next = actions_.begin();
+            now_ = std::max(now_, next->first);
+            const auto action = next->second;
+            actions_.erase(next);
+            action();
+        }
+        if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+            now_ = std::max(now_, t);
+        }
+    }
+
+    Clock::time_point now_ = Clock::now();
+    std::multimap<Clock::time_point, std::function<void()>> actions_;
+};
+
+}  // namespace testing_support
