@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -185,7 +186,19 @@ TEST_F(CommandLine, BadArgumentsAreRefusedWithStatusTwo) {
     }
 }
 
+// Whether /dev/full is the device on which every write fails (character device 1, 7 on
+// Linux); on some machines it is a plain file, which takes every write.
+bool fullDeviceIsThere() {
+    struct stat status {};
+    return ::stat("/dev/full", &status) == 0 && S_ISCHR(status.st_mode) &&
+           major(status.st_rdev) == 1 && minor(status.st_rdev) == 7;
+}
+
 TEST_F(CommandLine, OutputThatCannotBeWrittenFailsTheRun) {
+    if (!fullDeviceIsThere()) {
+        GTEST_SKIP() << "skipped: /dev/full is not the device on which every write fails "
+                        "(character device 1, 7) on this machine";
+    }
     writeRecord();
     const struct {
         std::vector<std::string> arguments;
