@@ -10,7 +10,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${BENCH_SECONDS:-10}"
 cmake --preset windows -S "$root" >/dev/null
 cmake --build "$root/build/windows" -j"$(nproc)" --target varstapunto >/dev/null
-export WINEPREFIX="$root/build/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# shellcheck source=tests/tools/wine_environment.sh
+. "$root/tests/tools/wine_environment.sh"
 work="$(mktemp -d)"
 pids=()
 cleanup() {
