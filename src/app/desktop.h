@@ -9,6 +9,7 @@
 #include <string>
 #include <variant>
 
+#include "platform/guidance.h"
 #include "platform/machine.h"
 
 namespace app {
@@ -21,6 +22,8 @@ struct DesktopSettings {
     std::string directory;
     // How the window draws, as --renderer names it ("": the platform's own choice).
     std::string renderer;
+    // What the window says around the picture (null: nothing); it outlives the desktop.
+    platform::Guidance* guidance = nullptr;
 };
 
 // The desktop's machine, and how to be told the name of every screenshot the player takes.

@@ -14,12 +14,13 @@
 #include "console/console.h"
 #include "game/flow.h"
 #include "game/record_file.h"
+#include "guide/guide.h"
+#include "guide/subtitles.h"
 #include "platform/cp437.h"
 #include "platform/file_contents.h"
 #include "platform/messages.h"
 #include "platform/path_text.h"
 #include "platform/script/recording_machine.h"
-#include "platform/subtitles.h"
 
 namespace app {
 
@@ -43,9 +44,10 @@ int runDesktop(const Options& options) {
         platform::warn(failure.what());
         return 2;
     }
+    guide::Guide guide;
     auto opened = openDesktop(DesktopSettings{options.fullscreen, options.recordScript == "-",
                                               platform::utf8FromPath(place.directory),
-                                              options.renderer.value_or("")});
+                                              options.renderer.value_or(""), &guide});
     if (const auto* failure = std::get_if<DesktopFailure>(&opened)) {
         platform::warn(failure->message);
         return failure->status;
@@ -77,7 +79,7 @@ int runDesktop(const Options& options) {
             }
         }
         const std::string lastLine = desktop.lastTerminalLine ? desktop.lastTerminalLine() : "";
-        if (!told && platform::showsTamperMessage(platform::utf8ToCp437(lastLine).value_or(""))) {
+        if (!told && guide::showsTamperMessage(platform::utf8ToCp437(lastLine).value_or(""))) {
             told = tamperedRecordHint(place);
             std::fprintf(stderr, "%s\n", told->c_str());
         }

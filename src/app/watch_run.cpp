@@ -16,6 +16,7 @@
 #include "console/console.h"
 #include "game/flow.h"
 #include "game/record_file.h"
+#include "guide/guide.h"
 #include "platform/file_contents.h"
 #include "platform/headless/simulated_pc.h"
 #include "platform/host.h"
@@ -69,8 +70,9 @@ int runWatch(const Options& options) {
     platform::headless::SimulatedPc replay(simulated, memory);
     platform::script::playScript(replay, *script);
 
-    auto opened = openDesktop(
-        DesktopSettings{options.fullscreen, false, directory, options.renderer.value_or("")});
+    guide::Guide guide(true);  // the viewer is told what the lifter does
+    auto opened = openDesktop(DesktopSettings{options.fullscreen, false, directory,
+                                              options.renderer.value_or(""), &guide});
     if (const auto* failure = std::get_if<DesktopFailure>(&opened)) {
         platform::warn(failure->message);
         return failure->status;

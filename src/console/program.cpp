@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/colours.h"
+#include "console/error_line.h"
 #include "console/error_numbers.h"
 #include "console/hardware_hints.h"
 #include "console/run_time_error.h"
@@ -85,8 +87,7 @@ void Program::finishInOrder(int exitStatus) {
 
 void Program::errorReport(int errorNumber, int statementNumber) {
     machine_.consoleOperation();
-    const Text line =
-        "Error " + std::to_string(errorNumber) + " at pgm-ctr: " + std::to_string(statementNumber);
+    const Text line = errorLineText({errorNumber, statementNumber});
     // The report goes out even when a step before it fails; the run has failed already.
     try {
         files_.abandonAllFiles();
@@ -95,7 +96,7 @@ void Program::errorReport(int errorNumber, int statementNumber) {
     try {
         screen_.restoreStartupMode();
         screen_.endLine();
-        screen_.setColour(7);
+        screen_.setColour(LightGrey);
         screen_.printText(line);
     } catch (const RunTimeError&) {
         machine_.writeTerminal("\n" + line);

@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <optional>
 
+#include "console/colours.h"
+
 namespace game {
 
 namespace {
@@ -32,9 +34,9 @@ struct Paint {
 };
 
 constexpr Paint kCurrent{Paint::Current, 0};
-constexpr Paint kBlack{Paint::Fixed, 0};
-constexpr Paint kRed{Paint::Fixed, 4};
-constexpr Paint kLightRed{Paint::Fixed, 12};
+constexpr Paint kBlack{Paint::Fixed, console::Black};
+constexpr Paint kRed{Paint::Fixed, console::Red};
+constexpr Paint kLightRed{Paint::Fixed, console::LightRed};
 constexpr Paint kBody{Paint::Body, 0};
 
 struct Step {

@@ -1,5 +1,6 @@
 #include "game/flow.h"
 
+#include "console/colours.h"
 #include "game/lift_attempt.h"
 #include "game/play_screen.h"
 #include "game/record_file.h"
@@ -12,7 +13,7 @@ namespace game {
 namespace {
 
 constexpr int kKgPerTonne = 1000;
-constexpr int kBodyColour = 14;
+constexpr int kBodyColour = console::Yellow;
 
 }  // namespace
 

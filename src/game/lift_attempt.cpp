@@ -1,5 +1,6 @@
 #include "game/lift_attempt.h"
 
+#include "console/colours.h"
 #include "game/figure.h"
 
 namespace game {
@@ -82,9 +83,9 @@ void sinkAndTire(Game& game) {
 }  // namespace
 
 void startAttempt(Game& game) {
-    game.screen.setColour(0);
+    game.screen.setColour(console::Black);
     eraseRestingFigure(game);
-    game.screen.setColour(15);
+    game.screen.setColour(console::White);
     game.variables.barY = kStartBarY;
 }
 

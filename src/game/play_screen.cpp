@@ -1,6 +1,8 @@
 #include "game/play_screen.h"
 
+#include "console/colours.h"
 #include "game/figure.h"
+#include "game/texts.h"
 
 namespace game {
 
@@ -20,45 +22,45 @@ void printStatusLines(Game& game) {
     console::TextScreen& screen = game.screen;
     GameVariables& v = game.variables;
 
-    screen.setColour(15);
+    screen.setColour(console::White);
     game.at(PlayWeightLocate);
-    screen.locate(18, 1);
-    screen.printText("PAINO:");
+    screen.locate(kWeightLabel.place.row, kWeightLabel.place.column);
+    screen.printText(console::Text(kWeightLabel.text));
     screen.printNumber(v.weightKg);
-    screen.printText("KG     ");  // the spaces blank what a longer weight left
+    screen.printText(console::Text(kWeightUnit));
     screen.endLine();
 
-    screen.setColour(11);
+    screen.setColour(console::LightCyan);
     game.at(PlayNameLocate);
-    screen.locate(20, 1);
+    screen.locate(kPlayerNamePlace.row, kPlayerNamePlace.column);
     screen.printText(v.playerName);
     screen.endLine();
 
-    screen.setColour(4);
+    screen.setColour(console::Red);
     game.at(PlayHintLocate);
-    screen.locate(22, 1);
-    screen.printText("<V>aihda nimi");
+    screen.locate(kNameHint.place.row, kNameHint.place.column);
+    screen.printText(console::Text(kNameHint.text));
     screen.endLine();
 
-    screen.setColour(7);
+    screen.setColour(console::LightGrey);
     game.at(PlayRecordLocate);
-    screen.locate(18, 20);
-    screen.printText("ME:");
+    screen.locate(kRecordLabel.place.row, kRecordLabel.place.column);
+    screen.printText(console::Text(kRecordLabel.text));
     screen.printNumber(v.recordKg);
-    screen.printText("KG");
+    screen.printText(console::Text(kRecordUnit));
     screen.endLine();
 
     game.at(PlayHolderLocate);
-    screen.locate(19, 20);
+    screen.locate(kRecordHolderPlace.row, kRecordHolderPlace.column);
     screen.printText(v.recordHolder);
     screen.endLine();
 }
 
 void enterName(Game& game) {
     game.at(PlayNameEntryLocate);
-    game.screen.locate(20, 1);
+    game.screen.locate(kNamePrompt.place.row, kNamePrompt.place.column);
     game.at(PlayNameEntry);
-    game.variables.playerName = game.lineInput.inputLine("Anna uusi nimi");
+    game.variables.playerName = game.lineInput.inputLine(console::Text(kNamePrompt.text));
     game.at(PlayNameClear);
     game.screen.clearScreen();
 }
@@ -79,7 +81,7 @@ void applyBounds(Game& game) {
 }  // namespace
 
 void playEntry(Game& game) {
-    game.screen.setColour(15);
+    game.screen.setColour(console::White);
     game.at(PlayClear);
     game.screen.clearScreen();
     game.variables.barY = kRestingBarY;
@@ -89,7 +91,7 @@ void playEntry(Game& game) {
 GameState playLoopPass(Game& game) {
     GameVariables& v = game.variables;
     printStatusLines(game);
-    game.screen.setColour(15);
+    game.screen.setColour(console::White);
     v.keyPressed = game.keyboard.readKey();
     if (v.keyPressed == "q") {
         return GameState::Title;

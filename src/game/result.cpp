@@ -1,14 +1,15 @@
 #include "game/result.h"
 
 #include "game/record_file.h"
+#include "game/texts.h"
 
 namespace game {
 namespace {
 
-void printAt(Game& game, Statement locate, int row, const console::Text& text) {
+void printAt(Game& game, Statement locate, const PlacedText& text) {
     game.at(locate);
-    game.screen.locate(row, 1);
-    game.screen.printText(text);
+    game.screen.locate(text.place.row, text.place.column);
+    game.screen.printText(console::Text(text.text));
     game.screen.endLine();
 }
 
@@ -17,13 +18,13 @@ void printAt(Game& game, Statement locate, int row, const console::Text& text) {
 GameState result(Game& game) {
     GameVariables& v = game.variables;
     if (game.decide(ResultSucceededTest, v.liftSucceeded == 1)) {
-        printAt(game, ResultSucceededLocate, 1, "ONNISTUIT!!!");
+        printAt(game, ResultSucceededLocate, kLiftWon);
     }
     if (game.decide(ResultFailedTest, v.liftSucceeded == 0)) {
-        printAt(game, ResultFailedLocate, 1, "EP\x8eONNISTUIT!!!");
+        printAt(game, ResultFailedLocate, kLiftLost);
     }
     if (game.decide(ResultRecordTest, v.recordKg < v.weightKg && v.liftSucceeded == 1)) {
-        printAt(game, ResultRecordLocate, 3, "UUSI MAAILMAN ENN\x8eTYS!");
+        printAt(game, ResultRecordLocate, kNewWorldRecord);
         saveRecord(game);
     }
     return GameState::WaitForSpace;

@@ -1,12 +1,14 @@
 #include "game/stops.h"
 
+#include "game/texts.h"
+
 namespace game {
 
 void tooSlowStop(Game& game) {
     for (;;) {
         game.at(TooSlowScreenMode);
         game.screen.setScreenMode(console::TextScreenMode);
-        game.screen.printText("Koneesi on liian hidas! SORI!!!");
+        game.screen.printText(console::Text(kTooSlow.text));
         game.screen.endLine();
         game.variables.keyPressed = game.keyboard.readKey();
         if (game.variables.keyPressed == " ") {
@@ -16,7 +18,7 @@ void tooSlowStop(Game& game) {
 }
 
 void tamperStop(Game& game) {
-    const console::Text message = "Olet muuttanut enn\x84tyksi\x84!!! TSOT TSOT!!!";
+    const console::Text message(kTampered.text);
     // Still on the starting screen: the message reaches the terminal.
     game.screen.printText(message);
     game.screen.endLine();

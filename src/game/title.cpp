@@ -1,26 +1,27 @@
 #include "game/title.h"
 
+#include "console/colours.h"
+#include "game/texts.h"
+
 namespace game {
 
 namespace {
 
 struct TitleLine {
     int colour;  // 0: keeps the colour of the line before
-    int row;
-    int column;
-    const char* text;
+    PlacedText text;
     Statement locate;
 };
 
 constexpr TitleLine kLines[] = {
-    {15, 2, 10, "VARSTAPUNTO V1.0", TitleHeadingLocate},
-    {0, 3, 10, "----------------", TitleUnderlineLocate},
-    {2, 7, 14, "OHJEET:", TitleInstructionsLocate},
-    {14, 8, 14, "-------", TitleInstructionsUnderlineLocate},
-    {15, 9, 4, "R\x84mpytt\x84m\x84ll\x84 J- ja K- nappeja", TitlePushLocate},
-    {0, 10, 8, "Saat painon nousemaan.", TitleRiseLocate},
-    {0, 12, 8, "+ ja - s\x84\x84t\x84\x84 painon.", TitleWeightLocate},
-    {4, 14, 10, "Q-lopettaa pelin.", TitleQuitLocate},
+    {console::White, kTitleHeading, TitleHeadingLocate},
+    {0, kTitleUnderline, TitleUnderlineLocate},
+    {console::Green, kInstructionsHeading, TitleInstructionsLocate},
+    {console::Yellow, kInstructionsUnderline, TitleInstructionsUnderlineLocate},
+    {console::White, kInstructionsPush, TitlePushLocate},
+    {0, kInstructionsRise, TitleRiseLocate},
+    {0, kInstructionsWeight, TitleWeightLocate},
+    {console::Red, kInstructionsQuit, TitleQuitLocate},
 };
 
 void printLine(Game& game, const TitleLine& line) {
@@ -28,8 +29,8 @@ void printLine(Game& game, const TitleLine& line) {
         game.screen.setColour(line.colour);
     }
     game.at(line.locate);
-    game.screen.locate(line.row, line.column);
-    game.screen.printText(line.text);
+    game.screen.locate(line.text.place.row, line.text.place.column);
+    game.screen.printText(console::Text(line.text.text));
     game.screen.endLine();
 }
 

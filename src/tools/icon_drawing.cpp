@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "console/colours.h"
 #include "console/console.h"
 #include "game/figure.h"
 #include "game/game.h"
@@ -18,7 +19,7 @@ namespace {
 constexpr float kBarY = 60;
 constexpr float kHeadY = 75;
 constexpr float kLoadFactor = 0.6F;
-constexpr float kBodyColour = 14;
+constexpr float kBodyColour = console::Yellow;
 // Blank space around the figure, as a share of the icon's side.
 constexpr double kMargin = 0.04;
 

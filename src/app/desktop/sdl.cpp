@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "app/desktop.h"
-#include "app/ending_message.h"
 #include "app/window_icon.h"
+#include "guide/ending_message.h"
 #include "platform/sdl/drawing_choice.h"
 #include "platform/sdl/message_box.h"
 #include "platform/sdl/sdl_machine.h"
@@ -22,7 +22,7 @@ std::variant<Desktop, DesktopFailure> openDesktop(const DesktopSettings& setting
         auto machine =
             std::make_unique<platform::sdl::SdlMachine>(platform::sdl::SdlMachine::Options{
                 settings.fullscreen, settings.terminalOnStandardError, settings.directory,
-                platform::sdl::drawingNamed(settings.renderer), windowIcon()});
+                platform::sdl::drawingNamed(settings.renderer), windowIcon(), settings.guidance});
         auto* sdl = machine.get();
         return Desktop{std::move(machine),
                        [sdl](std::function<void(const std::string&)> taken) {
@@ -33,8 +33,8 @@ std::variant<Desktop, DesktopFailure> openDesktop(const DesktopSettings& setting
                            if (sdl->terminalSeen()) {
                                return;
                            }
-                           const EndingMessage message =
-                               endingMessage(sdl->terminalLastLine(), hint, sdl->windowFailure());
+                           const guide::EndingMessage message = guide::endingMessage(
+                               sdl->terminalLastLine(), hint, sdl->windowFailure());
                            if (!message.text.empty()) {
                                platform::sdl::showErrorMessage(message.title, message.text);
                            }

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "app/desktop.h"
-#include "app/ending_message.h"
 #include "app/window_icon.h"
+#include "guide/ending_message.h"
 #include "platform/windows/windows_machine.h"
 
 namespace app {
@@ -30,8 +30,8 @@ std::variant<Desktop, DesktopFailure> openDesktop(const DesktopSettings& setting
                            if (windows::WindowsMachine::terminalSeen()) {
                                return;
                            }
-                           const EndingMessage message =
-                               endingMessage(window->terminalLastLine(), hint);
+                           const guide::EndingMessage message =
+                               guide::endingMessage(window->terminalLastLine(), hint);
                            if (!message.text.empty()) {
                                windows::showErrorMessage(message.title, message.text);
                            }

@@ -12,6 +12,7 @@
 #include "console/console.h"
 #include "game/flow.h"
 #include "game/record_file.h"
+#include "guide/guide.h"
 #include "platform/file_contents.h"
 #include "platform/headless/simulated_pc.h"
 #include "platform/memory_file_system.h"
@@ -101,14 +102,21 @@ EMSCRIPTEN_KEEPALIVE const char* web_script_error(const char* text) {
 }
 
 int main() {
-    platform::web::WebMachine page("/record");
-    if (const auto text = replayToWatch()) {
-        auto parsed = script::parseKeyScript(*text);
-        if (auto* replay = std::get_if<script::KeyScript>(&parsed)) {
-            return watch(page, *replay);
-        }
+    const auto text = replayToWatch();
+    std::optional<std::variant<script::KeyScript, script::ScriptError>> parsed;
+    if (text) {
+        parsed = script::parseKeyScript(*text);
+    }
+    auto* replay = parsed ? std::get_if<script::KeyScript>(&*parsed) : nullptr;
+    // A replay's viewer is told what the lifter does.
+    guide::Guide guide(replay != nullptr);
+    platform::web::WebMachine page("/record", &guide);
+    if (replay != nullptr) {
+        return watch(page, *replay);
+    }
+    if (parsed) {
         // A malformed replay: the page says what is wrong, and the game is the player's own.
-        web_replay_refused(errorText(std::get<script::ScriptError>(parsed)).c_str());
+        web_replay_refused(errorText(std::get<script::ScriptError>(*parsed)).c_str());
     }
     return play(page);
 }

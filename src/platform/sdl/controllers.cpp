@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "platform/messages.h"
-#include "platform/subtitles.h"
 
 namespace platform::sdl {
 namespace {
@@ -122,10 +121,7 @@ void Controllers::close(SDL_JoystickID id) {
 }
 
 std::optional<KeyEvent> Controllers::handle(const SDL_Event& event, Clock::time_point now,
-                                            const DisplayMemory* display) {
-    const auto typingName = [display] {
-        return display != nullptr && screenShown(*display) == Screen::NameEntry;
-    };
+                                            bool typingName) {
     lastUse_ = now;
     switch (event.type) {
         case SDL_CONTROLLERDEVICEADDED:
@@ -138,7 +134,7 @@ std::optional<KeyEvent> Controllers::handle(const SDL_Event& event, Clock::time_
         case SDL_CONTROLLERBUTTONUP:
             if (const auto button = padButton(event.cbutton.button)) {
                 const float position = event.cbutton.state == SDL_PRESSED ? 1.0F : 0.0F;
-                const bool naming = *button == PadButton::Start && typingName();
+                const bool naming = *button == PadButton::Start && typingName;
                 return pads_.move(event.cbutton.which, *button, position, padTime(now), naming);
             }
             break;

@@ -11,7 +11,6 @@
 #include <optional>
 #include <vector>
 
-#include "platform/display_memory.h"
 #include "platform/gamepads.h"
 #include "platform/machine.h"
 
@@ -37,10 +36,9 @@ class Controllers {
 
     // Whether `event` is one of the controllers'.
     static bool isControllerEvent(const SDL_Event& event);
-    // Takes in a controller's event; the key it gives. `display` (when not null) is the screen
-    // shown, which tells whether a name is being typed.
-    std::optional<KeyEvent> handle(const SDL_Event& event, Clock::time_point now,
-                                   const DisplayMemory* display);
+    // Takes in a controller's event; the key it gives. `typingName`: the game takes a typed
+    // name now (Start ends it).
+    std::optional<KeyEvent> handle(const SDL_Event& event, Clock::time_point now, bool typingName);
     // The keys of held D-pads that fell due by `now`.
     std::vector<KeyEvent> takeRepeats(Clock::time_point now);
     // When the next of them falls due, while a D-pad is held.

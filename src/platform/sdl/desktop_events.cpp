@@ -61,7 +61,7 @@ void DesktopEvents::dropAll() {
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_CONTROLLERAXISMOTION,
                           SDL_CONTROLLERSENSORUPDATE) > 0) {
-        controllers_.handle(event, clock_.now(), nullptr);
+        controllers_.handle(event, clock_.now(), false);
     }
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     keys_.clear();
@@ -129,6 +129,7 @@ void DesktopEvents::handle(const SDL_Event& event) {
             // A press that means something by itself: its text, coming next, is not a key.
             skipNextText_ = key.meaning != KeyMeaning::None;
             if (key.meaning == KeyMeaning::Key) {
+                presenter_.inputUsed(InputKind::Click);
                 queue(key.key);
             } else if (key.meaning == KeyMeaning::ToggleFullscreen && event.key.repeat == 0) {
                 presenter_.toggleFullscreen();
@@ -142,11 +143,13 @@ void DesktopEvents::handle(const SDL_Event& event) {
         case SDL_MOUSEBUTTONDOWN:
             // A click or a tap on the window is the space bar, as a tap on the page's picture.
             if (event.button.button == SDL_BUTTON_LEFT) {
+                presenter_.inputUsed(InputKind::Click);
                 queue(KeyEvent{' ', 0});
             }
             break;
         case SDL_TEXTINPUT:
             if (!skipText) {
+                presenter_.inputUsed(InputKind::Click);
                 for (const KeyEvent key : translateText(event.text.text)) {
                     queue(key);
                 }
@@ -155,9 +158,9 @@ void DesktopEvents::handle(const SDL_Event& event) {
         default:
             if (Controllers::isControllerEvent(event)) {
                 if (const auto key =
-                        controllers_.handle(event, clock_.now(), presenter_.display())) {
+                        controllers_.handle(event, clock_.now(), presenter_.takingName())) {
+                    presenter_.inputUsed(InputKind::Controller);
                     queue(*key);
-                    presenter_.controllerUsed();
                 }
             }
             break;

@@ -7,15 +7,21 @@
 
 #include "platform/messages.h"
 #include "platform/screen_image.h"
-#include "platform/subtitles.h"
 
 namespace platform::sdl {
 
-Presenter::Presenter(bool fullscreen, Trace* trace, std::function<void()> windowClosed)
+Presenter::Presenter(bool fullscreen, Trace* trace, std::function<void()> windowClosed,
+                     Guidance* guidance)
     : fullscreen_(fullscreen),
       trace_(trace),
       windowClosed_(std::move(windowClosed)),
-      finnish_(finnishLocale([](const char* name) { return std::getenv(name); })) {}
+      finnish_(finnishLocale([](const char* name) { return std::getenv(name); })),
+      guidance_(guidance) {}
+
+bool Presenter::takingName() const {
+    return guidance_ != nullptr && display_ != nullptr &&
+           guidance_->wordsFor(*display_, {}, input_).takingName;
+}
 
 bool Presenter::changeWaiting() const {
     return window_ && (display_->generation != shownGeneration_ || redrawNeeded_);
@@ -43,15 +49,20 @@ void Presenter::notify(std::string text, Clock::time_point now) {
 }
 
 void Presenter::keyTyped(KeyEvent key, Clock::time_point now) {
-    if (display_ != nullptr && key.scan == 0 && isIgnoredCapital(*display_, key.code)) {
-        notify(std::string(kCapsLockHint), now);
+    if (guidance_ == nullptr || display_ == nullptr || key.scan != 0) {
+        return;
+    }
+    if (std::string hint = guidance_->typingHint(*display_, key.code); !hint.empty()) {
+        notify(std::move(hint), now);
     }
 }
 
 void Presenter::updateHelp() {
     window_->setTitle(windowTitle(finnish_, notice_.text()));
     if (helpShown_) {
-        window_->setHelp(helpLines(*display_, notice_.text(), controllerUsed_));
+        const std::string subtitle =
+            guidance_ != nullptr ? guidance_->wordsFor(*display_, {}, input_).subtitle : "";
+        window_->setHelp(helpLines(subtitle, notice_.text()));
     } else {
         window_->setHelp({});
     }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/display_memory.h"
+#include "platform/guidance.h"
 #include "platform/machine.h"
 #include "platform/sdl/trace.h"
 #include "platform/sdl/window.h"
@@ -22,8 +23,9 @@ class Presenter {
     using Clock = std::chrono::steady_clock;
 
     // `windowClosed` runs whenever the window has been closed; `trace` (when not null) is told
-    // what is shown.
-    Presenter(bool fullscreen, Trace* trace, std::function<void()> windowClosed);
+    // what is shown; `guidance` (when not null) says what the window tells around the picture.
+    Presenter(bool fullscreen, Trace* trace, std::function<void()> windowClosed,
+              Guidance* guidance = nullptr);
 
     void attach(const DisplayMemory& display) { display_ = &display; }
     // How the windows draw (chosen once at start); a window that can't have OpenGL decides
@@ -61,11 +63,13 @@ class Presenter {
     // A key the player typed, at the screen shown now: a capital the game ignores brings the
     // Caps Lock hint.
     void keyTyped(KeyEvent key, Clock::time_point now);
-    // A game controller gave a key: the help names its buttons from now on.
-    void controllerUsed() {
-        redrawNeeded_ = redrawNeeded_ || !controllerUsed_;
-        controllerUsed_ = true;
+    // The player gave a key this way: the help names its keys or buttons.
+    void inputUsed(InputKind input) {
+        redrawNeeded_ = redrawNeeded_ || input != input_;
+        input_ = input;
     }
+    // Whether the game takes a typed name on the screen shown.
+    bool takingName() const;
 
   private:
     void openWindow();
@@ -90,7 +94,8 @@ class Presenter {
     bool hasShown_ = false;
     bool finnish_ = false;
     bool helpShown_ = false;
-    bool controllerUsed_ = false;
+    Guidance* guidance_;
+    InputKind input_ = InputKind::Click;
     Notice notice_;
     IndexedImage icon_;
 };

@@ -16,7 +16,8 @@ SdlMachine::SdlMachine(Options options)
       clock_(TickClock(posix::localTimeOfDay(), time_.now()), [this] { return time_.runDelay(); }),
       trace_(Trace::fromEnvironment()),
       terminal_(options_.terminalOnStandardError ? stderr : stdout),
-      presenter_(options_.fullscreen, trace_.get(), [this] { events_.dropAll(); }),
+      presenter_(
+          options_.fullscreen, trace_.get(), [this] { events_.dropAll(); }, options_.guidance),
       events_(
           presenter_, [this] { takeScreenshot(); }, time_) {
     presenter_.setDrawing(chooseDrawing(drawingFacts(options_.drawing)));

@@ -39,6 +39,8 @@ class SdlMachine : public Machine {
         IndexedImage icon;
         // The time it reads and waits on (none: the system's); it outlives the machine.
         DesktopClock* clock = nullptr;
+        // What the window says around the picture (null: nothing); it outlives the machine.
+        Guidance* guidance = nullptr;
     };
 
     // Connects to the desktop; DisplayFailure when there is none, std::runtime_error when the

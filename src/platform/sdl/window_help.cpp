@@ -2,8 +2,6 @@
 
 #include <string_view>
 
-#include "platform/subtitles.h"
-
 namespace platform::sdl {
 
 bool finnishLocale(const std::function<const char*(const char*)>& variable) {
@@ -24,10 +22,8 @@ std::string windowTitle(bool finnish, const std::string& notice) {
     return title;
 }
 
-std::vector<std::string> helpLines(const DisplayMemory& display, const std::string& notice,
-                                   bool controllerUsed) {
+std::vector<std::string> helpLines(const std::string& subtitle, const std::string& notice) {
     std::vector<std::string> lines{"VARSTAPUNTO: help (F1 closes it)"};
-    const std::string subtitle = subtitleFor(display, controllerUsed);
     std::size_t start = 0;
     while (start < subtitle.size()) {
         const std::size_t end = subtitle.find('\n', start);

@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/display_memory.h"
-
 namespace platform::sdl {
 
 // Whether the messages locale the environment names (LC_ALL, LC_MESSAGES or LANG, the first
@@ -20,10 +18,9 @@ bool finnishLocale(const std::function<const char*(const char*)>& variable);
 // a notice, when there is one, after it.
 std::string windowTitle(bool finnish, const std::string& notice);
 
-// The help box's lines: a heading, what the screen shows (its subtitle, with the controller's
-// buttons once one has been used), the notice, and the window's own keys.
-std::vector<std::string> helpLines(const DisplayMemory& display, const std::string& notice,
-                                   bool controllerUsed = false);
+// The help box's lines: a heading, the subtitle of the screen shown (lines apart by "\n"), the
+// notice, and the window's own keys.
+std::vector<std::string> helpLines(const std::string& subtitle, const std::string& notice);
 
 // A notice and the time it ends.
 class Notice {

@@ -19,6 +19,8 @@ void web_show(const std::uint32_t* rgba, int width, int height);
 // The subtitle for what the page shows (UTF-8, lines apart by "\n"; may be empty), and
 // whether the game is taking a name.
 void web_subtitle(const char* utf8, int nameEntry);
+// Whether the page is worked by touch (its touch controls are shown).
+int web_touch_screen();
 // Text for the terminal's text area, in UTF-8.
 void web_terminal(const char* utf8, int length);
 // Makes the files in storage persist in the browser (after a file is written whole).

@@ -32,6 +32,11 @@ mergeInto(LibraryManager.library, {
     Module.page.subtitle(UTF8ToString(utf8), nameEntry !== 0);
   },
 
+  web_touch_screen__sig: 'i',
+  web_touch_screen: function () {
+    return document.body.classList.contains('touch') ? 1 : 0;
+  },
+
   web_terminal__sig: 'vii',
   web_terminal: function (utf8, length) {
     Module.page.terminal(UTF8ToString(utf8, length));

@@ -7,7 +7,6 @@
 #include "platform/cp437.h"
 #include "platform/pc_keys.h"
 #include "platform/posix/local_time.h"
-#include "platform/subtitles.h"
 #include "platform/web/page_calls.h"
 
 namespace platform::web {
@@ -30,9 +29,11 @@ double millisecondsUntil(std::chrono::nanoseconds wait) {
 
 }  // namespace
 
-WebMachine::WebMachine(std::string storageDirectory)
+WebMachine::WebMachine(std::string storageDirectory, Guidance* guidance)
     : clock_(TickClock::anchoredNow(posix::localTimeOfDay())),
-      storage_(std::move(storageDirectory)) {
+      storage_(std::move(storageDirectory)),
+      guidance_(guidance),
+      pointerInput_(web_touch_screen() != 0 ? InputKind::Tap : InputKind::Click) {
     currentMachine = this;
 }
 
@@ -49,31 +50,36 @@ WebMachine* WebMachine::current() {
 // --- From the page ---
 
 void WebMachine::keyTyped(KeyEvent key) {
+    queueKey(key, false);
+}
+
+void WebMachine::queueKey(KeyEvent key, bool fromController) {
     if (keys_.size() < kTypeAheadLimit) {
         keys_.push_back(key);
     }
-    if (display_ != nullptr && isIgnoredCapital(*display_, key.code)) {
-        updateSubtitle(kCapsLockHint);
+    const bool inputChanged = fromController != controllerLast_;
+    controllerLast_ = fromController;
+    const std::string hint = guidance_ != nullptr && display_ != nullptr
+                                 ? guidance_->typingHint(*display_, key.code)
+                                 : std::string();
+    // The subtitle names the keys or buttons of the input used last.
+    if (inputChanged || !hint.empty()) {
+        updateSubtitle(hint);
     }
     web_wake();
 }
 
 void WebMachine::padMoved(int pad, PadButton button, float position, Gamepads::Time now) {
-    const bool typingName = display_ != nullptr && screenShown(*display_) == Screen::NameEntry;
-    const bool used = pads_.used();
+    const bool typingName = guidance_ != nullptr && display_ != nullptr &&
+                            guidance_->wordsFor(*display_, {}, input()).takingName;
     if (const auto key = pads_.move(pad, button, position, now, typingName)) {
-        keyTyped(*key);
-    }
-    // From the first key of a controller on, the subtitle names its buttons too.
-    if (pads_.used() != used && display_ != nullptr && hasShown_) {
-        screenSubtitle_ = subtitleFor(*shown_, true);
-        updateSubtitle();
+        queueKey(*key, true);
     }
 }
 
 void WebMachine::padRepeats(Gamepads::Time now) {
     for (const KeyEvent key : pads_.takeRepeats(now)) {
-        keyTyped(key);
+        queueKey(key, true);
     }
 }
 
@@ -114,7 +120,6 @@ void WebMachine::showIfChanged() {
     }
     *shown_ = *display_;
     hasShown_ = true;
-    screenSubtitle_ = subtitleFor(*display_, pads_.used());
     updateSubtitle();
     shownImage_ = renderScreen(*display_);
     if (display_->mode == VideoMode::Startup) {
@@ -128,12 +133,16 @@ void WebMachine::showIfChanged() {
 }
 
 void WebMachine::updateSubtitle(std::string_view hint) {
-    std::string subtitle =
-        screenSubtitle_.empty() ? subtitleForTerminal(terminalText_) : screenSubtitle_;
+    if (guidance_ == nullptr) {
+        return;
+    }
+    // Of the picture on the canvas (the starting screen's until the first).
+    const ScreenWords words = guidance_->wordsFor(*shown_, terminalText_, input());
+    std::string subtitle = words.subtitle;
     if (!hint.empty()) {
         subtitle += (subtitle.empty() ? "" : "\n") + std::string(hint);
     }
-    const bool nameEntry = display_ != nullptr && screenShown(*display_) == Screen::NameEntry;
+    const bool nameEntry = words.takingName;
     if (subtitle == shownSubtitle_ && nameEntry == nameEntry_) {
         return;
     }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/gamepads.h"
+#include "platform/guidance.h"
 #include "platform/machine.h"
 #include "platform/screen_image.h"
 #include "platform/tick_clock.h"
@@ -21,8 +22,9 @@ namespace platform::web {
 
 class WebMachine : public Machine {
   public:
-    // The record's storage is mounted at `storageDirectory`.
-    explicit WebMachine(std::string storageDirectory);
+    // The record's storage is mounted at `storageDirectory`; `guidance` (when not null) says
+    // what the page tells around the picture, and outlives the machine.
+    explicit WebMachine(std::string storageDirectory, Guidance* guidance = nullptr);
     WebMachine(const WebMachine&) = delete;
     WebMachine& operator=(const WebMachine&) = delete;
     ~WebMachine() override;
@@ -70,6 +72,10 @@ class WebMachine : public Machine {
     // Tells the page the subtitle of what the screen (or else the terminal) shows, when it
     // changed; `hint` is a line said under it.
     void updateSubtitle(std::string_view hint = {});
+    // A key queued, given through a controller or not.
+    void queueKey(KeyEvent key, bool fromController);
+    // How the player gives keys now: the controller when it gave the last one.
+    InputKind input() const { return controllerLast_ ? InputKind::Controller : pointerInput_; }
 
     TickClock clock_;
     bool hidden_ = false;
@@ -87,7 +93,9 @@ class WebMachine : public Machine {
     std::deque<KeyEvent> keys_;
     Gamepads pads_;
 
-    std::string screenSubtitle_;
+    Guidance* guidance_;
+    InputKind pointerInput_;  // Tap on a touch screen, else Click
+    bool controllerLast_ = false;
     std::string terminalText_;  // the terminal's last lines, code page 437
     std::string shownSubtitle_;
     bool nameEntry_ = false;

@@ -12,15 +12,16 @@
 
 #include "console/console.h"
 #include "game/flow.h"
+#include "guide/guide.h"
+#include "guide/subtitles.h"
 #include "platform/screen_reader.h"
 #include "platform/sdl/sdl_machine.h"
-#include "platform/subtitles.h"
 #include "support/scratch_directory.h"
 #include "virtual_controller.h"
 
 namespace {
 
-using platform::Screen;
+using guide::Screen;
 using testing_support::VirtualController;
 
 // The window's machine, and a player who looks at the screen before each of the game's key
@@ -86,7 +87,7 @@ class Player : public platform::Machine {
         if (display_ == nullptr) {
             return;
         }
-        const Screen screen = platform::screenShown(*display_);
+        const Screen screen = guide::screenShown(*display_);
         const std::string row = platform::rowText(*display_, 18);
         const std::string weight = row.substr(0, row.find("KG") + 2);
         switch (stage_) {
@@ -196,7 +197,10 @@ TEST(ControllerGame, ALiftWonWithTwoControllersThatTakeTurns) {
     ::setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
     testing_support::ScratchDirectory directory;
     testing_support::ScratchDirectory::write("paino.enk", "100,\"Matti\",15707\r\n");
-    platform::sdl::SdlMachine machine(platform::sdl::SdlMachine::Options{});
+    guide::Guide guide;  // it tells the controllers when a name is typed
+    platform::sdl::SdlMachine::Options options;
+    options.guidance = &guide;
+    platform::sdl::SdlMachine machine(options);
     Player player(machine);
     testing::internal::CaptureStdout();
     const int status = console::runProgram(player, game::run);

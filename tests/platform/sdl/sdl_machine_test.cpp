@@ -12,10 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "guide/guide.h"
+#include "guide/subtitles.h"
 #include "platform/png/png_file.h"
 #include "platform/screen_image.h"
 #include "platform/screenshot_as_seen.h"
-#include "platform/subtitles.h"
 #include "support/scratch_directory.h"
 #include "virtual_clock.h"
 
@@ -36,6 +37,7 @@ class SdlMachineTest : public testing::Test {
         ::setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
         SdlMachine::Options options;
         options.clock = &clock_;
+        options.guidance = &guide_;
         machine_.emplace(options);
         machine_->attachDisplay(display_);
     }
@@ -80,6 +82,7 @@ class SdlMachineTest : public testing::Test {
     testing_support::ScratchDirectory directory_;
     platform::DisplayMemory display_;
     testing_support::VirtualClock clock_;
+    guide::Guide guide_;
     std::optional<SdlMachine> machine_;
 };
 
@@ -175,7 +178,7 @@ TEST_F(SdlMachineTest, ACapitalTheGameIgnoresBringsTheCapsLockHint) {
     pushText("J");
     EXPECT_EQ(takeKeys(), (std::vector<KeyEvent>{{'J', 0}}));  // still the game's to ignore
     machine().waitForKey(std::chrono::milliseconds(40));
-    EXPECT_NE(machine().windowTitle().find(platform::kCapsLockHint), std::string::npos)
+    EXPECT_NE(machine().windowTitle().find(guide::kCapsLockHint), std::string::npos)
         << machine().windowTitle();
 }
 

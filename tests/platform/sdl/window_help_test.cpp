@@ -41,25 +41,11 @@ TEST(WindowHelp, TheTitleOffersHelpUnlessTheLocaleIsFinnish) {
 }
 
 TEST(WindowHelp, TheBoxTellsTheSubtitleTheNoticeAndTheWindowsKeys) {
-    platform::DisplayMemory tamper;
-    tamper.mode = platform::VideoMode::Text;
-    const std::string message = "Olet muuttanut enn\x84tyksi\x84!!! TSOT TSOT!!!";
-    for (std::size_t i = 0; i < message.size(); ++i) {
-        tamper.cell(0, static_cast<int>(i)).character = static_cast<std::uint8_t>(message[i]);
-    }
-    const Lines lines = platform::sdl::helpLines(tamper, "a notice");
-    ASSERT_EQ(lines.size(), 5u);
-    EXPECT_EQ(lines[0], "VARSTAPUNTO: help (F1 closes it)");
-    EXPECT_EQ(lines[1], "The record file was changed by hand, so the game does not start.");
-    EXPECT_EQ(lines[2], "Press any key to end.");
-    EXPECT_EQ(lines[3], "a notice");
-    EXPECT_EQ(lines[4], "Window: F1 help, Alt+Enter full screen, PrintScreen screenshot.");
-    EXPECT_EQ(platform::sdl::helpLines(platform::DisplayMemory{}, "").size(), 2u);
-    // Once a controller has been used, its buttons follow the subtitle.
-    const Lines withController = platform::sdl::helpLines(tamper, "a notice", true);
-    ASSERT_EQ(withController.size(), 6u);
-    EXPECT_EQ(withController[3], "Controller: Start ends.");
-    EXPECT_EQ(withController[4], "a notice");
+    const Lines lines = platform::sdl::helpLines("first line\nsecond line", "a notice");
+    EXPECT_EQ(lines,
+              (Lines{"VARSTAPUNTO: help (F1 closes it)", "first line", "second line", "a notice",
+                     "Window: F1 help, Alt+Enter full screen, PrintScreen screenshot."}));
+    EXPECT_EQ(platform::sdl::helpLines("", "").size(), 2u);
 }
 
 TEST(WindowHelp, LinesWrapAtSpacesIntoTheGamesCharacters) {

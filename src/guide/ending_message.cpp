@@ -1,18 +1,18 @@
-#include "app/ending_message.h"
+#include "guide/ending_message.h"
 
 #include <string_view>
 
+#include "guide/subtitles.h"
 #include "platform/cp437.h"
 #include "platform/messages.h"
-#include "platform/subtitles.h"
 
-namespace app {
+namespace guide {
 
 EndingMessage endingMessage(const std::string& lastLine, const std::optional<std::string>& hint,
                             const std::string& windowFailure) {
     const std::string cp437 = platform::utf8ToCp437(lastLine).value_or(lastLine);
     EndingMessage message;
-    if (platform::showsTamperMessage(cp437)) {
+    if (showsTamperMessage(cp437)) {
         message.title = "VARSTAPUNTO: the record file was changed by hand";
     } else if (lastLine.starts_with("Error ")) {
         message.title = "VARSTAPUNTO: the game stopped with an error";
@@ -25,7 +25,7 @@ EndingMessage endingMessage(const std::string& lastLine, const std::optional<std
     message.text = windowFailure.empty() ? lastLine
                    : lastLine.empty()    ? windowFailure
                                          : windowFailure + "\n" + lastLine;
-    if (const std::string meaning = platform::subtitleForTerminal(cp437); !meaning.empty()) {
+    if (const std::string meaning = subtitleForTerminal(cp437); !meaning.empty()) {
         message.text += "\n\n" + meaning;
     }
     if (hint) {
@@ -40,4 +40,4 @@ EndingMessage endingMessage(const std::string& lastLine, const std::optional<std
     return message;
 }
 
-}  // namespace app
+}  // namespace guide

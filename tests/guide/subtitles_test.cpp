@@ -1,4 +1,4 @@
-#include "platform/subtitles.h"
+#include "guide/subtitles.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 
 #include "console/console.h"
 #include "game/flow.h"
+#include "guide/guide.h"
 #include "platform/headless/simulated_pc.h"
 #include "platform/host.h"
 #include "platform/png/png_file.h"
@@ -20,20 +21,32 @@
 namespace {
 
 using namespace std::chrono_literals;
+using guide::Audience;
+using guide::Screen;
 using platform::DisplayMemory;
-using platform::Screen;
+using platform::InputKind;
 using platform::headless::Nanoseconds;
 using platform::headless::SimulatedPc;
 using testing_support::ScratchDirectory;
 
 using testing_support::kDefaultRecord;
-const std::string kGoOn = "\nPress Space (or tap the picture) to go on.";
+const std::string kGoOn = "\nPress Space to go on.";
 const std::string kPlayKeys =
     "\n+ and - set the weight, V changes the name, J or K starts the lift, Q goes back to the "
     "title.";
 const std::string kTitle =
-    "Press J and K in turn, as fast as you can, to lift the weight. + and - set the weight. Q "
-    "quits.\nAny other key goes on to the play screen.";
+    "Press J and K in turn, fast, to lift the weight; + and - set it on the play screen. OHJEET: "
+    "instructions.\nQ quits; any other key goes on to the play screen.";
+const std::string kWon = "You made it (ONNISTUIT): the lift is won.";
+const std::string kLost = "The bar sank (EP\u00c4ONNISTUIT: you failed): the lift is lost.";
+const std::string kNewRecord =
+    "You made it: a new world record (UUSI MAAILMAN ENN\u00c4TYS), saved as the record.";
+// The play screen's first line, of weight and record.
+std::string playLine(const std::string& weight, const std::string& record,
+                     const std::string& holder) {
+    return "Weight " + weight + " kg (PAINO). World record (ME) " + record + " kg, held by " +
+           holder + ".";
+}
 const std::string kLift =
     "Lift! Press K and J in turn, as fast as you can, to push the bar up.\nAfter 5 seconds the "
     "bar grows heavier.";
@@ -59,50 +72,81 @@ TEST(Subtitles, GoldenScreens) {
     };
     const Case cases[] = {
         {"title.png", Screen::Title, kTitle},
-        {"play_120.png", Screen::Play,
-         "Weight 120 kg. World record 100 kg, held by Matti." + kPlayKeys},
-        {"play_50.png", Screen::Play,
-         "Weight 50 kg. World record 100 kg, held by Matti." + kPlayKeys},
-        {"play_2000.png", Screen::Play,
-         "Weight 2000 kg. World record 100 kg, held by Matti." + kPlayKeys},
-        {"attempt_50_won.png", Screen::Won, "You made it: the lift is won." + kGoOn},
-        {"attempt_50_lost.png", Screen::Lost, "The bar sank: the lift is lost." + kGoOn},
-        {"attempt_2000_lost.png", Screen::Lost, "The bar sank: the lift is lost." + kGoOn},
+        {"play_120.png", Screen::Play, playLine("120", "100", "Matti") + kPlayKeys},
+        {"play_50.png", Screen::Play, playLine("50", "100", "Matti") + kPlayKeys},
+        {"play_2000.png", Screen::Play, playLine("2000", "100", "Matti") + kPlayKeys},
+        {"attempt_50_won.png", Screen::Won, kWon + kGoOn},
+        {"attempt_50_lost.png", Screen::Lost, kLost + kGoOn},
+        {"attempt_2000_lost.png", Screen::Lost, kLost + kGoOn},
         // The last pictures of the sessions kept with the tests.
-        {"sessions/lost-lift.png", Screen::Lost, "The bar sank: the lift is lost." + kGoOn},
-        {"sessions/midnight.png", Screen::NewRecord,
-         "You made it: a new world record, saved as the record." + kGoOn},
+        {"sessions/lost-lift.png", Screen::Lost, kLost + kGoOn},
+        {"sessions/midnight.png", Screen::NewRecord, kNewRecord + kGoOn},
         {"sessions/new-record.png", Screen::Play,
-         "Weight 110 kg. World record 110 kg, held by J\xc3\xa4\xc3\xa4karhu." + kPlayKeys},
+         playLine("110", "110", "J\xc3\xa4\xc3\xa4karhu") + kPlayKeys},
         {"sessions/title-again.png", Screen::Title, kTitle},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.golden);
         const DisplayMemory display = goldenScreen(c.golden);
-        EXPECT_EQ(platform::screenShown(display), c.screen);
-        EXPECT_EQ(platform::subtitleFor(display), c.subtitle);
+        EXPECT_EQ(guide::screenShown(display), c.screen);
+        EXPECT_EQ(guide::subtitleFor(display), c.subtitle);
     }
 }
 
-TEST(Subtitles, AControllersButtonsOnceOneIsUsed) {
-    const std::pair<const char*, std::string> cases[] = {
-        {"title.png",
-         "Controller: A and B are J and K (so are LB and RB, LT and RT); Back quits, "
-         "Start goes on."},
-        {"play_120.png",
-         "Controller: D-pad up and down set the weight, Y changes the name, A or "
-         "B starts the lift, Back goes back to the title."},
-        {"attempt_50_won.png", "Controller: Start (or X) goes on."},
-        {"attempt_50_lost.png", "Controller: Start (or X) goes on."},
+// The keys a screen names follow the input in use; a replay's viewer is told what the lifter
+// does instead, and never what to press.
+TEST(Subtitles, TheWordsOfTheInputInUseOrOfAReplay) {
+    struct Case {
+        const char* golden;
+        Audience audience;
+        std::string subtitle;
     };
-    for (const auto& [golden, line] : cases) {
-        SCOPED_TRACE(golden);
-        const DisplayMemory display = goldenScreen(golden);
-        EXPECT_EQ(platform::subtitleFor(display, false), platform::subtitleFor(display));
-        EXPECT_EQ(platform::subtitleFor(display, true),
-                  platform::subtitleFor(display) + "\n" + line);
+    const std::string play = playLine("120", "100", "Matti");
+    const Case cases[] = {
+        {"title.png",
+         {InputKind::Click},
+         "Press J and K in turn, fast, to lift the weight; + and - set it on the play screen. "
+         "OHJEET: instructions.\nQ quits; any other key (or a click on "
+         "the picture) goes on to the play screen."},
+        {"title.png",
+         {InputKind::Tap},
+         "Press J and K in turn, fast, to lift the weight; + and - set it on the play screen. "
+         "OHJEET: instructions.\nQ quits; any other button goes on to "
+         "the play screen."},
+        {"title.png",
+         {InputKind::Controller},
+         "Press J and K in turn, fast, to lift the weight; + and - set it on the play screen. "
+         "OHJEET: instructions.\nController: A and B are J and K (so are "
+         "LB and RB, LT and RT); Back quits, Start goes on."},
+        {"play_120.png",
+         {InputKind::Controller},
+         play + "\nController: D-pad up and down set the weight, Y changes the name, A or B "
+                "starts the lift, Back goes back to the title."},
+        {"attempt_50_won.png",
+         {InputKind::Click},
+         kWon + "\nPress Space (or click the picture) to go on."},
+        {"attempt_50_won.png",
+         {InputKind::Tap},
+         kWon + "\nTap Continue (or the picture) to go on."},
+        {"attempt_50_lost.png",
+         {InputKind::Controller},
+         kLost + "\nController: Start (or X) to go on."},
+        {"title.png",
+         {InputKind::Click, true},
+         "The title. OHJEET, the instructions: J and K in turn lift the weight; + and - set it on "
+         "the play screen."},
+        {"play_120.png",
+         {InputKind::Tap, true},
+         play + "\nThe lifter sets the weight with + and - and starts the lift with J or K."},
+        {"attempt_50_lost.png",
+         {InputKind::Keys, true},
+         kLost + "\nThe lifter goes on with Space."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.golden + std::string(c.audience.watching ? ", watching" : ""));
+        EXPECT_EQ(guide::subtitleFor(goldenScreen(c.golden), c.audience), c.subtitle);
     }
-    EXPECT_EQ(platform::subtitleFor(DisplayMemory{}, true), "");
+    EXPECT_EQ(guide::subtitleFor(DisplayMemory{}, {InputKind::Controller}), "");
 }
 
 // Screens of whole runs of the game on the simulated PC, taken at a moment of the run.
@@ -140,7 +184,7 @@ TEST(Subtitles, ScreensOfGameRuns) {
          {{1s, "x"}, {2s, "v"}, {2s, "Ann\r"}},
          3s,
          Screen::Play,
-         "Weight 100 kg. World record 100 kg, held by Matti." + kPlayKeys},
+         playLine("100", "100", "Matti") + kPlayKeys},
         {"a lift in progress",
          kDefaultRecord,
          1us,
@@ -161,7 +205,7 @@ TEST(Subtitles, ScreensOfGameRuns) {
          {{1s, "x+"}, {2s, "k"}, {2100ms, alternating(40)}},
          6s,
          Screen::NewRecord,
-         "You made it: a new world record, saved as the record." + kGoOn},
+         kNewRecord + kGoOn},
         {"the too-slow stop",
          kDefaultRecord,
          60ms,
@@ -197,8 +241,8 @@ TEST(Subtitles, ScreensOfGameRuns) {
         });
         console::runProgram(pc, game::run);
         ASSERT_TRUE(shown);
-        EXPECT_EQ(platform::screenShown(*shown), run.screen);
-        EXPECT_EQ(platform::subtitleFor(*shown), run.subtitle);
+        EXPECT_EQ(guide::screenShown(*shown), run.screen);
+        EXPECT_EQ(guide::subtitleFor(*shown), run.subtitle);
     }
 }
 
@@ -219,7 +263,7 @@ TEST(Subtitles, TerminalLines) {
         {"Saat painon nousemaan.", ""},
     };
     for (const auto& [line, subtitle] : cases) {
-        EXPECT_EQ(platform::subtitleForTerminal(line), subtitle) << line;
+        EXPECT_EQ(guide::subtitleForTerminal(line), subtitle) << line;
     }
 }
 
@@ -229,7 +273,7 @@ TEST(Subtitles, ErrorLineOfAMissingRecordFile) {
     const auto files = platform::host::directoryFiles("");
     SimulatedPc pc(testing_support::quietOptions(), *files);
     EXPECT_EQ(console::runProgram(pc, game::run), 1);
-    EXPECT_EQ(platform::subtitleForTerminal(pc.terminalOutput()),
+    EXPECT_EQ(guide::subtitleForTerminal(pc.terminalOutput()),
               "The game stopped: the record file paino.enk was not found (error 53 at statement "
               "600).");
 }
@@ -250,14 +294,32 @@ TEST(Subtitles, IgnoredCapitalsOnEachScreen) {
         SCOPED_TRACE(c.golden);
         const DisplayMemory display = goldenScreen(c.golden);
         for (const char* key = c.ignored; *key != 0; ++key) {
-            EXPECT_TRUE(platform::isIgnoredCapital(display, static_cast<std::uint8_t>(*key)))
-                << *key;
+            EXPECT_TRUE(guide::isIgnoredCapital(display, static_cast<std::uint8_t>(*key))) << *key;
         }
         for (const char* key = c.heard; *key != 0; ++key) {
-            EXPECT_FALSE(platform::isIgnoredCapital(display, static_cast<std::uint8_t>(*key)))
-                << *key;
+            EXPECT_FALSE(guide::isIgnoredCapital(display, static_cast<std::uint8_t>(*key))) << *key;
         }
     }
+}
+
+// What the guide hands a platform: the screen's subtitle, else the terminal's; whether a name
+// is typed; the Caps Lock hint for a player, never for a replay's viewer.
+TEST(Subtitles, TheGuidesWordsForAPlatform) {
+    guide::Guide player;
+    guide::Guide viewer(true);
+    const DisplayMemory starting;
+    EXPECT_EQ(player.wordsFor(starting, "Error 53 at pgm-ctr: 600\r\n", InputKind::Keys).subtitle,
+              guide::subtitleForTerminal("Error 53 at pgm-ctr: 600"));
+    EXPECT_EQ(player.wordsFor(starting, "", InputKind::Keys).subtitle, "");
+    const DisplayMemory title = goldenScreen("title.png");
+    const platform::ScreenWords words = player.wordsFor(title, " 15707", InputKind::Tap);
+    EXPECT_EQ(words.subtitle, guide::subtitleFor(title, {InputKind::Tap}));
+    EXPECT_FALSE(words.takingName);
+    EXPECT_EQ(viewer.wordsFor(title, "", InputKind::Tap).subtitle,
+              guide::subtitleFor(title, {InputKind::Tap, true}));
+    EXPECT_EQ(player.typingHint(title, 'Q'), guide::kCapsLockHint);
+    EXPECT_EQ(player.typingHint(title, 'q'), "");
+    EXPECT_EQ(viewer.typingHint(title, 'Q'), "");
 }
 
 }  // namespace

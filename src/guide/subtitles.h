@@ -9,8 +9,9 @@
 #include <string_view>
 
 #include "platform/display_memory.h"
+#include "platform/guidance.h"
 
-namespace platform {
+namespace guide {
 
 // The game's screens as the screen reader tells them apart.
 enum class Screen : std::uint8_t {
@@ -27,18 +28,18 @@ enum class Screen : std::uint8_t {
 };
 
 // Which of the game's screens the display shows.
-Screen screenShown(const DisplayMemory& display);
+Screen screenShown(const platform::DisplayMemory& display);
 
-// One or two short English lines (UTF-8, "\n" between them) saying what the screen shows and
-// which keys do what; empty when it shows none of the game's screens.
-std::string subtitleFor(const DisplayMemory& display);
+// Who the subtitle speaks to: a player, in the words of the input in use, or the viewer of a
+// replay, who is told what the lifter does and never what to press.
+struct Audience {
+    platform::InputKind input = platform::InputKind::Keys;
+    bool watching = false;
+};
 
-// The same, with a line more when a game controller has been used: its buttons that act there.
-std::string subtitleFor(const DisplayMemory& display, bool controllerUsed);
-
-// The game controller's buttons that act on the screen shown, one line; empty when it shows
-// none of the game's screens.
-std::string controllerLine(const DisplayMemory& display);
+// One to three short English lines (UTF-8, "\n" between them) saying what the screen shows
+// and which keys do what; empty when it shows none of the game's screens.
+std::string subtitleFor(const platform::DisplayMemory& display, Audience audience = {});
 
 // The same for the last line the program wrote to its terminal (code page 437; the text may
 // hold earlier lines, and line ends after the last are left out): the error line, the tamper
@@ -55,6 +56,6 @@ inline constexpr std::string_view kCapsLockHint =
 // Whether `code`, a typed character, is a capital letter whose small letter acts on the screen
 // shown while the capital does not (the game compares keys exactly): "J" and "K" in a lift,
 // "J", "K", "V" and "Q" on the play screen, "Q" on the title (it goes on instead of quitting).
-bool isIgnoredCapital(const DisplayMemory& display, std::uint8_t code);
+bool isIgnoredCapital(const platform::DisplayMemory& display, std::uint8_t code);
 
-}  // namespace platform
+}  // namespace guide

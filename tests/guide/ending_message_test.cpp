@@ -1,4 +1,4 @@
-#include "app/ending_message.h"
+#include "guide/ending_message.h"
 
 #include <gtest/gtest.h>
 
@@ -37,16 +37,17 @@ TEST(EndingMessage, TheLineItsMeaningAndTheWayOn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lastLine);
-        const app::EndingMessage message = app::endingMessage(c.lastLine, c.hint);
+        const guide::EndingMessage message = guide::endingMessage(c.lastLine, c.hint);
         EXPECT_EQ(message.title, c.title);
         EXPECT_EQ(message.text, c.text);
     }
     // Why the window could not be opened comes first.
     EXPECT_EQ(
-        app::endingMessage("Error 51 at pgm-ctr: 100", std::nullopt, "cannot open the window").text,
+        guide::endingMessage("Error 51 at pgm-ctr: 100", std::nullopt, "cannot open the window")
+            .text,
         "cannot open the window\nError 51 at pgm-ctr: 100\n\nThe game stopped: an internal "
         "error (error 51 at statement 100).");
-    EXPECT_EQ(app::endingMessage("", std::nullopt, "cannot open the window").text,
+    EXPECT_EQ(guide::endingMessage("", std::nullopt, "cannot open the window").text,
               "cannot open the window");
 }
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace app {
+namespace guide {
 
 struct EndingMessage {
     std::string title;
@@ -20,4 +20,4 @@ struct EndingMessage {
 EndingMessage endingMessage(const std::string& lastLine, const std::optional<std::string>& hint,
                             const std::string& windowFailure = "");
 
-}  // namespace app
+}  // namespace guide
