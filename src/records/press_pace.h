@@ -1,0 +1,34 @@
+#pragma once
+
+// Whether a lift's counted presses came faster or more evenly than a person presses: a lift
+// that is "assisted" (a program, a key held to auto-repeat, keys typed ahead) is kept in the
+// table but listed apart.
+
+#include <chrono>
+#include <cstddef>
+#include <span>
+
+namespace records {
+
+// More than 22 presses a second, held through a lift: the fastest people tap about 15 to 20
+// times a second, with two fingers on two keys hardly more.
+inline constexpr std::chrono::milliseconds kFastestHumanInterval{45};
+// A person's intervals spread by a few hundredths of their mean at the very least; a timer,
+// a script or auto-repeat keeps them within a few milliseconds.
+inline constexpr double kEvenestHumanVariation = 0.02;
+// Evenness is judged on this many intervals or more.
+inline constexpr std::size_t kIntervalsForEvenness = 10;
+
+struct PressPace {
+    std::size_t intervals = 0;
+    std::chrono::nanoseconds medianInterval{};
+    double variation = 0;  // the intervals' standard deviation over their mean
+    bool tooFast = false;
+    bool tooEven = false;
+    bool assisted() const { return tooFast || tooEven; }
+};
+
+// The pace of presses at `times` (in time order). Fewer than three presses show no pace.
+PressPace pressPace(std::span<const std::chrono::nanoseconds> times);
+
+}  // namespace records

@@ -1,0 +1,237 @@
+// varstapunto-records as a real process: posts verified by replaying them, the answers, the
+// table kept through a kill, shared by two servers.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "lift_scripts.h"
+#include "server_process.h"
+#include "test_databases.h"
+
+namespace {
+
+using nlohmann::json;
+using records_testing::alternating;
+using records_testing::DatabaseKind;
+using records_testing::fileText;
+using records_testing::ServerProcess;
+using records_testing::session;
+using records_testing::typedAheadLift;
+
+const std::string kSessions = TEST_DATA_DIR "/sessions/";
+
+struct Answer {
+    int status = 0;
+    json body;
+    std::string retryAfter;
+};
+
+Answer post(const ServerProcess& server, const std::string& script) {
+    const auto result = server.client()->Post("/api/lifts", script, "text/plain");
+    if (!result) {
+        ADD_FAILURE() << "no answer: " << httplib::to_string(result.error());
+        return {};
+    }
+    return {result->status, json::parse(result->body, nullptr, false),
+            result->get_header_value("Retry-After")};
+}
+
+json table(const ServerProcess& server, const std::string& query = "") {
+    const auto result = server.client()->Get("/api/records" + query);
+    if (!result || result->status != 200) {
+        ADD_FAILURE() << "no table";
+        return json::array();
+    }
+    return json::parse(result->body);
+}
+
+class RecordsServer : public records_testing::EveryDatabase {
+  protected:
+    // A server on the test's database; posts limited only where a test says so.
+    std::unique_ptr<ServerProcess> start(const std::string& rate = "1000/60") {
+        return std::make_unique<ServerProcess>(std::vector<std::string>{
+            "--database", databaseUrl, "--rate", rate, "--verifiers", "2"});
+    }
+};
+
+TEST_P(RecordsServer, AcceptsTheHeaviestWonLiftWithItsNameAndGivesItBackAsSent) {
+    const auto server = start();
+    // The fixture: a new record of 110 kg by "Jääkarhu", keys typed ahead.
+    const std::string fixture = fileText(kSessions + "new-record.keys");
+    const Answer first = post(*server, fixture);
+    ASSERT_EQ(first.status, 201) << first.body;
+    EXPECT_EQ(first.body["weight"], 110);
+    EXPECT_EQ(first.body["name"], "J\u00e4\u00e4karhu");
+    EXPECT_EQ(first.body["rank"], 1);
+    EXPECT_EQ(first.body["assisted"], true) << "keys typed ahead all come at one moment";
+
+    // Three lifts: 50 kg won by "Eka", 120 kg won by "Toka", 2000 kg lost by "Kolmas". What
+    // the comments say counts for nothing.
+    const std::string three =
+        "# 500 kg by Hercules\n" +
+        session(typedAheadLift(2, 100, 50, "Eka", 60) + typedAheadLift(10, 50, 120, "Toka", 60) +
+                    typedAheadLift(18, 120, 2000, "Kolmas", 60),
+                30);
+    const Answer second = post(*server, three);
+    ASSERT_EQ(second.status, 201) << second.body;
+    EXPECT_EQ(second.body["weight"], 120);
+    EXPECT_EQ(second.body["name"], "Toka");
+    EXPECT_EQ(second.body["rank"], 1);
+
+    // The same script again: the first entry, not a second one.
+    const Answer again = post(*server, fixture);
+    EXPECT_EQ(again.status, 200);
+    EXPECT_EQ(again.body["id"], first.body["id"]);
+    EXPECT_EQ(again.body["rank"], 2);
+
+    const json list = table(*server, "?assisted=true");
+    ASSERT_EQ(list.size(), 2U);
+    EXPECT_EQ(list[0]["name"], "Toka");
+    EXPECT_EQ(list[1]["name"], "J\u00e4\u00e4karhu");
+    EXPECT_EQ(list[1]["rank"], 2);
+    EXPECT_TRUE(list[1]["submitted"].get<std::string>().ends_with("Z"));
+    EXPECT_EQ(table(*server), json::array()) << "assisted lifts are listed apart";
+
+    const auto script = server->client()->Get("/api/lifts/" + first.body["id"].dump());
+    ASSERT_TRUE(script);
+    EXPECT_EQ(script->status, 200);
+    EXPECT_EQ(script->body, fixture);
+    const auto missing = server->client()->Get("/api/lifts/99999");
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->status, 404);
+}
+
+TEST_P(RecordsServer, ALiftAtAPersonsPaceIsNotAssisted) {
+    const auto server = start();
+    // 50 kg, the presses 64 to 93 ms apart: about 13 a second, as a quick person presses.
+    std::ostringstream lift;
+    lift << "2 key -\n2.2 type ----\n3 key k\n";
+    const int gaps[] = {67, 85, 73, 93, 69, 83, 64, 89, 76};
+    double at = 3;
+    for (int i = 0; i < 60; ++i) {
+        at += gaps[i % 9] / 1000.0;
+        lift << at << " key " << (i % 2 == 0 ? 'k' : 'j') << "\n";
+    }
+    lift << at + 2 << " key space\n";
+    const Answer answer = post(*server, session(lift.str(), at + 4));
+    ASSERT_EQ(answer.status, 201) << answer.body;
+    EXPECT_EQ(answer.body["weight"], 50);
+    EXPECT_EQ(answer.body["assisted"], false);
+    EXPECT_EQ(table(*server).size(), 1U);
+}
+
+TEST_P(RecordsServer, RefusesWhatProvesNoLiftAndSaysWhy) {
+    const auto server = start();
+    const std::string fixture = fileText(kSessions + "new-record.keys");
+    std::string tampered = fixture;
+    tampered.replace(tampered.find("15707"), 5, "15708");
+    const struct {
+        const char* what;
+        std::string script;
+        int status;
+        const char* saying;
+    } cases[] = {
+        {"a record line edited by hand", tampered, 422, "check number"},
+        {"a lost lift only", session(typedAheadLift(2, 100, 2000, "Heikki", 60), 10), 422,
+         "no lift"},
+        {"no lift at all", session("", 5), 422, "no lift"},
+        {"a malformed line", session("2 key j\n3 jump\n", 5), 400, "line 5"},
+        {"a time going back", session("2 key j\n1 key k\n", 5), 400, "line 5"},
+        {"no record line", "1 key x\n2 key k\n", 400, "record line"},
+        {"over 256 KiB", fixture + "#" + std::string(257 * 1024, 'x') + "\n", 413, "256 KiB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Answer answer = post(*server, c.script);
+        EXPECT_EQ(answer.status, c.status);
+        EXPECT_NE(answer.body.value("error", "").find(c.saying), std::string::npos) << answer.body;
+    }
+    EXPECT_EQ(table(*server), json::array());
+    EXPECT_EQ(table(*server, "?assisted=true"), json::array());
+}
+
+TEST_P(RecordsServer, KeepsNamesOfAnyCharactersAsTyped) {
+    const auto server = start();
+    const std::string name = "O\"Neil <script>alert('x')</script> \u00e4";
+    const Answer answer = post(*server, session(typedAheadLift(2, 100, 50, name, 60), 10));
+    ASSERT_EQ(answer.status, 201) << answer.body;
+    EXPECT_EQ(answer.body["name"], name);
+    const json list = table(*server, "?assisted=true");
+    ASSERT_EQ(list.size(), 1U);
+    EXPECT_EQ(list[0]["name"], name);
+}
+
+TEST_P(RecordsServer, AnEntryAnsweredSurvivesAKillAndAStopInOrder) {
+    auto server = start();
+    const Answer answer = post(*server, fileText(kSessions + "new-record.keys"));
+    ASSERT_EQ(answer.status, 201);
+    EXPECT_EQ(server->stop(SIGKILL), 128 + SIGKILL);
+
+    server = start();
+    const json list = table(*server, "?assisted=true");
+    ASSERT_EQ(list.size(), 1U);
+    EXPECT_EQ(list[0]["id"], answer.body["id"]);
+    EXPECT_EQ(server->stop(SIGTERM), 0);
+    EXPECT_NE(server->restOfOutput().find("stopped"), std::string::npos);
+}
+
+TEST_P(RecordsServer, TheEleventhPostInAMinuteWaits) {
+    const auto server = start("10/60");
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(post(*server, "not a script " + std::to_string(i)).status, 400);
+    }
+    const Answer eleventh = post(*server, fileText(kSessions + "new-record.keys"));
+    EXPECT_EQ(eleventh.status, 429);
+    const int wait = std::stoi(eleventh.retryAfter.empty() ? "0" : eleventh.retryAfter);
+    EXPECT_GE(wait, 1);
+    EXPECT_LE(wait, 60);
+    EXPECT_EQ(table(*server, "?assisted=true"), json::array());
+}
+
+TEST_P(RecordsServer, ListsInPagesAndRefusesABadQuery) {
+    const auto server = start();
+    for (const int weight : {50, 60, 70}) {
+        ASSERT_EQ(
+            post(*server,
+                 session(typedAheadLift(2, 100, weight, "L" + std::to_string(weight), 60), 10))
+                .status,
+            201);
+    }
+    const json page = table(*server, "?assisted=true&limit=2&offset=1");
+    ASSERT_EQ(page.size(), 2U);
+    EXPECT_EQ(page[0]["weight"], 60);
+    EXPECT_EQ(page[0]["rank"], 2);
+    EXPECT_EQ(page[1]["weight"], 50);
+    for (const char* query : {"?limit=-1", "?limit=1001", "?offset=x", "?assisted=maybe"}) {
+        SCOPED_TRACE(query);
+        const auto result = server->client()->Get(std::string("/api/records") + query);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->status, 400);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, RecordsServer,
+                         testing::Values(DatabaseKind::Sqlite, DatabaseKind::Postgres),
+                         records_testing::kindName);
+
+// Stateless servers: what one answered, another on the same database lists.
+TEST(RecordsServers, TwoOnOnePostgresServeOneTable) {
+    std::string why;
+    records_testing::ThrowawayPostgres* cluster = records_testing::sharedPostgres(why);
+    if (cluster == nullptr) {
+        GTEST_SKIP() << "no PostgreSQL for this test: " << why;
+    }
+    records_testing::emptyTable(cluster->url());
+    const std::vector<std::string> arguments = {"--database", cluster->url()};
+    ServerProcess first(arguments);
+    ServerProcess second(arguments);
+    const Answer answer = post(first, fileText(kSessions + "new-record.keys"));
+    ASSERT_TRUE(answer.status == 201 || answer.status == 200) << answer.body;
+    const json list = table(second, "?assisted=true");
+    ASSERT_FALSE(list.empty());
+    EXPECT_EQ(list[0]["id"], answer.body["id"]);
+    EXPECT_EQ(post(second, fileText(kSessions + "new-record.keys")).body["id"], answer.body["id"]);
+}
+
+}  // namespace
