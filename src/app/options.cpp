@@ -51,7 +51,8 @@ std::variant<std::chrono::nanoseconds, UsageError> operationCost(std::string_vie
 // What an option does once read: a flag gets an empty value.
 using Apply = std::optional<UsageError> (*)(Options& options, std::string_view value);
 
-enum class Kind { Flag, Value, Help, Version };
+// A Pair takes the next two arguments (no "="), `apply` the first and `applySecond` the other.
+enum class Kind { Flag, Value, Pair, Help, Version };
 
 struct OptionDescription {
     std::string_view name;
@@ -61,6 +62,7 @@ struct OptionDescription {
     std::string_view valueWhat;  // in the message when it is missing, e.g. "a key script"
     Apply apply;
     std::string_view help;  // lines after the first start with the help's indent
+    Apply applySecond = nullptr;
 };
 
 constexpr OptionDescription kOptions[] = {
@@ -147,6 +149,17 @@ constexpr OptionDescription kOptions[] = {
      },
      "keep the record file (and the window's screenshots) in DIR\n"
      "instead (see Files below); \"--dir .\" is the current directory"},
+    {"--send", "", Kind::Pair, "URL FILE", "a server's URL and a key script",
+     [](Options& options, std::string_view url) -> std::optional<UsageError> {
+         options.sendUrl = std::string(url);
+         return std::nullopt;
+     },
+     "post the key script FILE (a kept record-lift.keys, say) to the\n"
+     "world record table at URL and print its rank there",
+     [](Options& options, std::string_view file) -> std::optional<UsageError> {
+         options.sendScript = std::string(file);
+         return std::nullopt;
+     }},
     {"--help", "-h", Kind::Help, "", "", nullptr, "show this text and exit"},
     {"--version", "", Kind::Version, "", "", nullptr, "show the version and exit"},
 };
@@ -174,6 +187,9 @@ Argument split(std::string_view argument) {
 // Combinations that the options one by one cannot refuse.
 std::optional<UsageError> refusedCombination(const Options& options,
                                              const std::set<std::string_view>& given) {
+    if (options.sendUrl && given.size() > 1) {
+        return UsageError{"--send posts a key script and plays nothing: it takes no other option"};
+    }
     if (options.liftsScript && (options.headlessScript || options.watchScript ||
                                 options.recordScript || options.fullscreen || options.renderer)) {
         return UsageError{"--lifts lists the lifts of a key script and runs nothing else"};
@@ -275,6 +291,27 @@ ParsedOptions parseOptions(int argc, char** argv) {
                 return UsageError{"unknown option " + quoted(name)};
             }
             return UsageError{"unexpected argument " + quoted(argv[i])};
+        }
+        if (option->kind == Kind::Pair) {
+            if (argument.attached || i + 2 >= argc) {
+                return UsageError{name + " needs " + std::string(option->valueWhat)};
+            }
+            if (!given.insert(option->name).second) {
+                return UsageError{name + " given twice"};
+            }
+            const std::string_view first = argv[++i];
+            const std::string_view second = argv[++i];
+            if (first.empty() || second.empty()) {
+                return UsageError{name + " needs " + std::string(option->valueWhat) +
+                                  ", not an empty one"};
+            }
+            if (auto error = option->apply(options, first)) {
+                return std::move(*error);
+            }
+            if (auto error = option->applySecond(options, second)) {
+                return std::move(*error);
+            }
+            continue;
         }
         if (option->kind != Kind::Value && argument.attached) {
             return UsageError{name + " takes no value"};

@@ -94,6 +94,14 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_EQ(std::get<Options>(lifts).liftsScript, "a.keys");
 }
 
+TEST(Options, SendTakesAUrlAndAScript) {
+    const auto result = parse({"--send", "http://127.0.0.1:8080/", "record-lift.keys"});
+    const auto* options = std::get_if<Options>(&result);
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->sendUrl, "http://127.0.0.1:8080/");
+    EXPECT_EQ(options->sendScript, "record-lift.keys");
+}
+
 TEST(Options, HelpAndVersionWinOverWhatFollows) {
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"--help"}, {"-h"}, {"--headless", "s", "--help", "--bogus"}}) {
@@ -163,6 +171,11 @@ TEST(Options, RefusesBadArgumentsClearly) {
         {{"--watch", "a", "--lift", "99999999999999999999"}, "--lift needs the number"},
         {{"--lifts", "a", "--watch", "b"}, "--lifts lists the lifts of a key script"},
         {{"--lifts", "a", "--headless", "b"}, "--lifts lists the lifts of a key script"},
+        {{"--send", "http://x"}, "--send needs a server's URL and a key script"},
+        {{"--send=http://x", "f"}, "--send needs a server's URL and a key script"},
+        {{"--send", "", "f"}, "not an empty one"},
+        {{"--send", "http://x", "f", "--headless", "s"}, "--send posts a key script"},
+        {{"--dir", "d", "--send", "http://x", "f"}, "--send posts a key script"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(joined(c.arguments));

@@ -235,3 +235,52 @@ TEST(RecordsServers, TwoOnOnePostgresServeOneTable) {
 }
 
 }  // namespace
+
+namespace {
+
+struct CommandRun {
+    int status = -1;
+    std::string output;  // standard output and error
+};
+
+CommandRun runCommand(const std::string& command) {
+    CommandRun run;
+    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+        run.output += buffer;
+    }
+    const int status = ::pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// The desktop's --send: the rank, or the server's message and a failure.
+TEST(SendCommand, PrintsTheRankOrTheServersMessage) {
+    testing_support::ScratchDirectory scratch;
+    ServerProcess server({"--database", "sqlite:" + (scratch.path() / "t.sqlite").string()});
+    const std::string url = "http://127.0.0.1:" + std::to_string(server.port());
+    testing_support::ScratchDirectory::write(
+        "lost.keys", session(typedAheadLift(2, 100, 2000, "Heikki", 60), 10));
+    const struct {
+        std::string arguments;
+        int status;
+        const char* saying;
+    } cases[] = {
+        {url + " " + kSessions + "new-record.keys", 0,
+         "rank 1: 110 kg by J\u00e4\u00e4karhu (assisted: listed apart)\n"},
+        {url + "/ " + kSessions + "new-record.keys", 0, "already in the table"},
+        {url + " lost.keys", 1, "varstapunto: the table refused the lift: no lift"},
+        {url + " missing.keys", 2, "cannot open"},
+        {"ftp://127.0.0.1 lost.keys", 2, "needs a URL of http://"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const CommandRun run =
+            runCommand(std::string(VARSTAPUNTO_BINARY) + " --send " + c.arguments);
+        EXPECT_EQ(run.status, c.status) << run.output;
+        EXPECT_NE(run.output.find(c.saying), std::string::npos) << run.output;
+    }
+}
+
+}  // namespace

@@ -15,6 +15,7 @@
 #include "app/lifts_run.h"
 #include "app/option_checks.h"
 #include "app/options.h"
+#include "app/send_run.h"
 #include "platform/host.h"
 #include "platform/messages.h"
 #include "platform/path_text.h"
@@ -72,10 +73,11 @@ int run(int argc, char** argv) {
     if (const auto error = app::checkAgainstTheSystem(options)) {
         return refuse(*error);
     }
-    const int status = options.headlessScript ? app::runHeadless(options)
-                       : options.liftsScript  ? app::runLifts(options)
-                       : options.watchScript  ? app::runWatch(options)
-                                              : app::runDesktop(options);
+    const int status = options.sendUrl          ? app::runSend(options)
+                       : options.headlessScript ? app::runHeadless(options)
+                       : options.liftsScript    ? app::runLifts(options)
+                       : options.watchScript    ? app::runWatch(options)
+                                                : app::runDesktop(options);
     return outputsWritten() || status != 0 ? status : 1;
 }
 
