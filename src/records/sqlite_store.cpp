@@ -35,7 +35,10 @@ class Connection {
         execute(kCreateSqliteTable);
         execute(kCreateTableIndex);
     }
-    ~Connection() { sqlite3_close(db_); }
+    ~Connection() {
+        statements_.clear();  // a connection with statements left open would not close
+        sqlite3_close(db_);
+    }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
