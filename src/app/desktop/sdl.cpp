@@ -22,7 +22,8 @@ std::variant<Desktop, DesktopFailure> openDesktop(const DesktopSettings& setting
         auto machine =
             std::make_unique<platform::sdl::SdlMachine>(platform::sdl::SdlMachine::Options{
                 settings.fullscreen, settings.terminalOnStandardError, settings.directory,
-                platform::sdl::drawingNamed(settings.renderer), windowIcon(), settings.guidance});
+                platform::sdl::drawingNamed(settings.renderer), windowIcon(), nullptr,
+                settings.guidance});
         auto* sdl = machine.get();
         return Desktop{std::move(machine),
                        [sdl](std::function<void(const std::string&)> taken) {
