@@ -87,6 +87,9 @@ int runDesktop(const Options& options) {
             desktop.showFailure(told);
         }
     }
+    if (scriptFile && !scriptFile->finish() && status == 0) {
+        return 2;  // the key script asked for is not whole
+    }
     return status;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "app/record_recovery.h"
 #include "game/record_file.h"
 #include "platform/host.h"
 #include "platform/messages.h"
@@ -211,14 +212,17 @@ std::string whatIsThere(const RecordPlace& place, const std::string& why) {
 std::variant<RecordPlace, std::string> desktopRecordPlace(const Options& options,
                                                           const Environment& environment) {
     if (options.recordDirectory) {
-        return RecordPlace{absoluteDirectory(platform::pathFromUtf8(*options.recordDirectory)),
-                           false};
+        RecordPlace place{absoluteDirectory(platform::pathFromUtf8(*options.recordDirectory)),
+                          false};
+        recoverMissingRecord(place.directory);
+        return place;
     }
     const auto directory = playerDataDirectory(environment);
     if (const auto* error = std::get_if<std::string>(&directory)) {
         return *error;
     }
     const fs::path& path = std::get<fs::path>(directory);
+    recoverMissingRecord(path);
     if (auto error = seedRecord(path, defaultRecordFile())) {
         return "no record file in " + shown(path) + ": " + *error;
     }
@@ -226,8 +230,10 @@ std::variant<RecordPlace, std::string> desktopRecordPlace(const Options& options
 }
 
 RecordPlace headlessRecordPlace(const Options& options) {
-    return {absoluteDirectory(platform::pathFromUtf8(options.recordDirectory.value_or("."))),
-            false};
+    RecordPlace place{
+        absoluteDirectory(platform::pathFromUtf8(options.recordDirectory.value_or("."))), false};
+    recoverMissingRecord(place.directory);
+    return place;
 }
 
 std::optional<std::string> failedSaveHint(const platform::FileSystem& files) {

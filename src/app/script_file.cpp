@@ -26,23 +26,33 @@ ScriptFile::ScriptFile(const std::string& path) : path_(path) {
 }
 
 ScriptFile::~ScriptFile() {
-    if (file_ != stdout && std::fclose(file_) != 0 && !failed_) {
+    finish();
+}
+
+bool ScriptFile::finish() {
+    if (file_ == nullptr) {
+        return !failed_;
+    }
+    if (!temporary_.empty()) {
+        // The session never started (or its file never took the old one's place): the old
+        // file stays.
+        platform::host::discardTemporaryFile({file_, temporary_});
+    } else if (file_ != stdout && std::fclose(file_) != 0 && !failed_) {
         platform::warn("cannot write the key script " + path_ + ": " + std::strerror(errno));
         failed_ = true;
     }
-    if (!temporary_.empty()) {
-        std::remove(temporary_.c_str());  // the session never started: the old file stays
-    }
+    file_ = nullptr;
     if (failed_) {
         platform::warn("the key script " + path_ + " is incomplete");
     }
+    return !failed_;
 }
 
 void ScriptFile::sessionStarted() {
     if (temporary_.empty()) {
         return;
     }
-    if (const auto error = platform::host::replaceFile(temporary_, path_)) {
+    if (const auto error = platform::host::replaceFile({file_, temporary_}, path_)) {
         platform::warn("cannot write the key script " + path_ + ": " + *error);
         failed_ = true;
         return;  // the new file goes at the end

@@ -26,6 +26,9 @@ class ScriptFile : public platform::script::ScriptOutput {
     // A failure to write says so on standard error, once; nothing more is written.
     bool writeLine(std::string_view line) override;
     bool failed() const { return failed_; }
+    // Closes the script (a new file whose session never started is removed); false, after
+    // saying so on standard error, when it is incomplete.
+    bool finish();
 
   private:
     std::FILE* file_ = nullptr;

@@ -75,7 +75,20 @@ struct ReplaceableFile {
 };
 ReplaceableFile replaceableFile(const std::string& file);
 
-// The file at `from` takes the place of the one at `to`. The reason, when it cannot.
-std::optional<std::string> replaceFile(const std::string& from, const std::string& to);
+// The temporary file, still open, takes the place of the one at `to` in one rename and goes on
+// being written there. The reason, when it cannot.
+std::optional<std::string> replaceFile(const TemporaryFile& temporary, const std::string& to);
+
+// Closes the temporary file and removes it.
+void discardTemporaryFile(const TemporaryFile& temporary);
+
+// What a replacement cut short by a kill may have left beside the file at `beside` that no
+// process holds (full paths, newest first): on Windows the program's temporaries and the old
+// file that a replacement of Windows' own moved aside; nothing on a host whose rename never
+// leaves a file missing.
+std::vector<std::string> replacementLeftovers(const std::string& beside);
+
+// The file at `from` takes the name `to`, where there is none. The reason, when it cannot.
+std::optional<std::string> moveToFreeName(const std::string& from, const std::string& to);
 
 }  // namespace platform::host

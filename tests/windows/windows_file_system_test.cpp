@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <array>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -89,6 +91,63 @@ TEST(WindowsFiles, StaleTemporaryFilesGoAtTheNextOpenButNotOneStillHeld) {
     EXPECT_EQ(std::count(names.begin(), names.end(), ".varstapunto-99999-1.tmp"), 0);
     EXPECT_EQ(other.close(held.value, true), FileFailure::None);
     EXPECT_EQ(ScratchDirectory::read("a.txt"), "");
+}
+
+TEST(WindowsFiles, TheSweepIsOfTheSavedFilesDirectoryAndOfWindowsOwnLeftovers) {
+    const ScratchDirectory directory;
+    std::filesystem::create_directory("place");
+    const struct {
+        const char* name;
+        bool swept;
+    } cases[] = {
+        {".varstapunto-99999-1.tmp", true},
+        {"rf1A2B.tmp", true},  // the old file that a replacement of Windows' moved aside
+        {"RF9.TMP", true},
+        {"rfzz.tmp", false},
+        {"rf12345.tmp", false},
+        {"rf.tmp", false},
+        {"other.tmp", false},
+        {".varstapunto-x-1.tmp", false},
+    };
+    for (const auto& c : cases) {
+        ScratchDirectory::write(std::string("place\\") + c.name, "left");
+        ScratchDirectory::write(c.name, "in the current directory, not the saved file's");
+    }
+    WindowsFileSystem files((directory.path() / "place").string());
+    EXPECT_EQ(save(files, "paino.enk", "new"), FileFailure::None);
+    for (const auto& c : cases) {
+        EXPECT_EQ(std::filesystem::exists(std::string("place\\") + c.name), !c.swept) << c.name;
+        EXPECT_TRUE(std::filesystem::exists(c.name)) << c.name;
+    }
+}
+
+TEST(WindowsFiles, AReadOnlyFileIsRefusedAndStaysReadOnly) {
+    const ScratchDirectory directory;
+    ScratchDirectory::write("paino.enk", "old");
+    ASSERT_TRUE(::SetFileAttributesW(L"paino.enk", FILE_ATTRIBUTE_READONLY));
+    WindowsFileSystem files;
+    EXPECT_EQ(save(files, "paino.enk", "new"), FileFailure::AccessDenied);
+    EXPECT_EQ(ScratchDirectory::read("paino.enk"), "old");
+    EXPECT_NE(::GetFileAttributesW(L"paino.enk") & FILE_ATTRIBUTE_READONLY, 0u);
+    ASSERT_TRUE(files.lastWriteFailure().has_value());
+    EXPECT_NE(files.lastWriteFailure()->find("read-only"), std::string::npos);
+    EXPECT_EQ(directory.names(), std::vector<std::string>{"paino.enk"});
+    ::SetFileAttributesW(L"paino.enk", FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST(WindowsFiles, AFileHeldByAnotherProgramIsInUse) {
+    const ScratchDirectory directory;
+    ScratchDirectory::write("paino.enk", "old");
+    // Another program's handle that shares nothing.
+    const HANDLE held = ::CreateFileW(L"paino.enk", GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    WindowsFileSystem files;
+    EXPECT_EQ(files.openForReading("paino.enk").failure, FileFailure::SharingViolation);
+    EXPECT_NE(save(files, "paino.enk", "new"), FileFailure::None);
+    ::CloseHandle(held);
+    EXPECT_EQ(ScratchDirectory::read("paino.enk"), "old");
+    EXPECT_EQ(directory.names(), std::vector<std::string>{"paino.enk"});
 }
 
 TEST(WindowsFiles, RefusesWhatCannotBeOpenedWithItsKind) {

@@ -202,9 +202,29 @@ std::variant<TemporaryFile, std::string> createTemporaryFile(const std::string& 
     return TemporaryFile{file, temporary.value.path};
 }
 
-std::optional<std::string> replaceFile(const std::string& from, const std::string& to) {
-    if (const int error = posix::renameRetrying(PosixCalls::system(), from.c_str(), to.c_str())) {
+std::optional<std::string> replaceFile(const TemporaryFile& temporary, const std::string& to) {
+    if (std::fflush(temporary.file) != 0) {
+        return std::string(std::strerror(errno));
+    }
+    if (const int error =
+            posix::renameRetrying(PosixCalls::system(), temporary.path.c_str(), to.c_str())) {
         return std::string(std::strerror(error));
+    }
+    return std::nullopt;
+}
+
+void discardTemporaryFile(const TemporaryFile& temporary) {
+    ::unlink(temporary.path.c_str());
+    std::fclose(temporary.file);  // the lock held until the name is gone
+}
+
+std::vector<std::string> replacementLeftovers(const std::string&) {
+    return {};  // a rename replaces in one step: nothing goes missing
+}
+
+std::optional<std::string> moveToFreeName(const std::string& from, const std::string& to) {
+    if (::link(from.c_str(), to.c_str()) != 0 || ::unlink(from.c_str()) != 0) {
+        return std::string(std::strerror(errno));
     }
     return std::nullopt;
 }

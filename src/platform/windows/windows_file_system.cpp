@@ -4,9 +4,9 @@
 
 #include <utility>
 
-#include "platform/temporary_names.h"
 #include "platform/windows/wide_text.h"
 #include "platform/windows/windows_errors.h"
+#include "platform/windows/windows_replacement.h"
 
 namespace platform::windows {
 namespace {
@@ -20,50 +20,16 @@ bool isAbsolute(std::string_view name) {
     return name.starts_with("\\") || name.starts_with("/") || (name.size() >= 2 && name[1] == ':');
 }
 
-// The directory part of a path, with its separator ("" for a bare name).
-std::wstring directoryOf(const std::wstring& path) {
-    const auto slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
-}
-
-// Removes the program's temporary files in `directory` that no process holds open.
-void sweepStaleTemporaries(const std::wstring& directory) {
-    WIN32_FIND_DATAW found{};
-    const HANDLE search = ::FindFirstFileW((directory + L".varstapunto-*.tmp").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) {
-        return;
-    }
-    do {
-        if (temporaryOwner(narrow(found.cFileName))) {
-            // A file still held (being written by a running program) refuses to go.
-            ::DeleteFileW((directory + found.cFileName).c_str());
-        }
-    } while (::FindNextFileW(search, &found));
-    ::FindClose(search);
-}
-
 }  // namespace
-
-unsigned long replaceWith(const std::wstring& temporary, const std::wstring& target) {
-    if (::GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES &&
-        ::ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                       nullptr, nullptr)) {
-        return 0;  // the old file keeps its name, whatever its case
-    }
-    if (::MoveFileExW(temporary.c_str(), target.c_str(),
-                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        return 0;
-    }
-    return ::GetLastError();
-}
 
 WindowsFileSystem::WindowsFileSystem(std::string directory) : directory_(std::move(directory)) {}
 
 WindowsFileSystem::~WindowsFileSystem() {
     for (auto& [handle, open] : open_) {
-        ::CloseHandle(open.handle);
         if (open.writing) {
-            ::DeleteFileW(open.temporary.c_str());
+            discard(open.temporary);
+        } else {
+            ::CloseHandle(open.handle);
         }
     }
 }
@@ -109,25 +75,27 @@ FileResult<FileHandle> WindowsFileSystem::openForWriting(std::string_view name) 
     }
     const std::wstring target = resolve(name);
     const std::string shown = narrow(target);
-    const std::wstring directory = directoryOf(target);
-    sweepStaleTemporaries(directory);
-    static unsigned counter = 0;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::wstring temporary =
-            directory + widen(temporaryName(static_cast<long>(::GetCurrentProcessId()), counter++));
-        // No sharing: while it is open, the sweep of another program cannot remove it.
-        const HANDLE handle = ::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr,
-                                            CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (handle != INVALID_HANDLE_VALUE) {
-            return remember(Open{handle, true, target, temporary, shown});
+    const DWORD attributes = ::GetFileAttributesW(target.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+        if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            lastWriteFailure_ = shown + ": it is a directory";
+            return failed<FileHandle>(FileFailure::AccessDenied);
         }
-        const DWORD error = ::GetLastError();
-        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
-            noteWriteFailure(shown, error);
-            return failed<FileHandle>(failureForError(error));
+        // A read-only file stays as it is (a rename would replace it, attribute and all).
+        if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+            lastWriteFailure_ = shown + ": the file is read-only";
+            return failed<FileHandle>(FileFailure::AccessDenied);
         }
     }
-    return failed<FileHandle>(FileFailure::AccessDenied);
+    // The record's own directory by its full path: never the current one by a bare name.
+    const std::wstring directory = fullDirectoryOf(target);
+    sweepStaleTemporaries(directory);
+    Temporary temporary;
+    if (const unsigned long error = createTemporary(directory, temporary)) {
+        noteWriteFailure(shown, error);
+        return failed<FileHandle>(failureForError(error));
+    }
+    return remember(Open{temporary.handle, true, target, temporary, shown});
 }
 
 FileResult<std::size_t> WindowsFileSystem::read(FileHandle file, std::uint64_t offset,
@@ -185,19 +153,7 @@ FileFailure WindowsFileSystem::close(FileHandle file, bool commit) {
     if (!open.writing) {
         return ::CloseHandle(open.handle) ? FileFailure::None : failureForError(::GetLastError());
     }
-    DWORD error = 0;
-    if (commit && !::FlushFileBuffers(open.handle)) {
-        error = ::GetLastError();
-    }
-    if (!::CloseHandle(open.handle) && error == 0) {
-        error = ::GetLastError();
-    }
-    if (commit && error == 0) {
-        error = replaceWith(open.temporary, open.target);
-    }
-    if (!commit || error != 0) {
-        ::DeleteFileW(open.temporary.c_str());  // the old file stays as it was
-    }
+    const unsigned long error = finishReplacement(open.temporary, open.target, commit);
     if (error != 0) {
         noteWriteFailure(open.shownTarget, error);
         return failureForError(error);

@@ -2,7 +2,7 @@
 
 // Files of a Windows system, by default in the current directory. Windows finds a name
 // whatever its case by itself; a file opened for writing is a new file beside the old one,
-// written whole, flushed and then swapped in for it on commit.
+// written whole, flushed and then renamed over it in one step on commit.
 
 #include <map>
 #include <optional>
@@ -10,12 +10,13 @@
 #include <string_view>
 
 #include "platform/file_system.h"
+#include "platform/windows/windows_replacement.h"
 
 namespace platform::windows {
 
-// The new file is written beside the old one under the program's temporary name (held open
-// without sharing, so the sweep of stale ones leaves it); such files that no process holds
-// any more (left by a kill during a save) are removed at the next open for writing.
+// The new file is written beside the old one as one of the program's temporaries (see
+// windows_replacement.h); such files that no process holds any more (left by a kill during a
+// save) are removed at the next open for writing. A read-only file is never replaced.
 class WindowsFileSystem : public FileSystem {
   public:
     // Relative names (UTF-8) are found in `directory` ("": the current directory).
@@ -36,8 +37,8 @@ class WindowsFileSystem : public FileSystem {
     struct Open {
         void* handle = nullptr;
         bool writing = false;
-        std::wstring target;     // the name it takes on commit
-        std::wstring temporary;  // the new file beside it
+        std::wstring target;  // the name it takes on commit
+        Temporary temporary;  // the new file beside it, while writing
         std::string shownTarget;
     };
     // The name as the system finds it: in the directory unless it is absolute.
@@ -50,9 +51,5 @@ class WindowsFileSystem : public FileSystem {
     FileHandle next_ = 3;
     std::optional<std::string> lastWriteFailure_;
 };
-
-// Swaps the new file `temporary` in for `target` (which need not exist), made durable; the
-// Windows error number, or 0.
-unsigned long replaceWith(const std::wstring& temporary, const std::wstring& target);
 
 }  // namespace platform::windows

@@ -6,17 +6,20 @@
 // After windows.h, which it needs.
 #include <shellapi.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/host.h"
 #include "platform/quoted_text.h"
-#include "platform/temporary_names.h"
 #include "platform/windows/wide_text.h"
 #include "platform/windows/windows_file_system.h"
+#include "platform/windows/windows_replacement.h"
 
 namespace platform::host {
 namespace {
@@ -30,11 +33,6 @@ bool absolute(const std::optional<std::string>& path) {
     return path && path->size() >= 3 &&
            (((*path)[1] == ':' && ((*path)[2] == '\\' || (*path)[2] == '/')) ||
             path->starts_with("\\\\"));
-}
-
-std::string lastErrorText(const std::string& what, const fs::path& path) {
-    const DWORD error = ::GetLastError();
-    return "cannot " + what + " " + narrow(path.wstring()) + ": " + errorText(error);
 }
 
 // Whether the standard stream `which` leads somewhere (a console, a file, a pipe).
@@ -110,26 +108,46 @@ std::optional<std::string> makePrivateDirectory(const fs::path& directory) {
 }
 
 std::optional<std::string> copyToNewFile(const fs::path& from, const fs::path& to) {
-    // A whole copy under the program's temporary name, then moved to the new name without
+    // A whole copy in one of the program's temporaries, then renamed to the new name without
     // replacing: a file that appeared there meanwhile stays as it is.
-    if (::GetFileAttributesW(from.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        return lastErrorText("read the default record", from);
+    std::FILE* in = ::_wfopen(from.c_str(), L"rb");
+    if (in == nullptr) {
+        return "cannot read the default record " + narrow(from.wstring()) + ": " +
+               std::strerror(errno);
     }
-    static unsigned counter = 0;
-    const fs::path copy =
-        to.parent_path() / temporaryName(static_cast<long>(::GetCurrentProcessId()), counter++);
-    if (!::CopyFileW(from.c_str(), copy.c_str(), TRUE)) {
-        return lastErrorText("create", copy);
+    std::vector<char> bytes;
+    char part[4096];
+    for (std::size_t got = 0; (got = std::fread(part, 1, sizeof part, in)) > 0;) {
+        bytes.insert(bytes.end(), part, part + got);
     }
-    if (::MoveFileExW(copy.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) {
-        return std::nullopt;
+    const bool readWhole = std::ferror(in) == 0;
+    std::fclose(in);
+    if (!readWhole) {
+        return "cannot read the default record " + narrow(from.wstring());
     }
-    const DWORD error = ::GetLastError();
-    ::DeleteFileW(copy.c_str());
-    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) {
-        return std::nullopt;
+    windows::Temporary copy;
+    if (const unsigned long error =
+            windows::createTemporary(windows::fullDirectoryOf(to.wstring()), copy)) {
+        return "cannot create a file in " + narrow(to.parent_path().wstring()) + ": " +
+               errorText(error);
     }
-    return "cannot create " + narrow(to.wstring()) + ": " + errorText(error);
+    DWORD put = 0;
+    unsigned long error = 0;
+    if (!::WriteFile(copy.handle, bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr) ||
+        put != bytes.size() || !::FlushFileBuffers(copy.handle)) {
+        error = ::GetLastError();
+    } else {
+        error = windows::renameTo(copy.handle, to.wstring(), false);
+    }
+    if (error != 0) {
+        windows::discard(copy);
+        if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) {
+            return std::nullopt;
+        }
+        return "cannot create " + narrow(to.wstring()) + ": " + errorText(error);
+    }
+    ::CloseHandle(copy.handle);
+    return std::nullopt;
 }
 
 std::FILE* openForReading(const std::string& name) {
@@ -153,36 +171,24 @@ std::optional<fs::path> programFile() {
 }
 
 std::variant<TemporaryFile, std::string> createTemporaryFile(const std::string& beside) {
-    const auto slash = beside.find_last_of("\\/");
-    const std::string directory = slash == std::string::npos ? "" : beside.substr(0, slash + 1);
-    static unsigned counter = 0;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string path =
-            directory + temporaryName(static_cast<long>(::GetCurrentProcessId()), counter++);
-        // Not shared: held while it is open. Not inherited by programs this one starts.
-        const HANDLE handle = ::CreateFileW(widen(path).c_str(), GENERIC_WRITE, 0, nullptr,
-                                            CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (handle == INVALID_HANDLE_VALUE) {
-            const DWORD error = ::GetLastError();
-            if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) {
-                continue;
-            }
-            return errorText(error);
-        }
-        const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
-        std::FILE* file = fd < 0 ? nullptr : ::_fdopen(fd, "wb");
-        if (file == nullptr) {
-            if (fd < 0) {
-                ::CloseHandle(handle);
-            } else {
-                ::_close(fd);
-            }
-            ::DeleteFileW(widen(path).c_str());
-            return std::string("cannot open the new file");
-        }
-        return TemporaryFile{file, path};
+    windows::Temporary temporary;
+    if (const unsigned long error =
+            windows::createTemporary(windows::fullDirectoryOf(widen(beside)), temporary)) {
+        return errorText(error);
     }
-    return errorText(ERROR_FILE_EXISTS);
+    const int fd =
+        ::_open_osfhandle(reinterpret_cast<intptr_t>(temporary.handle), _O_WRONLY | _O_BINARY);
+    std::FILE* file = fd < 0 ? nullptr : ::_fdopen(fd, "wb");
+    if (file == nullptr) {
+        if (fd >= 0) {
+            ::_close(fd);
+            ::DeleteFileW(temporary.path.c_str());
+        } else {
+            windows::discard(temporary);
+        }
+        return std::string("cannot open the new file");
+    }
+    return TemporaryFile{file, narrow(temporary.path)};
 }
 
 ReplaceableFile replaceableFile(const std::string& path) {
@@ -213,9 +219,47 @@ ReplaceableFile replaceableFile(const std::string& path) {
     return {path, ""};
 }
 
-std::optional<std::string> replaceFile(const std::string& from, const std::string& to) {
-    if (const unsigned long error = windows::replaceWith(widen(from), widen(to))) {
+namespace {
+
+void* handleOf(const TemporaryFile& temporary) {
+    return reinterpret_cast<void*>(::_get_osfhandle(::_fileno(temporary.file)));
+}
+
+}  // namespace
+
+std::optional<std::string> replaceFile(const TemporaryFile& temporary, const std::string& to) {
+    // Through its own handle, which alone may rename it while it is open.
+    if (std::fflush(temporary.file) != 0) {
+        return std::string(std::strerror(errno));
+    }
+    if (const unsigned long error = windows::renameTo(handleOf(temporary), widen(to), true)) {
         return errorText(error);
+    }
+    return std::nullopt;
+}
+
+void discardTemporaryFile(const TemporaryFile& temporary) {
+    FILE_DISPOSITION_INFO remove{TRUE};
+    const bool marked = ::SetFileInformationByHandle(handleOf(temporary), FileDispositionInfo,
+                                                     &remove, sizeof remove) != 0;
+    std::fclose(temporary.file);
+    if (!marked) {
+        ::DeleteFileW(widen(temporary.path).c_str());
+    }
+}
+
+std::vector<std::string> replacementLeftovers(const std::string& beside) {
+    std::vector<std::string> paths;
+    for (const std::wstring& path :
+         windows::staleTemporaries(windows::fullDirectoryOf(widen(beside)))) {
+        paths.push_back(narrow(path));
+    }
+    return paths;
+}
+
+std::optional<std::string> moveToFreeName(const std::string& from, const std::string& to) {
+    if (!::MoveFileExW(widen(from).c_str(), widen(to).c_str(), MOVEFILE_WRITE_THROUGH)) {
+        return errorText(::GetLastError());
     }
     return std::nullopt;
 }
