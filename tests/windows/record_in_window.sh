@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# The window program under Wine with --record by a path with an "ä" in it: a lift won with
+# real key events and a screenshot of its result; the key script written must replay
+# headless to the same picture. Then a --record that cannot be written ends the run with
+# status 2 and leaves nothing behind.
+#
+# usage: record_in_window.sh PROGRAM.exe DEFAULT_RECORD WORK_DIRECTORY
+# with DISPLAY (a virtual X server) and Wine's WINEPREFIX set and its server running.
+set -euo pipefail
+program="$(realpath "$1")" default_record="$2" work="$3"
+place="$work/Mäki"
+mkdir -p "$place" "$work/replay"
+cp "$default_record" "$place/paino.enk"
+windows_place="$(winepath -w "$place")"
+
+# Waits (at most 30 s) until the file pattern $1 matches; the first match.
+wait_for() {
+  local found=""
+  for _ in $(seq 300); do
+    found="$(compgen -G "$1" | head -n 1 || true)"
+    [ -n "$found" ] && { echo "$found"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+wine "$program" --dir "$windows_place" --record "$windows_place\\session.keys" \
+  >"$work/record-out.txt" 2>&1 </dev/null &
+game=$!
+window=""
+for _ in $(seq 300); do
+  window="$(xdotool search --onlyvisible --pid "$game" --name '^VARSTAPUNTO' 2>/dev/null | head -n 1 || true)"
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || { echo "record: no window: $(cat "$work/record-out.txt")" >&2; exit 1; }
+xdotool windowfocus "$window" 2>/dev/null || true
+xdotool key --window "$window" j v
+xdotool key --window "$window" --delay 20 M adiaeresis k i
+xdotool key --window "$window" Return plus j
+xdotool type --window "$window" --delay 5 "$(printf 'kj%.0s' $(seq 60))"
+# The record is saved once the result shows; then its picture.
+wait_for "$place/record-lift.keys" >/dev/null || { echo "record: no new record" >&2; exit 1; }
+xdotool key --window "$window" Print
+shot="$(wait_for "$place/varstapunto-*.png")" || { echo "record: no screenshot" >&2; exit 1; }
+xdotool key --window "$window" space q q
+status=0
+wait "$game" || status=$?
+[ "$status" = 0 ] || { echo "record: the game ended with $status: $(cat "$work/record-out.txt")" >&2; exit 1; }
+grep -q " screenshot $(basename "$shot")\$" "$place/session.keys" || {
+  echo "record: $place/session.keys holds no screenshot line: $(cat "$work/record-out.txt")" >&2
+  exit 1
+}
+[ "$(compgen -G "$place/.varstapunto-*" || true)" = "" ] || { echo "record: a temporary is left" >&2; exit 1; }
+(cd "$work/replay" &&
+  wine "$program" --headless "$windows_place\\session.keys" >out.txt 2>&1 </dev/null) || {
+  echo "record: the replay failed: $(cat "$work/replay/out.txt")" >&2
+  exit 1
+}
+# The window's picture as seen (each screen pixel a block) against the replay's screen.
+"$(dirname "$0")/../tools/picture_as_seen.py" "$shot" "$work/replay/$(basename "$shot")" || {
+  echo "record: the replay's last picture differs from the window's" >&2
+  exit 1
+}
+echo "--record by a path with an \"ä\": its headless replay shows the window's last picture"
+
+# A key script the window cannot write: refused before the game starts (status 2), or, once
+# its file is gone from under it, the run says so and ends with status 2.
+status=0
+wine "$program" --dir "$windows_place" --record "$windows_place\\nowhere\\session.keys" \
+  >"$work/refused.txt" 2>&1 </dev/null || status=$?
+[ "$status" = 2 ] || { echo "record: an unwritable --record ended with $status" >&2; exit 1; }
+echo "an unwritable --record: status 2"
