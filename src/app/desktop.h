@@ -11,6 +11,7 @@
 
 #include "platform/guidance.h"
 #include "platform/machine.h"
+#include "platform/script/watching_machine.h"
 
 namespace app {
 
@@ -37,6 +38,10 @@ struct Desktop {
     // afresh, if any: shows how the run ended where nobody sees the terminal (a game started
     // from a desktop launcher).
     std::function<void(const std::optional<std::string>& hint)> showFailure;
+    // While a replay is watched: told of each change of it (paused, its speed, the lift, its
+    // end), so that the window says it is a replay (platform/script/watching_note.h). Not
+    // set: the window says nothing of it.
+    std::function<void(const platform::script::WatchState&)> showWatching;
 };
 
 // A desktop that could not be had: what the player is told (platform::warn) and the

@@ -26,6 +26,7 @@
 #include "platform/quoted_text.h"
 #include "platform/script/replay.h"
 #include "platform/script/watching_machine.h"
+#include "replays/watch.h"
 
 namespace app {
 namespace {
@@ -58,17 +59,7 @@ int runWatch(const Options& options) {
                        ": " + error->message);
         return 2;
     }
-    auto* script = &std::get<platform::script::KeyScript>(parsed);
-    platform::MemoryFileSystem memory;  // the replay writes nothing
-    if (const auto& played = script->recordFile ? script->recordFile : record) {
-        memory.put(game::kRecordFileName, *played);
-    }
-    platform::headless::SimulatedPc::Options simulated;
-    simulated.startTimeOfDay = script->startTimeOfDay.value_or(12h);
-    simulated.echoTerminal = false;
-    simulated.environment = hardwareHints();
-    platform::headless::SimulatedPc replay(simulated, memory);
-    platform::script::playScript(replay, *script);
+    const auto& script = std::get<platform::script::KeyScript>(parsed);
 
     guide::Guide guide(true);  // the viewer is told what the lifter does
     auto opened = openDesktop(DesktopSettings{options.fullscreen, false, directory,
@@ -78,9 +69,11 @@ int runWatch(const Options& options) {
         return failure->status;
     }
     Desktop& desktop = std::get<Desktop>(opened);
-    platform::script::WatchingMachine watching(replay, *desktop.machine);
-    watching.onEnd([] { platform::warn("the replay is over"); });
-    const int status = console::runProgram(watching, game::run);
+    replays::WatchOptions watching;
+    watching.environment = hardwareHints();
+    watching.onState = desktop.showWatching;
+    watching.onEnd = [] { platform::warn("the replay is over"); };
+    const int status = replays::watchReplay(*desktop.machine, script, record, watching).status;
     if (status != 0 && desktop.showFailure) {
         desktop.showFailure(std::nullopt);
     }

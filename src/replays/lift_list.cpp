@@ -173,7 +173,10 @@ std::variant<LiftList, script::ScriptError> listLifts(
     if (auto* error = std::get_if<script::ScriptError>(&parsed)) {
         return std::move(*error);
     }
-    const script::KeyScript& keys = std::get<script::KeyScript>(parsed);
+    return listLifts(std::get<script::KeyScript>(parsed), recordFile);
+}
+
+LiftList listLifts(const script::KeyScript& keys, const std::optional<std::string>& recordFile) {
     platform::MemoryFileSystem files;
     if (const auto& record = keys.recordFile ? keys.recordFile : recordFile) {
         files.put(game::kRecordFileName, *record);

@@ -55,6 +55,10 @@ struct LiftList {
 std::variant<LiftList, platform::script::ScriptError> listLifts(
     std::string_view text, const std::optional<std::string>& recordFile);
 
+// The same for a script already read.
+LiftList listLifts(const platform::script::KeyScript& script,
+                   const std::optional<std::string>& recordFile);
+
 // The heaviest lift won, the first of equals; nothing when none was won.
 const Lift* heaviestWonLift(const LiftList& list);
 // The last lift that set a new record; nothing when none did.

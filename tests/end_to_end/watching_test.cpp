@@ -93,13 +93,22 @@ TEST(Watching, SimulatedTimeIsShownInRealTimeButQuietWaitsLastASecond) {
          3120ms,
          false,
          false},
-        // The script's end: the last picture stays.
+        // The script's end: the wait for it after the last key is cut as a quiet wait is, then
+        // the last picture stays. An end a year away comes as soon.
         {"end",
          "0.5 key x\n2 end\n",
          std::nullopt,
          {},
          2s,
-         2s + WatchingMachine::kLastPictureStays,
+         1500ms + WatchingMachine::kLastPictureStays,
+         false,
+         true},
+        {"end a year away",
+         "0.5 key x\n31536000 end\n",
+         std::nullopt,
+         {},
+         31536000s,
+         1500ms + WatchingMachine::kLastPictureStays,
          false,
          true},
         // Esc stops it at once, in the second shown of the quiet wait, which the replay made

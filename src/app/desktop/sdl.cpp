@@ -25,21 +25,23 @@ std::variant<Desktop, DesktopFailure> openDesktop(const DesktopSettings& setting
                 platform::sdl::drawingNamed(settings.renderer), windowIcon(), nullptr,
                 settings.guidance});
         auto* sdl = machine.get();
-        return Desktop{std::move(machine),
-                       [sdl](std::function<void(const std::string&)> taken) {
-                           sdl->onScreenshot(std::move(taken));
-                       },
-                       [sdl] { return sdl->terminalLastLine(); },
-                       [sdl](const std::optional<std::string>& hint) {
-                           if (sdl->terminalSeen()) {
-                               return;
-                           }
-                           const guide::EndingMessage message = guide::endingMessage(
-                               sdl->terminalLastLine(), hint, sdl->windowFailure());
-                           if (!message.text.empty()) {
-                               platform::sdl::showErrorMessage(message.title, message.text);
-                           }
-                       }};
+        return Desktop{
+            std::move(machine),
+            [sdl](std::function<void(const std::string&)> taken) {
+                sdl->onScreenshot(std::move(taken));
+            },
+            [sdl] { return sdl->terminalLastLine(); },
+            [sdl](const std::optional<std::string>& hint) {
+                if (sdl->terminalSeen()) {
+                    return;
+                }
+                const guide::EndingMessage message =
+                    guide::endingMessage(sdl->terminalLastLine(), hint, sdl->windowFailure());
+                if (!message.text.empty()) {
+                    platform::sdl::showErrorMessage(message.title, message.text);
+                }
+            },
+            [sdl](const platform::script::WatchState& state) { sdl->showWatching(state); }};
     } catch (const platform::sdl::DisplayFailure& failure) {
         return DesktopFailure{
             std::string(failure.what()) + "\n(--headless SCRIPT plays the game without a display)",

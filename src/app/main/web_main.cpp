@@ -22,6 +22,8 @@
 #include "platform/script/watching_machine.h"
 #include "platform/web/page_calls.h"
 #include "platform/web/web_machine.h"
+#include "replays/lift_list.h"
+#include "replays/watch.h"
 
 namespace {
 
@@ -30,6 +32,7 @@ namespace script = platform::script;
 
 const script::RecordingMachine* session = nullptr;  // the page's own game, while it runs
 std::string answer;                                 // the last text handed to the page
+std::optional<std::string> liftRecord;  // the page's record at start, for web_lift_script
 
 // The replay the page was opened to watch, if any.
 std::optional<std::string> replayToWatch() {
@@ -46,22 +49,23 @@ std::string errorText(const script::ScriptError& error) {
     return "line " + std::to_string(error.line) + ": " + error.message;
 }
 
-// Watches the replay on the page's screen: on its record line's record, or else on a copy of
-// the page's record, in memory.
-int watch(platform::web::WebMachine& page, script::KeyScript& replay) {
-    platform::MemoryFileSystem memory;
-    if (const auto record = replay.recordFile
-                                ? replay.recordFile
-                                : platform::readFileContents(page.files(), game::kRecordFileName)) {
-        memory.put(game::kRecordFileName, *record);
-    }
-    platform::headless::SimulatedPc::Options options;
-    options.startTimeOfDay = replay.startTimeOfDay.value_or(12h);
-    options.echoTerminal = false;
-    platform::headless::SimulatedPc pc(options, memory);
-    script::playScript(pc, replay);
-    script::WatchingMachine watching(pc, page);
-    return console::runProgram(watching, game::run);
+// The page's record file, for a replay without a record line.
+std::optional<std::string> pageRecord(platform::web::WebMachine& page) {
+    return platform::readFileContents(page.files(), game::kRecordFileName);
+}
+
+// Watches the replay on the page's screen, as often as the viewer starts it again: on its
+// record line's record, or else on a copy of the page's record, in memory.
+int watch(platform::web::WebMachine& page, const script::KeyScript& replay) {
+    replays::WatchOptions options;
+    options.onState = [](const script::WatchState& state) {
+        web_watch_state(state.paused ? 1 : 0, state.speedQuarters, state.lift, state.lifts,
+                        state.ended ? 1 : 0,
+                        std::chrono::duration<double, std::milli>(state.watched).count());
+    };
+    return replays::watchReplay(page, replay, replay.recordFile ? std::nullopt : pageRecord(page),
+                                options)
+        .status;
 }
 
 int play(platform::web::WebMachine& page) {
@@ -91,6 +95,31 @@ EMSCRIPTEN_KEEPALIVE const char* web_session_script() {
     return answer.c_str();
 }
 
+// The key script of one lift of `text` (played on the page's record when it has no record
+// line): `which` is its number, 1 for the first; 0 the last lift, -1 the last that set a
+// record. "" when there is no such lift, or it can't be played alone.
+EMSCRIPTEN_KEEPALIVE const char* web_lift_script(const char* text, int which) {
+    static std::string lifted;
+    lifted.clear();
+    const auto listed = replays::listLifts(text, liftRecord);
+    const auto* list = std::get_if<replays::LiftList>(&listed);
+    if (list == nullptr || list->lifts.empty()) {
+        return lifted.c_str();
+    }
+    const replays::Lift* lift = nullptr;
+    if (which == 0) {
+        lift = &list->lifts.back();
+    } else if (which < 0) {
+        lift = replays::lastRecordLift(*list);
+    } else if (static_cast<std::size_t>(which) <= list->lifts.size()) {
+        lift = &list->lifts[static_cast<std::size_t>(which - 1)];
+    }
+    if (lift != nullptr && lift->script) {
+        lifted = *lift->script;
+    }
+    return lifted.c_str();
+}
+
 // What is wrong with a key script, as "line N: what is wrong"; "" when nothing is.
 EMSCRIPTEN_KEEPALIVE const char* web_script_error(const char* text) {
     static std::string error;
@@ -111,6 +140,7 @@ int main() {
     // A replay's viewer is told what the lifter does.
     guide::Guide guide(replay != nullptr);
     platform::web::WebMachine page("/record", &guide);
+    liftRecord = pageRecord(page);
     if (replay != nullptr) {
         return watch(page, *replay);
     }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/pc_keys.h"
+
 namespace platform::script {
 namespace {
 
@@ -13,12 +15,37 @@ using std::chrono::nanoseconds;
 constexpr nanoseconds kAheadAtMost = std::chrono::milliseconds(2);
 
 constexpr std::uint8_t kEscape = 27;
+constexpr int kQuartersAtOne = 4;
+
+// The speed in quarters that a key sets, or 0.
+int speedOf(KeyEvent key) {
+    switch (key.code) {
+        case '0':
+            return kQuartersAtOne / 2;
+        case '1':
+            return kQuartersAtOne;
+        case '2':
+            return 2 * kQuartersAtOne;
+        case '4':
+            return 4 * kQuartersAtOne;
+        default:
+            return 0;
+    }
+}
+
+bool isExtended(KeyEvent key, std::uint8_t scanCode) {
+    return key.code == 0 && key.scan == scanCode;
+}
 
 }  // namespace
 
 WatchingMachine::WatchingMachine(headless::SimulatedPc& replay, Machine& screen,
-                                 Stopwatch stopwatch)
-    : replay_(replay), screen_(screen), stopwatch_(std::move(stopwatch)) {
+                                 Stopwatch stopwatch, Settings settings)
+    : replay_(replay),
+      screen_(screen),
+      stopwatch_(std::move(stopwatch)),
+      settings_(std::move(settings)),
+      seekTo_(settings_.startAt) {
     if (!stopwatch_) {
         stopwatch_ = [] {
             return std::chrono::duration_cast<nanoseconds>(
@@ -26,6 +53,8 @@ WatchingMachine::WatchingMachine(headless::SimulatedPc& replay, Machine& screen,
         };
     }
     start_ = stopwatch_();
+    state_.speedQuarters = settings_.speedQuarters;
+    state_.lifts = static_cast<int>(settings_.lifts.size());
 }
 
 template <typename Call>
@@ -33,19 +62,19 @@ decltype(auto) WatchingMachine::replaying(Call&& call) {
     try {
         return call();
     } catch (const CloseRequested&) {
-        if (!stopped_ && !ended_) {
+        if (!stopped_ && !ended_ && !restartAt_) {
             ended_ = true;
-            // The replay's last moments, then its last picture a while (the program puts the
-            // start-up screen back as it ends).
-            showUntil(pace_.shownAt(replay_.elapsed()));
-            if (ended_ && onEnd_) {
+            // The replay's last moments, then its last picture a while.
+            if (!seeking()) {
+                showUntil(pace_.shownAt(replay_.elapsed()));
+            }
+            state_.ended = true;
+            state_.paused = false;
+            tell();
+            if (onEnd_) {
                 onEnd_();
             }
-            try {
-                showUntil(stopwatch_() - start_ + kLastPictureStays);
-            } catch (const CloseRequested&) {
-                // The player ends the last picture early.
-            }
+            holdLastPicture();
         }
         throw;
     }
@@ -70,13 +99,41 @@ bool WatchingMachine::samePictureAsBefore() {
     return false;
 }
 
+// --- Pace and speed ---
+
+nanoseconds WatchingMachine::dueAt(nanoseconds shownAt) const {
+    return anchorReal_ + (shownAt - anchorShown_) * kQuartersAtOne / state_.speedQuarters;
+}
+
+void WatchingMachine::anchor() {
+    // The moment shown now: the replay runs ahead of it by a little (a tick's wait at most).
+    const nanoseconds now = realNow();
+    const nanoseconds shown =
+        std::min(pace_.shownAt(replay_.elapsed()),
+                 anchorShown_ + (now - anchorReal_) * state_.speedQuarters / kQuartersAtOne);
+    watchedAtAnchor_ += (shown - anchorShown_) * kQuartersAtOne / state_.speedQuarters;
+    anchorShown_ = shown;
+    anchorReal_ = now;
+}
+
 void WatchingMachine::keepPace() {
-    if (stopped_ || ended_) {
+    if (stopped_ || ended_ || restartAt_) {
         return;  // the program ends in order, at once
     }
-    const nanoseconds due = pace_.shownAt(replay_.elapsed());
-    if (due - (stopwatch_() - start_) > kAheadAtMost) {
-        showUntil(due);
+    if (seeking()) {
+        return;
+    }
+    updateLift();
+    if (seekTo_ > nanoseconds::zero()) {
+        // Run ahead to where the viewer went: shown from here on, at the speed set.
+        seekTo_ = nanoseconds::zero();
+        anchorShown_ = pace_.shownAt(replay_.elapsed());
+        anchorReal_ = realNow();
+        tell();
+    }
+    const nanoseconds shown = pace_.shownAt(replay_.elapsed());
+    if (state_.paused || dueAt(shown) - realNow() > kAheadAtMost) {
+        showUntil(shown);
     }
 }
 
@@ -85,19 +142,123 @@ void WatchingMachine::showUntil(nanoseconds shownAt) {
         while (true) {
             screen_.present();
             while (const auto key = screen_.pollKey()) {
-                if (key->code == kEscape) {
-                    throw CloseRequested{};
-                }
+                control(*key);
             }
-            const nanoseconds now = stopwatch_() - start_;
-            if (now >= shownAt) {
+            if (seeking()) {
+                return;  // the replay runs ahead to the next lift
+            }
+            if (state_.paused) {
+                screen_.waitForKey(std::nullopt);
+                continue;
+            }
+            const nanoseconds due = dueAt(shownAt);
+            const nanoseconds now = realNow();
+            if (now >= due) {
                 return;
             }
-            screen_.waitForKey(std::chrono::ceil<microseconds>(shownAt - now));
+            screen_.waitForKey(std::chrono::ceil<microseconds>(due - now));
         }
     } catch (const CloseRequested&) {
-        stopped_ = true;
+        stopped_ = !restartAt_;
         throw;
+    }
+}
+
+void WatchingMachine::holdLastPicture() {
+    const nanoseconds until = realNow() + kLastPictureStays;
+    try {
+        while (true) {
+            screen_.present();
+            while (const auto key = screen_.pollKey()) {
+                if (key->code == kEscape) {
+                    return;  // the viewer ends the last picture early
+                }
+                if (isExtended(*key, scan::kHome)) {
+                    restartAt_ = nanoseconds::zero();
+                    return;
+                }
+                if (isExtended(*key, scan::kLeft)) {
+                    restartAt_ =
+                        settings_.lifts.empty() ? nanoseconds::zero() : settings_.lifts.back();
+                    return;
+                }
+            }
+            const nanoseconds now = realNow();
+            if (now >= until) {
+                return;
+            }
+            screen_.waitForKey(std::chrono::ceil<microseconds>(until - now));
+        }
+    } catch (const CloseRequested&) {
+        // The window closed on the last picture.
+    }
+}
+
+// --- The viewer's keys ---
+
+void WatchingMachine::control(KeyEvent key) {
+    if (key.code == kEscape) {
+        throw CloseRequested{};
+    }
+    if (key.code == ' ') {
+        state_.paused = !state_.paused;
+        if (state_.paused) {
+            anchor();
+            pausedAt_ = realNow();
+        } else {
+            anchorReal_ += realNow() - pausedAt_;  // the pause is not owed
+        }
+        tell();
+    } else if (const int speed = speedOf(key); speed != 0 && speed != state_.speedQuarters) {
+        anchor();
+        state_.speedQuarters = speed;
+        tell();
+    } else if (isExtended(key, scan::kRight)) {
+        // A lift's part is reached once the replay is past its first moment.
+        const auto next =
+            std::lower_bound(settings_.lifts.begin(), settings_.lifts.end(), replay_.elapsed());
+        if (next != settings_.lifts.end()) {
+            goForwardTo(*next);
+        }
+    } else if (isExtended(key, scan::kLeft)) {
+        // Back to the start of the lift shown, or of the one before when it has just begun.
+        auto at =
+            std::lower_bound(settings_.lifts.begin(), settings_.lifts.end(), replay_.elapsed());
+        if (at != settings_.lifts.begin() &&
+            replay_.elapsed() - *std::prev(at) < kPreviousLiftWithin) {
+            --at;
+        }
+        goBackTo(at == settings_.lifts.begin() ? nanoseconds::zero() : *std::prev(at));
+    } else if (isExtended(key, scan::kHome)) {
+        goBackTo(nanoseconds::zero());
+    }
+}
+
+void WatchingMachine::goForwardTo(nanoseconds at) {
+    anchor();
+    seekTo_ = at;
+}
+
+void WatchingMachine::goBackTo(nanoseconds at) {
+    restartAt_ = at;
+    throw CloseRequested{};
+}
+
+void WatchingMachine::updateLift() {
+    const auto lift = static_cast<int>(
+        std::lower_bound(settings_.lifts.begin(), settings_.lifts.end(), replay_.elapsed()) -
+        settings_.lifts.begin());
+    if (lift != state_.lift) {
+        state_.lift = lift;
+        tell();
+    }
+}
+
+void WatchingMachine::tell() {
+    state_.watched = watchedAtAnchor_ + (pace_.shownAt(replay_.elapsed()) - anchorShown_) *
+                                            kQuartersAtOne / state_.speedQuarters;
+    if (settings_.onState) {
+        settings_.onState(state_);
     }
 }
 
@@ -111,7 +272,10 @@ void WatchingMachine::attachDisplay(const DisplayMemory& display) {
 
 void WatchingMachine::present() {
     replaying([&] { replay_.present(); });
-    screen_.present();
+    // Nothing while running ahead, and nothing of the program's closing screen.
+    if (!seeking() && !ended_ && !stopped_ && !restartAt_) {
+        screen_.present();
+    }
 }
 
 // --- Keyboard ---
@@ -144,7 +308,15 @@ void WatchingMachine::sleepUntilTickAfter(std::uint32_t tick) {
 void WatchingMachine::waitForKey(std::optional<std::chrono::microseconds> limit) {
     const nanoseconds from = replay_.elapsed();
     const bool same = samePictureAsBefore();
-    replaying([&] { replay_.waitForKey(limit); });
+    replaying([&] {
+        try {
+            replay_.waitForKey(limit);
+        } catch (const CloseRequested&) {
+            // The script's end, however long after its last key, is cut as a wait is.
+            pace_.keyWait(from, replay_.elapsed(), same);
+            throw;
+        }
+    });
     pace_.keyWait(from, replay_.elapsed(), same);
     keepPace();
 }
@@ -172,7 +344,9 @@ bool WatchingMachine::reserveWorkingMemory(std::size_t bytes) {
 
 void WatchingMachine::finish(int exitStatus) {
     replay_.finish(exitStatus);
-    screen_.finish(exitStatus);
+    if (!restartAt_) {
+        screen_.finish(exitStatus);  // a run played again goes on on the same screen
+    }
 }
 
 }  // namespace platform::script

@@ -7,6 +7,7 @@
 
 #include "platform/messages.h"
 #include "platform/screen_image.h"
+#include "platform/script/watching_note.h"
 
 namespace platform::sdl {
 
@@ -48,6 +49,17 @@ void Presenter::notify(std::string text, Clock::time_point now) {
     redrawNeeded_ = true;
 }
 
+void Presenter::setWatching(const script::WatchState& state) {
+    std::string note = script::watchingNote(state, finnish_);
+    if (note != watching_) {
+        watching_ = std::move(note);
+        redrawNeeded_ = true;
+        if (window_) {
+            updateHelp();
+        }
+    }
+}
+
 void Presenter::keyTyped(KeyEvent key, Clock::time_point now) {
     if (guidance_ == nullptr || display_ == nullptr || key.scan != 0) {
         return;
@@ -58,11 +70,11 @@ void Presenter::keyTyped(KeyEvent key, Clock::time_point now) {
 }
 
 void Presenter::updateHelp() {
-    window_->setTitle(windowTitle(finnish_, notice_.text()));
+    window_->setTitle(windowTitle(finnish_, notice_.text(), watching_));
     if (helpShown_) {
         const std::string subtitle =
             guidance_ != nullptr ? guidance_->wordsFor(*display_, {}, input_).subtitle : "";
-        window_->setHelp(helpLines(subtitle, notice_.text()));
+        window_->setHelp(helpLines(subtitle, notice_.text(), !watching_.empty()));
     } else {
         window_->setHelp({});
     }
@@ -82,7 +94,7 @@ void Presenter::openWindow() {
     }
     drawing_ = {window_->drawing(), true};  // found out once for every later window
     refreshInterval_ = window_->refreshInterval();
-    window_->setTitle(windowTitle(finnish_, notice_.text()));
+    window_->setTitle(windowTitle(finnish_, notice_.text(), watching_));
     window_->setIcon(icon_);
     // The first picture waits for the next poll: a screen just switched is still blank, and
     // the program draws it at once.

@@ -12,6 +12,7 @@
 #include "platform/display_memory.h"
 #include "platform/guidance.h"
 #include "platform/machine.h"
+#include "platform/script/watching_machine.h"
 #include "platform/sdl/trace.h"
 #include "platform/sdl/window.h"
 #include "platform/sdl/window_help.h"
@@ -68,6 +69,8 @@ class Presenter {
         redrawNeeded_ = redrawNeeded_ || input != input_;
         input_ = input;
     }
+    // A replay is watched: the title says so, and the help lists its keys.
+    void setWatching(const script::WatchState& state);
     // Whether the game takes a typed name on the screen shown.
     bool takingName() const;
 
@@ -97,6 +100,7 @@ class Presenter {
     Guidance* guidance_;
     InputKind input_ = InputKind::Click;
     Notice notice_;
+    std::string watching_;  // the title's note of a replay watched, "" when none is
     IndexedImage icon_;
 };
 

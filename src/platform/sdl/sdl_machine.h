@@ -71,6 +71,8 @@ class SdlMachine : public Machine {
     bool windowOpen() const { return presenter_.windowOpen(); }
     bool helpShown() const { return presenter_.helpShown(); }
     std::string windowTitle() const { return presenter_.title(); }
+    // A replay is watched on this window: its title and help say so.
+    void showWatching(const script::WatchState& state) { presenter_.setWatching(state); }
     // Whether a person sees the terminal (not so when started from a desktop launcher), and
     // the last line with anything in it that it got (UTF-8), such as the error line.
     bool terminalSeen() const { return terminal_.seen(); }

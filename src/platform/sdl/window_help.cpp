@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "platform/script/watching_note.h"
+
 namespace platform::sdl {
 
 bool finnishLocale(const std::function<const char*(const char*)>& variable) {
@@ -14,15 +16,19 @@ bool finnishLocale(const std::function<const char*(const char*)>& variable) {
     return false;
 }
 
-std::string windowTitle(bool finnish, const std::string& notice) {
+std::string windowTitle(bool finnish, const std::string& notice, const std::string& watching) {
     std::string title = finnish ? "VARSTAPUNTO" : "VARSTAPUNTO (F1: help)";
+    if (!watching.empty()) {
+        title += " - " + watching;
+    }
     if (!notice.empty()) {
         title += " - " + notice;
     }
     return title;
 }
 
-std::vector<std::string> helpLines(const std::string& subtitle, const std::string& notice) {
+std::vector<std::string> helpLines(const std::string& subtitle, const std::string& notice,
+                                   bool watching) {
     std::vector<std::string> lines{"VARSTAPUNTO: help (F1 closes it)"};
     std::size_t start = 0;
     while (start < subtitle.size()) {
@@ -32,6 +38,9 @@ std::vector<std::string> helpLines(const std::string& subtitle, const std::strin
     }
     if (!notice.empty()) {
         lines.push_back(notice);
+    }
+    if (watching) {
+        lines.push_back(script::watchingKeys(false));
     }
     lines.emplace_back("Window: F1 help, Alt+Enter full screen, PrintScreen screenshot.");
     return lines;

@@ -15,12 +15,13 @@ namespace platform::sdl {
 bool finnishLocale(const std::function<const char*(const char*)>& variable);
 
 // The window's title: "VARSTAPUNTO", with "(F1: help)" for a player who may read no Finnish;
-// a notice, when there is one, after it.
-std::string windowTitle(bool finnish, const std::string& notice);
+// what a replay watched is (its note, "Replay x2"), and a notice, when there are, after it.
+std::string windowTitle(bool finnish, const std::string& notice, const std::string& watching = {});
 
 // The help box's lines: a heading, the subtitle of the screen shown (lines apart by "\n"), the
-// notice, and the window's own keys.
-std::vector<std::string> helpLines(const std::string& subtitle, const std::string& notice);
+// notice, the keys of a replay when one is watched, and the window's own keys.
+std::vector<std::string> helpLines(const std::string& subtitle, const std::string& notice,
+                                   bool watching = false);
 
 // A notice and the time it ends.
 class Notice {

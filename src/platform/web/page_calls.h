@@ -31,6 +31,11 @@ void web_finish(int exitStatus);
 char* web_watch_script();
 // The replay to watch was malformed (the parser's words): the player's game starts instead.
 void web_replay_refused(const char* utf8);
+// How the replay watched stands: paused, its speed in quarters (4: x1), the lift shown (0
+// before the first) of how many, whether it has played to its end, and how long it has taken
+// to watch so far by its own pace (milliseconds, pauses left out).
+void web_watch_state(int paused, int speedQuarters, int lift, int lifts, int ended,
+                     double watchedMilliseconds);
 // A message for the page (a replay that could not be kept, say).
 void web_say(const char* utf8);
 }

@@ -63,6 +63,18 @@ mergeInto(LibraryManager.library, {
     Module.replays.refused(UTF8ToString(utf8));
   },
 
+  web_watch_state__sig: 'viiiiid',
+  web_watch_state: function (paused, speedQuarters, lift, lifts, ended, watched) {
+    Module.replays.watchState({
+      paused: paused !== 0,
+      speed: speedQuarters / 4,
+      lift: lift,
+      lifts: lifts,
+      ended: ended !== 0,
+      watched: watched,
+    });
+  },
+
   web_say__sig: 'vi',
   web_say: function (utf8) {
     Module.page.say(UTF8ToString(utf8));

@@ -1,0 +1,49 @@
+#include "replays/watch.h"
+
+#include "console/console.h"
+#include "game/flow.h"
+#include "game/record_file.h"
+#include "platform/headless/simulated_pc.h"
+#include "platform/memory_file_system.h"
+#include "platform/script/replay.h"
+#include "replays/lift_list.h"
+
+namespace replays {
+
+using namespace std::chrono_literals;
+namespace script = platform::script;
+
+Watched watchReplay(platform::Machine& screen, const script::KeyScript& keys,
+                    const std::optional<std::string>& record, const WatchOptions& options) {
+    const auto& played = keys.recordFile ? keys.recordFile : record;
+    script::WatchingMachine::Settings settings;
+    for (const Lift& lift : listLifts(keys, played).lifts) {
+        settings.lifts.push_back(lift.playScreenAt);
+    }
+    settings.onState = options.onState;
+    for (;;) {
+        platform::MemoryFileSystem files;  // the replay writes nothing
+        if (played) {
+            files.put(game::kRecordFileName, *played);
+        }
+        platform::headless::SimulatedPc::Options machine;
+        machine.startTimeOfDay = keys.startTimeOfDay.value_or(12h);
+        machine.echoTerminal = false;
+        machine.environment = options.environment;
+        platform::headless::SimulatedPc pc(machine, files);
+        script::playScript(pc, keys);
+        script::WatchingMachine watching(pc, screen, options.stopwatch, settings);
+        if (options.onEnd) {
+            watching.onEnd(options.onEnd);
+        }
+        const int status = console::runProgram(watching, game::run);
+        if (const auto again = watching.restartAt()) {
+            settings.startAt = *again;
+            settings.speedQuarters = watching.state().speedQuarters;
+            continue;
+        }
+        return Watched{status, watching.stopped()};
+    }
+}
+
+}  // namespace replays
