@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/hint_words.h"
 #include "platform/plain_decimal.h"
 #include "platform/quoted_text.h"
 
@@ -265,16 +266,17 @@ Example:
   4 end
 
 Files:
-  In the window the record file paino.enk lives in $XDG_DATA_HOME/varstapunto/ (by default
-  ~/.local/share/varstapunto/); the first start puts the default record there. PrintScreen
-  saves the picture there as seen, 4:3 (1600 x 1200), as varstapunto-YYYYMMDD-HHMMSS.png.
-  A new record keeps the replay of its session there as record-lift.keys (--watch shows it).
-  --headless reads and writes paino.enk in
-  the current directory. --dir DIR puts the record (and the screenshots) in DIR instead.
+  In the window the record file paino.enk lives in the player's own directory,
+    {players}
+  the first start puts the default record there. PrintScreen saves the picture there as
+  seen, 4:3 (1600 x 1200), as varstapunto-YYYYMMDD-HHMMSS.png. A new record keeps the
+  replay of its session there as record-lift.keys (--watch shows it). --headless reads
+  and writes paino.enk in the current directory. --dir DIR puts the record (and the
+  screenshots) in DIR instead.
 
 Exit status: that of the game (0 at its normal end, 1 after an error stop, the tamper stop or
-a refusal to start); 2 for a bad command line, a malformed script, or a screenshot that could
-not be written.
+a refusal to start); 2 for a bad command line, a malformed script, a --record script that
+could not be written whole, or a screenshot that could not be written.
 )";
 
 }  // namespace
@@ -369,7 +371,10 @@ std::string helpText() {
         }
         options += '\n';
     }
-    return std::string(kHelpBeforeOptions) + options + std::string(kHelpAfterOptions);
+    std::string after(kHelpAfterOptions);
+    const std::string_view players = "{players}";
+    after.replace(after.find(players), players.size(), hostHintWords().playersDirectory());
+    return std::string(kHelpBeforeOptions) + options + after;
 }
 
 std::string versionText() {

@@ -18,34 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A path as a shell word, quoted only when it needs to be; one with control bytes (or
-// characters that turn a line around, U+202E say) in the shell's $'...' form, so that the
-// terminal never takes them as commands and the command reads as it runs.
-std::string shellWord(const std::string& path) {
-    const bool plain = !path.empty() && path.find_first_not_of(
-                                            "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                                            "0123456789/._-+") == std::string::npos;
-    if (plain) {
-        return path;
-    }
-    if (platform::escapedForMessage(path) != path) {
-        // The message's escapes (\xHH, \uHHHH) are the shell's too, once its own quote and
-        // backslash are escaped the same way.
-        std::string unquoted;
-        for (const char c : path) {
-            unquoted += c == '\\'   ? std::string("\\x5C")
-                        : c == '\'' ? std::string("\\x27")
-                                    : std::string(1, c);
-        }
-        return "$'" + platform::escapedForMessage(unquoted) + "'";
-    }
-    std::string word = "'";
-    for (const char c : path) {
-        word += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return word + "'";
-}
-
 // Why the record can't be read, as the game's file system sees it; nothing when it can.
 std::optional<std::string> whyUnreadable(const fs::path& directory) {
     const auto files = platform::host::directoryFiles(platform::utf8FromPath(directory));
@@ -57,6 +29,9 @@ std::optional<std::string> whyUnreadable(const fs::path& directory) {
             return "is missing";
         case platform::FileFailure::PathNotFound:
             return "is missing: there is no directory " + platform::utf8FromPath(directory);
+        case platform::FileFailure::SharingViolation:
+        case platform::FileFailure::LockViolation:
+            return "is in use by another program";
         default:
             return "cannot be read";
     }
@@ -97,7 +72,7 @@ std::string linkTarget(const fs::path& path) {
 
 // Why the directory of the record file can't be used, with what will help; nothing when it is
 // a directory that the player may search.
-std::optional<std::string> directoryTrouble(const RecordPlace& place) {
+std::optional<std::string> directoryTrouble(const RecordPlace& place, const HintWords& words) {
     const fs::path& directory = place.directory;
     const std::string name = shown(directory);
     std::error_code error;
@@ -121,12 +96,12 @@ std::optional<std::string> directoryTrouble(const RecordPlace& place) {
                                      : "name another directory");
         }
         return "is missing: there is no directory " + name + "; " +
-               (place.playersOwn ? std::string("start the game again: it makes it with the "
-                                               "default record")
-                                 : "make it and copy the default record there: mkdir -p " +
-                                       shellWord(platform::utf8FromPath(directory)) + " && cp " +
-                                       shellWord(platform::utf8FromPath(defaultRecordFile())) +
-                                       " " + shellWord(platform::utf8FromPath(directory) + "/"));
+               (place.playersOwn
+                    ? std::string("start the game again: it makes it with the "
+                                  "default record")
+                    : "make it and copy the default record there: " +
+                          words.makeAndCopyInto(platform::utf8FromPath(directory),
+                                                platform::utf8FromPath(defaultRecordFile())));
     }
     if (error) {
         return "can't be reached: " + name + ": " + error.message();
@@ -149,21 +124,21 @@ std::optional<std::string> directoryTrouble(const RecordPlace& place) {
     }
     if (error == std::errc::permission_denied) {
         return "can't be read: the player may not open the directory " + name + " (" +
-               error.message() + "); give it back to the player: chmod u+rwx " +
-               shellWord(platform::utf8FromPath(directory));
+               error.message() + "); give it back to the player: " +
+               words.giveBackDirectory(platform::utf8FromPath(directory));
     }
     return std::nullopt;
 }
 
 // What is at the record file's place and what will help, after "the record file PATH ";
 // `why` is what the game's file system found.
-std::string whatIsThere(const RecordPlace& place, const std::string& why) {
-    if (const auto trouble = directoryTrouble(place)) {
+std::string whatIsThere(const RecordPlace& place, const std::string& why, const HintWords& words) {
+    if (const auto trouble = directoryTrouble(place, words)) {
         return *trouble;
     }
     const fs::path record = place.directory / game::kRecordFileName;
-    const std::string copy = "cp " + shellWord(platform::utf8FromPath(defaultRecordFile())) + " " +
-                             shellWord(platform::utf8FromPath(place.directory) + "/");
+    const std::string copy = words.copyInto(platform::utf8FromPath(defaultRecordFile()),
+                                            platform::utf8FromPath(place.directory));
     // Once what is in the way is gone: the player's own directory is seeded at the next
     // start; any other needs a copy.
     const std::string afresh = place.playersOwn ? "the next start puts the default record there"
@@ -184,9 +159,9 @@ std::string whatIsThere(const RecordPlace& place, const std::string& why) {
     }
     const fs::file_status status = fs::status(record, error);
     if (!error && fs::is_directory(status)) {
-        return "is a directory, not a file; move it away (mv " +
-               shellWord(platform::utf8FromPath(record)) + " " +
-               shellWord(platform::utf8FromPath(record) + ".old") + "): " + afresh;
+        return "is a directory, not a file; move it away (" +
+               words.move(platform::utf8FromPath(record), platform::utf8FromPath(record) + ".old") +
+               "): " + afresh;
     }
     if (!error && fs::exists(status) && !fs::is_regular_file(status)) {
         return "is not a regular file; remove it: " + afresh;
@@ -203,8 +178,11 @@ std::string whatIsThere(const RecordPlace& place, const std::string& why) {
                      "record there"
                    : "is empty; to start afresh, copy the default record there: " + copy;
     }
-    return why + " (the player may not read it); give it back to the player: chmod u+rw " +
-           shellWord(platform::utf8FromPath(record)) + ", or remove it: " + afresh;
+    if (why == "is in use by another program") {
+        return why + "; close that program and start the game again";
+    }
+    return why + " (the player may not read it); give it back to the player: " +
+           words.giveBackFile(platform::utf8FromPath(record)) + ", or remove it: " + afresh;
 }
 
 }  // namespace
@@ -243,23 +221,23 @@ std::optional<std::string> failedSaveHint(const platform::FileSystem& files) {
     return std::nullopt;
 }
 
-std::optional<std::string> unreadableRecordHint(const RecordPlace& place) {
+std::optional<std::string> unreadableRecordHint(const RecordPlace& place, const HintWords& words) {
     const auto why = whyUnreadable(place.directory);
     if (!why) {
         return std::nullopt;
     }
     const fs::path record = place.directory / game::kRecordFileName;
     return platform::messageLine("the record file " + shown(record) + " " +
-                                 whatIsThere(place, *why));
+                                 whatIsThere(place, *why, words));
 }
 
-std::string tamperedRecordHint(const RecordPlace& place) {
+std::string tamperedRecordHint(const RecordPlace& place, const HintWords& words) {
     const fs::path record = place.directory / game::kRecordFileName;
-    const std::string afresh =
-        place.playersOwn ? "remove it: the next start puts the default record there"
-                         : "copy the default record over it: cp " +
-                               shellWord(platform::utf8FromPath(defaultRecordFile())) + " " +
-                               shellWord(platform::utf8FromPath(place.directory) + "/");
+    const std::string afresh = place.playersOwn
+                                   ? "remove it: the next start puts the default record there"
+                                   : "copy the default record over it: " +
+                                         words.copyInto(platform::utf8FromPath(defaultRecordFile()),
+                                                        platform::utf8FromPath(place.directory));
     return platform::messageLine("the record file " + shown(record) +
                                  " was changed by hand; to start afresh, " + afresh);
 }

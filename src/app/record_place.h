@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "app/data_directory.h"
+#include "app/hint_words.h"
 #include "app/options.h"
 #include "platform/file_system.h"
 
@@ -35,8 +36,10 @@ std::optional<std::string> failedSaveHint(const platform::FileSystem& files);
 
 // After a run that failed: one line naming the record file looked for and how to start
 // afresh, when the file is missing, can't be opened or is empty; nothing when it reads.
-std::optional<std::string> unreadableRecordHint(const RecordPlace& place);
+// The commands it names are in the host's words unless others are given.
+std::optional<std::string> unreadableRecordHint(const RecordPlace& place,
+                                                const HintWords& words = hostHintWords());
 // After the tamper stop: the same for a record file changed by hand.
-std::string tamperedRecordHint(const RecordPlace& place);
+std::string tamperedRecordHint(const RecordPlace& place, const HintWords& words = hostHintWords());
 
 }  // namespace app

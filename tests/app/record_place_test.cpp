@@ -234,3 +234,47 @@ TEST_F(RecordPlace, AHintShowsTheControlBytesOfAPathEscaped) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HintWords, APathIsOneWordOfEachHostsCommandLine) {
+    const struct {
+        const app::HintWords& words;
+        const char* path;
+        const char* word;
+    } cases[] = {
+        {app::posixHintWords(), "/home/a/paino.enk", "/home/a/paino.enk"},
+        {app::posixHintWords(), "/srv/my games", "'/srv/my games'"},
+        {app::windowsHintWords(), "C:\\Games\\paino.enk", "C:\\Games\\paino.enk"},
+        {app::windowsHintWords(), "C:\\My Games\\M\xC3\xA4ki", "\"C:\\My Games\\M\xC3\xA4ki\""},
+        {app::windowsHintWords(), "C:\\evil\xE2\x80\xAEsyek", "\"C:\\evil\\u202Esyek\""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.words.word(c.path), c.word);
+    }
+}
+
+TEST(HintWords, OnWindowsEveryHintSpeaksOfExplorerAndItsCommandPrompt) {
+    const testing_support::ScratchDirectory scratch;
+    const auto& windows = app::windowsHintWords();
+    fs::create_directory("folder");
+    fs::create_directory("folder/paino.enk");
+    const std::string hints[] = {
+        app::unreadableRecordHint({scratch.path() / "missing place", false}, windows).value(),
+        app::unreadableRecordHint({scratch.path(), false}, windows).value(),
+        app::unreadableRecordHint({scratch.path() / "folder", false}, windows).value(),
+        app::tamperedRecordHint({scratch.path(), false}, windows),
+        windows.giveBackFile("C:\\Users\\a\\paino.enk"),
+        windows.giveBackDirectory("C:\\Users\\a"),
+    };
+    const char* expected[] = {"mkdir \"", "copy /y ", "move ", "copy /y ", "Explorer", "Explorer"};
+    for (std::size_t i = 0; i < std::size(hints); ++i) {
+        SCOPED_TRACE(hints[i]);
+        EXPECT_NE(hints[i].find(expected[i]), std::string::npos);
+        for (const char* posix : {"chmod", "cp ", "mv ", "mkdir -p", "'/"}) {
+            EXPECT_EQ(hints[i].find(posix), std::string::npos) << posix;
+        }
+    }
+}
+
+}  // namespace

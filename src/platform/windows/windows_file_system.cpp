@@ -83,7 +83,10 @@ FileResult<FileHandle> WindowsFileSystem::openForWriting(std::string_view name) 
         }
         // A read-only file stays as it is (a rename would replace it, attribute and all).
         if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-            lastWriteFailure_ = shown + ": the file is read-only";
+            lastWriteFailure_ = shown +
+                                ": the file is read-only; Read-only unticked in its Properties "
+                                "in Explorer (or attrib -r \"" +
+                                shown + "\") lets it be saved";
             return failed<FileHandle>(FileFailure::AccessDenied);
         }
     }
