@@ -35,7 +35,8 @@ std::variant<Desktop, DesktopFailure> openDesktop(const DesktopSettings& setting
                            if (!message.text.empty()) {
                                windows::showErrorMessage(message.title, message.text);
                            }
-                       }};
+                       },
+                       nullptr};
     } catch (const windows::WindowFailure& failure) {
         return DesktopFailure{
             failure.message + "\n(--headless SCRIPT plays the game without a display)", 1};
