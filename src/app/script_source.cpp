@@ -1,75 +1,68 @@
 #include "app/script_source.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <iostream>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "console/hardware_hints.h"
 #include "platform/host.h"
 #include "platform/messages.h"
-#include "platform/path_text.h"
 #include "platform/quoted_text.h"
 
 namespace app {
 namespace {
 
-struct Script {
-    std::string text;
-    std::string error;  // why it could not be read, when it could not
+struct Closer {
+    void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-// `expected`: the file's size as far as it is known, so that its text is held only once.
-Script readAll(std::FILE* file, std::uintmax_t expected) {
-    Script script;
-    script.text.reserve(expected);
-    char buffer[65536];
+// The script read from `file` as a stream: a piece at a time, parsed as it comes, up to its
+// first malformed line or its bound (an endless pipe, /dev/zero), so that only a line of it
+// is ever held. A message on standard error when it can't be read or is malformed.
+// `text`, when given, gets the script's bytes too.
+std::optional<platform::script::KeyScript> read(std::FILE* file, const std::string& name,
+                                                const platform::script::ScriptSink* sink,
+                                                std::string* text) {
+    platform::script::ScriptReader reader(sink);
+    std::vector<char> buffer(65536);
+    bool malformed = false;
     std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        script.text.append(buffer, got);
+    while (!malformed && (got = std::fread(buffer.data(), 1, buffer.size(), file)) > 0) {
+        const std::string_view piece(buffer.data(), got);
+        malformed = reader.take(piece).has_value();
+        if (text != nullptr) {
+            text->append(piece);
+        }
     }
-    if (std::ferror(file) != 0) {
-        script.error = std::strerror(errno);
-    }
-    return script;
-}
-
-Script readScript(const std::string& name) {
-    if (name == "-") {
-        return readAll(stdin, 0);
-    }
-    struct Closer {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
-    const std::unique_ptr<std::FILE, Closer> file(platform::host::openForReading(name));
-    if (!file) {
-        return {{}, std::strerror(errno)};
-    }
-    std::error_code unknown;
-    const std::uintmax_t size = std::filesystem::file_size(platform::pathFromUtf8(name), unknown);
-    return readAll(file.get(), unknown ? 0 : std::min<std::uintmax_t>(size, 1U << 30));
-}
-
-std::optional<platform::script::KeyScript> load(const std::string& path,
-                                                const platform::script::ScriptSink* sink) {
-    const std::string name = platform::escapedForMessage(path);  // as messages show it
-    const Script script = readScript(path);
-    if (!script.error.empty()) {
-        platform::warn(name + ": cannot read the key script: " + script.error);
+    if (!malformed && std::ferror(file) != 0) {
+        platform::warn(name + ": cannot read the key script: " + std::strerror(errno));
         return std::nullopt;
     }
-    auto parsed = sink == nullptr ? platform::script::parseKeyScript(script.text)
-                                  : platform::script::parseKeyScript(script.text, *sink);
+    auto parsed = reader.end();
     if (const auto* error = std::get_if<platform::script::ScriptError>(&parsed)) {
         platform::warn(name + ":" + std::to_string(error->line) + ": " + error->message);
         return std::nullopt;
     }
     return std::move(std::get<platform::script::KeyScript>(parsed));
+}
+
+std::optional<platform::script::KeyScript> load(const std::string& path,
+                                                const platform::script::ScriptSink* sink,
+                                                std::string* text = nullptr) {
+    const std::string name = platform::escapedForMessage(path);  // as messages show it
+    if (path == "-") {
+        return read(stdin, name, sink, text);
+    }
+    const std::unique_ptr<std::FILE, Closer> file(platform::host::openForReading(path));
+    if (!file) {
+        platform::warn(name + ": cannot read the key script: " + std::strerror(errno));
+        return std::nullopt;
+    }
+    return read(file.get(), name, sink, text);
 }
 
 }  // namespace
@@ -84,13 +77,14 @@ std::optional<platform::script::KeyScript> loadScript(const std::string& path,
 }
 
 std::optional<std::string> loadScriptText(const std::string& path) {
-    Script script = readScript(path);
-    if (!script.error.empty()) {
-        platform::warn(platform::escapedForMessage(path) +
-                       ": cannot read the key script: " + script.error);
+    // Parsed as it is read, its events let go at once.
+    const platform::script::ScriptSink discarded{[](const platform::script::KeyScript&) {},
+                                                 [](platform::script::ScriptEvent&&) {}};
+    std::string text;
+    if (!load(path, &discarded, &text)) {
         return std::nullopt;
     }
-    return std::move(script.text);
+    return text;
 }
 
 std::map<std::string, std::string> hardwareHints() {

@@ -19,8 +19,8 @@ std::optional<platform::script::KeyScript> loadScript(const std::string& path);
 std::optional<platform::script::KeyScript> loadScript(const std::string& path,
                                                       const platform::script::ScriptSink& sink);
 
-// The script's text, unparsed; nothing, after a message on standard error, when it can't be
-// read.
+// The script's text, read as loadScript reads it (to its first malformed line, or its bound);
+// nothing, after a message on standard error, when it can't be read or a line is malformed.
 std::optional<std::string> loadScriptText(const std::string& path);
 
 // The hardware hints as the program would find them on this machine.

@@ -362,6 +362,23 @@ TEST_F(CommandLine, MalformedScriptStopsBeforeTheGameStarts) {
               (std::vector<std::string>{".stderr", ".stdin", ".stdout", "play.txt"}));
 }
 
+TEST_F(CommandLine, AnEndlessScriptStopsAtItsFirstMalformedLine) {
+    // Read as it comes: the first line that can't be one ends the reading, however much follows
+    // (or would follow: neither stream ends).
+    const Outcome zeros = runProgram({"--headless", "/dev/zero"});
+    EXPECT_EQ(zeros.status, 2);
+    EXPECT_EQ(zeros.err,
+              "varstapunto: /dev/zero:1: the line is longer than 1048576 bytes (1 MiB), the most "
+              "a line may hold\n");
+    const std::string command =
+        "yes x | '" + std::string(VARSTAPUNTO_BINARY) + "' --headless - >.stdout 2>.stderr";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+    EXPECT_TRUE(ScratchDirectory::read(".stderr").starts_with("varstapunto: -:1: bad time 'x'"))
+        << ScratchDirectory::read(".stderr");
+    EXPECT_EQ(ScratchDirectory::read(".stdout"), "");
+}
+
 TEST_F(CommandLine, ScreenshotsAreTakenWhenThereIsAPicture) {
     writeRecord();
     const std::string script =

@@ -1,5 +1,6 @@
-// The key-script parser: any bytes parse or are refused with a line and a message; a script
-// that parses replays on the simulated PC to the game's ordinary end.
+// The key-script parser: any bytes parse or are refused with a line and a message, the same
+// whole or in pieces as a stream brings them; a script that parses replays on the simulated
+// PC to the game's ordinary end.
 
 #include <cstddef>
 #include <cstdint>
@@ -26,11 +27,47 @@ constexpr auto kLongestReplay = 600s;
     std::abort();
 }
 
+// The same bytes read as a stream brings them, in pieces of a size that the first byte gives:
+// the same script, or the same refusal.
+void expectSameInPieces(std::string_view text,
+                        const std::variant<script::KeyScript, script::ScriptError>& whole) {
+    const std::size_t piece = text.empty() ? 1 : 1 + static_cast<std::uint8_t>(text.front()) % 61;
+    script::ScriptReader reader;
+    for (std::size_t at = 0; at < text.size(); at += piece) {
+        if (reader.take(text.substr(at, piece))) {
+            break;
+        }
+    }
+    const auto streamed = reader.end();
+    if (whole.index() != streamed.index()) {
+        fail("a script read in pieces parses otherwise than whole");
+    }
+    if (const auto* error = std::get_if<script::ScriptError>(&whole)) {
+        const auto& other = std::get<script::ScriptError>(streamed);
+        if (other.line != error->line || other.message != error->message) {
+            fail("a script read in pieces is refused otherwise than whole");
+        }
+        return;
+    }
+    const auto& a = std::get<script::KeyScript>(whole);
+    const auto& b = std::get<script::KeyScript>(streamed);
+    bool same = a.startTimeOfDay == b.startTimeOfDay && a.recordFile == b.recordFile &&
+                a.events.size() == b.events.size();
+    for (std::size_t i = 0; same && i < a.events.size(); ++i) {
+        same = a.events[i].at == b.events[i].at && a.events[i].action == b.events[i].action &&
+               a.events[i].line == b.events[i].line;
+    }
+    if (!same) {
+        fail("a script read in pieces has other events than whole");
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    auto parsed =
-        script::parseKeyScript(std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    auto parsed = script::parseKeyScript(text);
+    expectSameInPieces(text, parsed);
     if (const auto* error = std::get_if<script::ScriptError>(&parsed)) {
         if (error->line < 1 || error->message.empty()) {
             fail("a refusal without its line or message");

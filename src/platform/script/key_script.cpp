@@ -1,6 +1,7 @@
 #include "platform/script/key_script.h"
 
 #include <limits>
+#include <memory>
 #include <utility>
 
 #include "platform/cp437.h"
@@ -13,41 +14,37 @@ namespace {
 
 using std::chrono::nanoseconds;
 
-class Parser {
+}  // namespace
+
+class LineParser {
   public:
     // Events go to `sink` when there is one, into the script's events otherwise.
-    explicit Parser(const ScriptSink* sink) : sink_(sink) {}
+    explicit LineParser(const ScriptSink* sink) : sink_(sink) {}
 
-    std::variant<KeyScript, ScriptError> parse(std::string_view text) {
-        int number = 0;
-        while (!text.empty()) {
-            if (number == std::numeric_limits<int>::max()) {
-                return ScriptError{number, "too many lines"};
-            }
-            ++number;
-            const std::size_t end = text.find('\n');
-            std::string_view line = text.substr(0, end);
-            text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-            if (!line.empty() && line.back() == '\r') {
-                line.remove_suffix(1);
-            }
-            if (line.size() > kLongestScriptLine) {
-                return ScriptError{number, "the line is " + std::to_string(line.size()) +
-                                               " bytes long; a line has at most " +
-                                               std::to_string(kLongestScriptLine) + " (1 MiB)"};
-            }
-            if (auto failure = parseLine(line, number)) {
-                return ScriptError{number, std::move(failure->message)};
-            }
+    // The next line, without its line end; the error when it is malformed.
+    std::optional<ScriptError> take(std::string_view line) {
+        if (number_ == std::numeric_limits<int>::max()) {
+            return ScriptError{number_, "too many lines"};
         }
+        ++number_;
+        if (auto failure = parseLine(line, number_)) {
+            return ScriptError{number_, std::move(failure->message)};
+        }
+        return std::nullopt;
+    }
+
+    // The number of the lines taken so far.
+    int lines() const { return number_; }
+
+    KeyScript finish() {
         giveHeader();
         return std::move(script_);
     }
 
   private:
     // What an action word does with the rest of its line (after the one blank that follows it).
-    using Handler = std::optional<Failure> (Parser::*)(nanoseconds at, std::string_view argument,
-                                                       int number);
+    using Handler = std::optional<Failure> (LineParser::*)(nanoseconds at,
+                                                           std::string_view argument, int number);
     struct Action {
         std::string_view word;
         Handler handle;
@@ -56,10 +53,10 @@ class Parser {
 
     std::optional<Failure> parseLine(std::string_view line, int number) {
         static constexpr Action kActions[] = {
-            {"key", &Parser::key},
-            {"type", &Parser::type},
-            {"screenshot", &Parser::screenshot},
-            {"end", &Parser::end},
+            {"key", &LineParser::key},
+            {"type", &LineParser::type},
+            {"screenshot", &LineParser::screenshot},
+            {"end", &LineParser::end},
         };
         const std::size_t first = line.find_first_not_of(" \t");
         if (first == std::string_view::npos || line[first] == '#') {
@@ -213,20 +210,103 @@ class Parser {
     }
 
     const ScriptSink* sink_;
+    int number_ = 0;
     bool headerGiven_ = false;
     KeyScript script_;
     nanoseconds last_{0};
     bool sawEvent_ = false;
 };
 
+ScriptReader::ScriptReader(const ScriptSink* sink, std::size_t longest)
+    : parser_(std::make_unique<LineParser>(sink)), left_(longest), longest_(longest) {}
+
+ScriptReader::~ScriptReader() = default;
+
+namespace {
+
+// "67108864 bytes (64 MiB)".
+std::string bytesText(std::size_t bytes) {
+    constexpr std::size_t kMebibyte = 1024 * 1024;
+    return std::to_string(bytes) + " bytes" +
+           (bytes % kMebibyte == 0 ? " (" + std::to_string(bytes / kMebibyte) + " MiB)" : "");
+}
+
 }  // namespace
 
+std::optional<ScriptError> ScriptReader::lineTooLong() const {
+    return ScriptError{
+        parser_->lines() + 1,
+        "the line is longer than " + bytesText(kLongestScriptLine) + ", the most a line may hold"};
+}
+
+std::optional<ScriptError> ScriptReader::takeLine(std::string_view line) {
+    if (!line.empty() && line.back() == '\r') {
+        line.remove_suffix(1);
+    }
+    if (line.size() > kLongestScriptLine) {
+        return lineTooLong();
+    }
+    return parser_->take(line);
+}
+
+std::optional<ScriptError> ScriptReader::take(std::string_view bytes) {
+    if (error_) {
+        return error_;
+    }
+    const bool beyond = bytes.size() > left_;
+    bytes = bytes.substr(0, left_);
+    left_ -= bytes.size();
+    while (!error_ && !bytes.empty()) {
+        const std::size_t end = bytes.find('\n');
+        const std::string_view piece = bytes.substr(0, end);
+        bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
+        if (end == std::string_view::npos) {
+            // A line that goes on in the next bytes; no more of it than a line may hold (and
+            // its carriage return) is kept.
+            if (partial_.size() + piece.size() > kLongestScriptLine + 1) {
+                error_ = lineTooLong();
+            } else {
+                partial_ += piece;
+            }
+        } else if (partial_.empty()) {
+            error_ = takeLine(piece);
+        } else if (partial_.size() + piece.size() > kLongestScriptLine + 1) {
+            error_ = lineTooLong();
+        } else {
+            partial_ += piece;
+            error_ = takeLine(partial_);
+            partial_.clear();
+        }
+    }
+    if (!error_ && beyond) {
+        error_ =
+            ScriptError{parser_->lines() + 1, "the script goes on past " + bytesText(longest_) +
+                                                  ", the most a key script may hold"};
+    }
+    return error_;
+}
+
+std::variant<KeyScript, ScriptError> ScriptReader::end() {
+    if (!error_ && !partial_.empty()) {
+        error_ = takeLine(partial_);
+        partial_.clear();
+    }
+    if (error_) {
+        return *error_;
+    }
+    return parser_->finish();
+}
+
 std::variant<KeyScript, ScriptError> parseKeyScript(std::string_view text) {
-    return Parser{nullptr}.parse(text);
+    ScriptReader reader;
+    reader.take(text);
+    return reader.end();
 }
 
 std::variant<KeyScript, ScriptError> parseKeyScript(std::string_view text, const ScriptSink& sink) {
-    return Parser{&sink}.parse(text);
+    ScriptReader reader(&sink);
+    reader.take(text);
+    return reader.end();
 }
 
 std::optional<std::string> recordLine(std::string_view recordFile) {

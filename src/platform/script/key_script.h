@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,9 +59,11 @@ struct ScriptError {
     std::string message;  // what is wrong with it
 };
 
-// Script times are at most a year after the start, and lines at most 1 MiB long.
+// Script times are at most a year after the start, lines at most 1 MiB long, and a script
+// at most 64 MiB.
 inline constexpr std::chrono::seconds kLatestScriptTime{365LL * 24 * 60 * 60};
 inline constexpr std::size_t kLongestScriptLine = 1024 * 1024;
+inline constexpr std::size_t kLongestScript = 64 * 1024 * 1024;
 
 std::variant<KeyScript, ScriptError> parseKeyScript(std::string_view text);
 
@@ -75,6 +78,37 @@ struct ScriptSink {
 // script costs only what the sink keeps of it. After an error the sink has had the events
 // before the line at fault.
 std::variant<KeyScript, ScriptError> parseKeyScript(std::string_view text, const ScriptSink& sink);
+
+class LineParser;
+
+// A script read as it comes, in pieces of any size (a file, a pipe that never ends): each line
+// is parsed once it is whole, and the reading stops at the first malformed line, at a line
+// longer than kLongestScriptLine (before its end is seen) and past `longest` bytes. It keeps
+// no more of the text than one line.
+class ScriptReader {
+  public:
+    // Events go to `sink` when there is one, into the script's events otherwise.
+    explicit ScriptReader(const ScriptSink* sink = nullptr, std::size_t longest = kLongestScript);
+    ScriptReader(const ScriptReader&) = delete;
+    ScriptReader& operator=(const ScriptReader&) = delete;
+    ~ScriptReader();
+
+    // The next bytes of the text; the error, once there is one (the bytes after it are never
+    // looked at: the reader of a stream stops there).
+    std::optional<ScriptError> take(std::string_view bytes);
+    // The end of the text: the script, or the error.
+    std::variant<KeyScript, ScriptError> end();
+
+  private:
+    std::optional<ScriptError> takeLine(std::string_view line);
+    std::optional<ScriptError> lineTooLong() const;
+
+    std::unique_ptr<LineParser> parser_;
+    std::string partial_;  // the line so far, while its end has not come
+    std::size_t left_;     // bytes the script may still hold
+    std::size_t longest_;
+    std::optional<ScriptError> error_;
+};
 
 // The script's first line for a time of day: "clock HH:MM:SS" and the fraction, if any.
 std::string clockLine(std::chrono::nanoseconds timeOfDay);

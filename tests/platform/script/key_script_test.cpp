@@ -13,10 +13,12 @@ using namespace std::chrono_literals;
 using platform::KeyEvent;
 using platform::script::EndOfRun;
 using platform::script::KeyScript;
+using platform::script::kLongestScript;
 using platform::script::parseKeyScript;
 using platform::script::Screenshot;
 using platform::script::ScriptAction;
 using platform::script::ScriptError;
+using platform::script::ScriptReader;
 using platform::script::TypedKeys;
 using std::chrono::nanoseconds;
 
@@ -362,13 +364,93 @@ TEST(KeyScript, TypedTextIsOneCompactEventAndLinesHaveABound) {
     EXPECT_EQ(keys.capacity(), keys.size());
     static_assert(sizeof(KeyEvent) == 2);
 
-    // One byte more is refused, with the line's number and length.
+    // One byte more is refused, with the line's number (its length is not known: the reader
+    // of a stream stops there).
     const auto result =
         parseKeyScript("0 key a\n" + prefix + std::string(longest - prefix.size() + 1, 'k'));
     const auto* error = std::get_if<ScriptError>(&result);
     ASSERT_NE(error, nullptr);
     EXPECT_EQ(error->line, 2);
-    EXPECT_EQ(error->message, "the line is 1048577 bytes long; a line has at most 1048576 (1 MiB)");
+    EXPECT_EQ(error->message,
+              "the line is longer than 1048576 bytes (1 MiB), the most a line may hold");
+}
+
+// Feeds `reader` the same piece again and again, as an endless stream would, until it
+// refuses; the bytes it was given by then. At most `most` bytes are offered.
+std::size_t fedUntilRefused(ScriptReader& reader, const std::string& piece, std::size_t most) {
+    std::size_t fed = 0;
+    while (fed < most) {
+        fed += piece.size();
+        if (reader.take(piece)) {
+            break;
+        }
+    }
+    return fed;
+}
+
+TEST(ScriptReader, AnEndlessStreamStopsAtItsFirstMalformedLineOrItsBound) {
+    constexpr std::size_t kPiece = 65536;
+    const struct {
+        const char* what;
+        std::string piece;
+        std::size_t longest;  // the script's bound
+        std::size_t fedAtMost;
+        int line;
+        const char* message;
+    } cases[] = {
+        {"NUL bytes without a line end (/dev/zero)", std::string(kPiece, '\0'), kLongestScript,
+         platform::script::kLongestScriptLine + kPiece, 1, "the line is longer than 1048576"},
+        {"a malformed first line, again and again (yes x)",
+         [] {
+             std::string lines;
+             while (lines.size() < kPiece) {
+                 lines += "x\n";
+             }
+             return lines;
+         }(),
+         kLongestScript, kPiece, 1, "bad time 'x'"},
+        {"good lines past the bound", "0 key a\n", 8 * 1000, 8 * 1000 + 8, 1001,
+         "the script goes on past 8000 bytes, the most"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptReader reader(nullptr, c.longest);
+        EXPECT_LE(fedUntilRefused(reader, c.piece, 4 * kLongestScript), c.fedAtMost);
+        const auto result = reader.end();
+        const auto* error = std::get_if<ScriptError>(&result);
+        ASSERT_NE(error, nullptr);
+        EXPECT_EQ(error->line, c.line);
+        EXPECT_TRUE(error->message.starts_with(c.message)) << error->message;
+    }
+    // The bound of every script, a whole text included.
+    std::string comments;
+    while (comments.size() <= kLongestScript) {
+        comments += std::string(1023, '#') + "\n";
+    }
+    EXPECT_EQ(std::get<ScriptError>(parseKeyScript(comments)).message,
+              "the script goes on past 67108864 bytes (64 MiB), the most a key script may hold");
+}
+
+TEST(ScriptReader, AScriptInPiecesReadsAsAWhole) {
+    const std::string text = "clock 10:00:00\r\n0.5 key j\r\n\r\n# note\n1 type ab\n2 end";
+    const KeyScript whole = parsed(text);
+    for (std::size_t size = 1; size <= text.size(); ++size) {
+        SCOPED_TRACE(size);
+        ScriptReader reader;
+        for (std::size_t at = 0; at < text.size(); at += size) {
+            EXPECT_EQ(reader.take(std::string_view(text).substr(at, size)), std::nullopt);
+        }
+        auto result = reader.end();
+        ASSERT_TRUE(std::holds_alternative<KeyScript>(result));
+        const KeyScript& script = std::get<KeyScript>(result);
+        EXPECT_EQ(script.startTimeOfDay, whole.startTimeOfDay);
+        ASSERT_EQ(script.events.size(), whole.events.size());
+        for (std::size_t i = 0; i < script.events.size(); ++i) {
+            EXPECT_EQ(script.events[i].at, whole.events[i].at);
+            EXPECT_EQ(script.events[i].action, whole.events[i].action);
+            EXPECT_EQ(script.events[i].line, whole.events[i].line);
+        }
+    }
 }
 
 TEST(KeyScript, MessagesShowScriptTextEscapedAndCut) {
