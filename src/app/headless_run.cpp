@@ -6,11 +6,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include "app/record_place.h"
@@ -42,6 +45,32 @@ std::string secondsText(std::chrono::nanoseconds at) {
     return text.str();
 }
 
+// The directory a script's screenshots go to: --shots DIR, or else the script's own (the
+// current one for standard input).
+std::string shotsDirectoryOf(const Options& options) {
+    if (options.shotsDirectory) {
+        return *options.shotsDirectory;
+    }
+    const std::string& script = *options.headlessScript;
+    const auto directory = platform::pathFromUtf8(script).parent_path();
+    return script == "-" || directory.empty() ? "." : platform::utf8FromPath(directory);
+}
+
+// Why the screenshots can't go to `directory`; nothing when it is a directory.
+std::optional<std::string> unusableShotsDirectory(const std::string& directory) {
+    std::error_code error;
+    const auto status = std::filesystem::status(platform::pathFromUtf8(directory), error);
+    if (error) {
+        return "the screenshots' directory " + platform::escapedForMessage(directory) +
+               " can't be reached: " + error.message();
+    }
+    if (!std::filesystem::is_directory(status)) {
+        return "the screenshots' directory " + platform::escapedForMessage(directory) +
+               " is not a directory";
+    }
+    return std::nullopt;
+}
+
 // The simulated PC and what the script asks of it: keys queued, screenshots and the end of the
 // run scheduled.
 struct ScriptedRun {
@@ -52,16 +81,31 @@ struct ScriptedRun {
         bool taken = false;
     };
 
-    explicit ScriptedRun(const std::string& name) : scriptName(name) {}
+    ScriptedRun(const std::string& name, std::string shots)
+        : scriptName(name), shotsDirectory(std::move(shots)) {}
 
     void add(script::ScriptEvent&& event) {
         if (auto* shot = std::get_if<script::Screenshot>(&event.action)) {
             // The action holds two words, so it needs no memory of its own.
             pc->scheduleAction(event.at, [this, index = screenshots.size()] { take(index); });
-            screenshots.push_back({std::move(shot->path), event.at, event.line});
+            std::string path =
+                shotsDirectory == "." ? shot->path : shotsDirectory + "/" + shot->path;
+            // Said before anything runs: the run would only end in the same refusal.
+            std::error_code unknown;
+            if (std::filesystem::exists(
+                    std::filesystem::symlink_status(platform::pathFromUtf8(path), unknown))) {
+                refusals.push_back(where(event.line) + alreadyThere(path));
+            }
+            screenshots.push_back({std::move(path), event.at, event.line});
         } else {
             script::playEvent(*pc, event);
         }
+    }
+
+    static std::string alreadyThere(const std::string& path) {
+        return platform::escapedForMessage(path) +
+               " is there already, and a screenshot never replaces a file: remove it, or "
+               "name the shot anew";
     }
 
     void take(std::size_t index) {
@@ -72,11 +116,34 @@ struct ScriptedRun {
             std::cerr << where(shot.line) << "no picture yet at " << secondsText(shot.at)
                       << " (the game has not switched a screen mode on); "
                       << platform::escapedForMessage(shot.path) << " not written\n";
-        } else if (!platform::png::writePng(shot.path, platform::renderScreen(*pc->display()))) {
-            std::cerr << where(shot.line) << "cannot write the screenshot "
-                      << platform::escapedForMessage(shot.path) << "\n";
+            return;
+        }
+        if (const auto failure = write(shot.path)) {
+            std::cerr << where(shot.line) << *failure << "\n";
             screenshotFailed = true;
         }
+    }
+
+    // Writes the picture into a new file at `path`; what went wrong, when something did.
+    std::optional<std::string> write(const std::string& path) const {
+        const platform::host::NewFile made = platform::host::createNewFile(path);
+        if (made.exists) {
+            return alreadyThere(path);
+        }
+        const std::string cannot =
+            "cannot write the screenshot " + platform::escapedForMessage(path) + ": ";
+        if (made.file == nullptr) {
+            return cannot + made.refusal;
+        }
+        const bool written =
+            platform::png::writePng(made.file, platform::renderScreen(*pc->display()));
+        const int error = errno;
+        if (std::fclose(made.file) != 0 || !written) {
+            std::error_code ignored;  // a file of our own making, cut short
+            std::filesystem::remove(platform::pathFromUtf8(path), ignored);
+            return cannot + std::strerror(written ? errno : error);
+        }
+        return std::nullopt;
     }
 
     void sayUntaken() const {
@@ -94,9 +161,11 @@ struct ScriptedRun {
     }
 
     const std::string& scriptName;
+    const std::string shotsDirectory;
     std::unique_ptr<platform::FileSystem> files;
     std::optional<headless::SimulatedPc> pc;  // made once the script's header is read
     std::vector<Screenshot> screenshots;
+    std::vector<std::string> refusals;  // screenshots whose files are there already
     bool screenshotFailed = false;
 };
 
@@ -106,7 +175,13 @@ int runHeadless(const Options& options) {
     const std::string& scriptPath = *options.headlessScript;
     const std::string name = platform::escapedForMessage(scriptPath);  // as messages show it
     const RecordPlace place = headlessRecordPlace(options);
-    ScriptedRun run(name);
+    ScriptedRun run(name, shotsDirectoryOf(options));
+    if (options.shotsDirectory) {
+        if (const auto trouble = unusableShotsDirectory(*options.shotsDirectory)) {
+            platform::warn(*trouble);
+            return 2;
+        }
+    }
     // Each event goes to the machine as its line is read: a script of millions of lines costs
     // the machine's few bytes a key beside its text.
     const script::ScriptSink sink{
@@ -132,6 +207,12 @@ int runHeadless(const Options& options) {
         [&](script::ScriptEvent&& event) { run.add(std::move(event)); }};
     const auto header = loadScript(scriptPath, sink);
     if (!header) {
+        return 2;
+    }
+    if (!run.refusals.empty()) {
+        for (const std::string& refusal : run.refusals) {
+            std::cerr << refusal << "\n";
+        }
         return 2;
     }
 

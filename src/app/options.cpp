@@ -86,6 +86,13 @@ constexpr OptionDescription kOptions[] = {
      "with --headless: the simulated time that every console operation\n"
      "takes (default 1, fractions allowed); a large value plays a\n"
      "machine too slow for the lift"},
+    {"--shots", "", Kind::Value, "DIR", "a directory",
+     [](Options& options, std::string_view directory) -> std::optional<UsageError> {
+         options.shotsDirectory = std::string(directory);
+         return std::nullopt;
+     },
+     "with --headless: write the script's screenshots in DIR (by\n"
+     "default beside the script; the current directory for \"-\")"},
     {"--fullscreen", "", Kind::Flag, "", "",
      [](Options& options, std::string_view) -> std::optional<UsageError> {
          options.fullscreen = true;
@@ -214,6 +221,8 @@ std::optional<UsageError> refusedCombination(const Options& options,
         return UsageError{"--record writes a session played in the window; --watch shows one"};
     } else if (given.contains("--op-time")) {
         return UsageError{"--op-time sets the simulated PC's time and needs --headless"};
+    } else if (options.shotsDirectory) {
+        return UsageError{"--shots is where a key script's screenshots go and needs --headless"};
     }
     if (options.watchedLift && !options.watchScript) {
         return UsageError{"--lift picks a lift of the replay that --watch shows"};
@@ -247,8 +256,10 @@ Key scripts: one event a line, in time order.
   +SECONDS ...            the same, that many seconds after the previous line
   TIME type TEXT          one key press per character of TEXT, everything after the one
                           space that follows "type"
-  TIME screenshot FILE    the screen as an indexed-colour PNG (none before the game's first
-                          screen mode switch: then only a message on standard error)
+  TIME screenshot FILE    the screen as an indexed-colour PNG, a new file FILE beside the
+                          script (or in --shots DIR): a name without a directory, never
+                          one that is there already (none before the game's first screen
+                          mode switch: then only a message on standard error)
   TIME end                the end of the run (exit status 0); so does the end of the script
 K is one character (UTF-8 in the script, turned into code page 437) or a name: space enter
 esc backspace tab left right up down home end pgup pgdn ins del f1 ... f12, alt+a ... alt+z,
@@ -276,7 +287,8 @@ Files:
 
 Exit status: that of the game (0 at its normal end, 1 after an error stop, the tamper stop or
 a refusal to start); 2 for a bad command line, a malformed script, a --record script that
-could not be written whole, or a screenshot that could not be written.
+could not be written whole, or a screenshot that could not be written (or whose file is
+there already).
 )";
 
 }  // namespace

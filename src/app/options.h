@@ -20,6 +20,7 @@ struct Options {
     std::optional<std::string> watchScript;                                      // --watch FILE
     std::optional<int> watchedLift;                                              // --lift N
     std::optional<std::string> liftsScript;                                      // --lifts FILE
+    std::optional<std::string> shotsDirectory;                                   // --shots DIR
     std::optional<std::string> renderer;  // --renderer: "software" or "accelerated"
     // --send URL FILE: a key script posted to a record table's server
     std::optional<std::string> sendUrl;

@@ -52,6 +52,17 @@ std::optional<std::string> copyToNewFile(const std::filesystem::path& from,
 // why not): on Windows, fopen takes the name in the narrow code page, not UTF-8.
 std::FILE* openForReading(const std::string& name);
 
+// A new file at the UTF-8 `path`, open for writing bytes: made there now, never an existing
+// file, nor anything that a link at the name leads to, nor a FIFO or a device. `exists` when
+// something is at the name already; else `refusal`, the system's reason, when it can't be
+// made.
+struct NewFile {
+    std::FILE* file = nullptr;
+    bool exists = false;
+    std::string refusal;
+};
+NewFile createNewFile(const std::string& path);
+
 // The running program's own file, when the system tells it.
 std::optional<std::filesystem::path> programFile();
 

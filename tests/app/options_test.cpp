@@ -92,6 +92,9 @@ TEST(Options, ReadsEveryOption) {
     const auto lifts = parse({"--lifts", "a.keys", "--dir", "d"});
     ASSERT_TRUE(std::holds_alternative<Options>(lifts));
     EXPECT_EQ(std::get<Options>(lifts).liftsScript, "a.keys");
+    const auto shots = parse({"--headless", "s", "--shots", "out"});
+    ASSERT_TRUE(std::holds_alternative<Options>(shots));
+    EXPECT_EQ(std::get<Options>(shots).shotsDirectory, "out");
 }
 
 TEST(Options, SendTakesAUrlAndAScript) {
@@ -154,6 +157,8 @@ TEST(Options, RefusesBadArgumentsClearly) {
         {{"--headless", "s", "--op-time"}, "--op-time needs a number"},
         {{"--headless", "s", "--op-time", "1", "--op-time", "2"}, "--op-time given twice"},
         {{"--op-time", "5"}, "needs --headless"},
+        {{"--shots", "d"}, "--shots is where a key script's screenshots go and needs --headless"},
+        {{"--watch", "a", "--shots", "d"}, "needs --headless"},
         {{"--headless", "s", "--fullscreen"}, "--headless has no display"},
         {{"--renderer", "opengl"}, "--renderer is software or accelerated, not 'opengl'"},
         {{"--renderer=software", "--headless", "s"}, "--headless has no display"},
@@ -251,6 +256,7 @@ TEST(Options, HelpNamesEveryOptionAndTheScriptFormat) {
                              "--fullscreen",
                              "--record FILE",
                              "--dir DIR",
+                             "--shots DIR",
                              "--help",
                              "--version",
                              "$XDG_DATA_HOME/varstapunto/",

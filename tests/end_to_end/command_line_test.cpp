@@ -384,17 +384,14 @@ TEST_F(CommandLine, ScreenshotsAreTakenWhenThereIsAPicture) {
     const std::string script =
         "0 screenshot early.png\n"
         "1 screenshot title.png\n"
-        "1 screenshot missing/title.png\n"
         "2 key q\n"
         "30 screenshot late.png\n";
     const Outcome run = runProgram({"--headless", "-"}, Launch().withInput(script));
-    // The game ends well, but a screenshot that could not be written fails the run.
-    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err,
               "varstapunto: -:1: no picture yet at 0 s (the game has not switched a screen mode "
               "on); early.png not written\n"
-              "varstapunto: -:3: cannot write the screenshot missing/title.png\n"
-              "varstapunto: -:5: the run ended before 30 s; late.png not written\n");
+              "varstapunto: -:4: the run ended before 30 s; late.png not written\n");
     const auto title = platform::png::readPng("title.png");
     ASSERT_TRUE(title.has_value());
     EXPECT_EQ(title->width, 320);
@@ -408,6 +405,80 @@ TEST_F(CommandLine, ScreenshotsAreTakenWhenThereIsAPicture) {
     EXPECT_EQ(clean.status, 0);
     EXPECT_EQ(clean.err, "");
     EXPECT_EQ(platform::png::readPng("again.png"), title);
+}
+
+TEST_F(CommandLine, ScreenshotsGoBesideTheScriptIntoNewFilesOnly) {
+    namespace fs = std::filesystem;
+    writeRecord();
+    fs::create_directories("shared/out");
+    ScratchDirectory::write("shared/play.keys", "1 screenshot title.png\n2 key q\n");
+    EXPECT_EQ(runProgram({"--headless", "shared/play.keys"}).status, 0);
+    EXPECT_TRUE(fs::is_regular_file("shared/title.png"));
+    EXPECT_EQ(runProgram({"--headless", "shared/play.keys", "--shots", "shared/out"}).status, 0);
+    EXPECT_EQ(platform::png::readPng("shared/out/title.png"),
+              platform::png::readPng("shared/title.png"));
+
+    // A stranger's script writes nowhere else and over nothing: each is refused before the
+    // game starts, and every file stays as it was.
+    ScratchDirectory::write("victim", "precious");
+    fs::permissions("victim", fs::perms(0444));  // root may write it all the same
+    fs::create_symlink("../victim", "shared/link.png");
+    fs::create_symlink("../nowhere", "shared/dangling.png");
+    ASSERT_EQ(::mkfifo("shared/fifo.png", 0644), 0);
+    ScratchDirectory::write("shared/paino.enk", "the player's record");
+    const std::string absolute = (scratch_.path() / "victim").string();
+    const struct {
+        const char* name;
+        const char* says;
+    } cases[] = {
+        {"../victim", "'../victim'"},
+        {absolute.c_str(), "without a directory (it goes beside the script)"},
+        {"..", "without a directory"},
+        {"link.png", "shared/link.png is there already, and a screenshot never replaces a file"},
+        {"dangling.png", "shared/dangling.png is there already"},
+        {"fifo.png", "shared/fifo.png is there already"},
+        {"paino.enk", "shared/paino.enk is there already"},
+        {"title.png", "shared/title.png is there already"},
+    };
+    ScratchDirectory::write("shared/bad.keys", "");  // each case's script
+    const auto before = scratch_.names();
+    const auto shared = [] {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator("shared")) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const auto sharedBefore = shared();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDirectory::write("shared/bad.keys",
+                                "0.5 key q\n1 screenshot " + std::string(c.name) + "\n");
+        const Outcome run = runProgram({"--headless", "shared/bad.keys"});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");  // the game never started
+        EXPECT_TRUE(run.err.starts_with("varstapunto: shared/bad.keys:2: ")) << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_EQ(ScratchDirectory::read("victim"), "precious");
+        EXPECT_EQ(ScratchDirectory::read("shared/paino.enk"), "the player's record");
+        EXPECT_FALSE(fs::exists("nowhere"));
+        EXPECT_EQ(scratch_.names(), before);
+        EXPECT_EQ(shared(), sharedBefore);
+    }
+
+    // A shot that can't be written when its moment comes fails a run that went well.
+    fs::permissions(scratch_.path(), fs::perms(0755));  // for the run as nobody
+    fs::create_directory("locked");
+    fs::permissions("locked", fs::perms(0555));
+    const Outcome locked =
+        runProgram({"--headless", "-", "--shots", "locked"},
+                   Launch().withInput("1 screenshot t.png\n2 key q\n").asNobody());
+    EXPECT_EQ(locked.status, 2);
+    EXPECT_EQ(locked.err,
+              "varstapunto: -:1: cannot write the screenshot locked/t.png: Permission denied\n");
+    EXPECT_EQ(runProgram({"--headless", "-", "--shots", "victim"}).err,
+              "varstapunto: the screenshots' directory victim is not a directory\n");
 }
 
 TEST_F(CommandLine, HardwareHintsComeFromTheEnvironment) {
@@ -489,6 +560,7 @@ TEST_F(CommandLine, ClosedStandardStreamsNeverBecomeTheRecordFile) {
         SCOPED_TRACE(closed.size());
         ScratchDirectory::write("paino.enk", oldRecord);
         ScratchDirectory::write("play.txt", atTheSave);
+        std::filesystem::remove("shot.png");  // a screenshot never replaces a file
         const Outcome run = runProgram({"--headless", "play.txt"}, Launch().closing(closed));
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(ScratchDirectory::read("paino.enk"), newRecord);

@@ -152,6 +152,9 @@ TEST_F(GameRunTest, ARecordLinePlaysOnItsRecordInMemoryAndWritesNoRecordFile) {
         if (!recordOnDisk) {
             std::filesystem::remove("paino.enk");
         }
+        for (const char* shot : {"result.png", "play.png"}) {
+            std::filesystem::remove(shot);  // a screenshot never replaces a file
+        }
         const RunOutcome run = runHeadless(lift);
         EXPECT_EQ(run.status, 0) << run.errors;
         EXPECT_EQ(run.terminal, " 13194 \n");

@@ -65,7 +65,7 @@ TEST(WindowsProgram, PlaysOnTheRecordInADirectoryWithAnUmlautInItsName) {
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }();
     EXPECT_TRUE(record.starts_with("110,\"M\x84ki\",")) << record;
-    EXPECT_TRUE(std::filesystem::is_regular_file("final.png"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(records / L"final.png"));  // beside the script
 }
 
 }  // namespace

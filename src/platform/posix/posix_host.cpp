@@ -177,6 +177,25 @@ std::FILE* openForReading(const std::string& name) {
     return std::fopen(name.c_str(), "rb");
 }
 
+NewFile createNewFile(const std::string& path) {
+    // O_EXCL makes the file here or fails: a link at the name is never followed, a FIFO never
+    // opened.
+    const int fd =
+        posix::openRetrying(PosixCalls::system(), path.c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0) {
+        return {nullptr, errno == EEXIST, std::strerror(errno)};
+    }
+    std::FILE* file = ::fdopen(fd, "wb");
+    if (file == nullptr) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(path.c_str());
+        return {nullptr, false, std::strerror(error)};
+    }
+    return {file, false, ""};
+}
+
 std::optional<fs::path> programFile() {
     std::error_code error;
     fs::path program = fs::read_symlink("/proc/self/exe", error);

@@ -1,6 +1,8 @@
 #include "platform/script/key_script.h"
 
+#include <algorithm>
 #include <limits>
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -13,6 +15,39 @@ namespace platform::script {
 namespace {
 
 using std::chrono::nanoseconds;
+
+// Why a screenshot's name is not a file's name alone in the script's own directory (a shared
+// script must not write anywhere else); nothing when it is.
+std::optional<Failure> refusedShotName(std::string_view name) {
+    const bool control = std::any_of(name.begin(), name.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+    });
+    if (control) {
+        return Failure{"a screenshot's name has no control characters, not " +
+                       quotedForMessage(name)};
+    }
+    if (name.find_first_of("/\\:") != std::string_view::npos || name == "." || name == "..") {
+        return Failure{
+            "a screenshot's name is a file name alone, without a directory (it goes "
+            "beside the script), not " +
+            quotedForMessage(name)};
+    }
+    // What Windows takes for a device, whatever follows a dot: CON, AUX.png, com1.x.
+    std::string stem(name.substr(0, name.find('.')));
+    while (!stem.empty() && stem.back() == ' ') {
+        stem.pop_back();
+    }
+    for (char& c : stem) {
+        c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    const bool numbered = stem.size() == 4 &&
+                          (stem.starts_with("COM") || stem.starts_with("LPT")) && stem[3] >= '1' &&
+                          stem[3] <= '9';
+    if (numbered || stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL") {
+        return Failure{quotedForMessage(name) + " names a device on Windows, not a file"};
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -148,11 +183,25 @@ class LineParser {
     }
 
     std::optional<Failure> screenshot(nanoseconds at, std::string_view argument, int number) {
-        const std::string_view path = trimmed(argument);
-        if (path.empty()) {
+        const std::string_view name = trimmed(argument);
+        if (name.empty()) {
             return Failure{"screenshot needs a file name"};
         }
-        add(at, Screenshot{std::string(path)}, number);
+        if (auto refused = refusedShotName(name)) {
+            return refused;
+        }
+        // Names are told apart without regard to case, as some file systems do.
+        std::string folded(name);
+        for (char& c : folded) {
+            c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        }
+        const auto [taken, added] = shotNames_.emplace(std::move(folded), number);
+        if (!added) {
+            return Failure{"the screenshot " + quotedForMessage(name) + " is line " +
+                           std::to_string(taken->second) +
+                           "'s already; each screenshot needs a name of its own"};
+        }
+        add(at, Screenshot{std::string(name)}, number);
         return std::nullopt;
     }
 
@@ -210,6 +259,7 @@ class LineParser {
     }
 
     const ScriptSink* sink_;
+    std::map<std::string, int> shotNames_;  // each screenshot's name, folded, and its line
     int number_ = 0;
     bool headerGiven_ = false;
     KeyScript script_;

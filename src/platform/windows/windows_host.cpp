@@ -154,6 +154,33 @@ std::FILE* openForReading(const std::string& name) {
     return ::_wfopen(widen(name).c_str(), L"rb");
 }
 
+NewFile createNewFile(const std::string& path) {
+    // CREATE_NEW makes the file here or fails, whatever is at the name (a link included).
+    const HANDLE handle = ::CreateFileW(widen(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = ::GetLastError();
+        return {nullptr, error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS,
+                errorText(error)};
+    }
+    if (::GetFileType(handle) != FILE_TYPE_DISK) {  // a device's name
+        ::CloseHandle(handle);
+        return {nullptr, true, errorText(ERROR_FILE_EXISTS)};
+    }
+    const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+    std::FILE* file = fd < 0 ? nullptr : ::_fdopen(fd, "wb");
+    if (file == nullptr) {
+        if (fd < 0) {
+            ::CloseHandle(handle);
+        } else {
+            ::_close(fd);
+        }
+        ::DeleteFileW(widen(path).c_str());
+        return {nullptr, false, "cannot open the new file"};
+    }
+    return {file, false, ""};
+}
+
 std::optional<fs::path> programFile() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {

@@ -91,7 +91,7 @@ TEST(KeyScript, SkipsCommentsAndBlankLinesAndCountsThem) {
         "+0 key  \n"  // the key after the one space is a space
         "+.25 type  a#b \n"
         "1.25 key j  \n"
-        "1.250000001 screenshot  dir/a b.png  \n"
+        "1.250000001 screenshot  a b.png  \n"
         "+0 end \n");
     EXPECT_FALSE(script.startTimeOfDay.has_value());
     expectEvents(script, {
@@ -100,7 +100,7 @@ TEST(KeyScript, SkipsCommentsAndBlankLinesAndCountsThem) {
                              {1s, character(' '), 7},
                              {1250ms, typed(" a#b "), 8},
                              {1250ms, character('j'), 9},
-                             {1250000001ns, Screenshot{"dir/a b.png"}, 10},
+                             {1250000001ns, Screenshot{"a b.png"}, 10},
                              {1250000001ns, EndOfRun{}, 11},
                          });
 }
@@ -305,6 +305,22 @@ TEST(KeyScript, ReportsEachMalformedLineWithWhatIsWrong) {
         {"1 type ok\xc3(", 1, "not valid UTF-8 (byte 3: '\\xC3')"},
         {"1 screenshot", 1, "screenshot needs a file name"},
         {"1 screenshot   ", 1, "screenshot needs a file name"},
+        // A shared script writes nowhere but beside itself, under names of its own.
+        {"1 screenshot /home/p/.local/share/varstapunto/paino.enk", 1,
+         "a screenshot's name is a file name alone, without a directory (it goes beside the "
+         "script), not '/home/p/.local/share/varstapunto/paino.enk'"},
+        {"1 screenshot ../a.png", 1, "without a directory"},
+        {"1 screenshot ..", 1, "without a directory"},
+        {"1 screenshot .", 1, "without a directory"},
+        {"1 screenshot shots\\a.png", 1, "without a directory"},
+        {"1 screenshot C:a.png", 1, "without a directory"},
+        {"1 screenshot a.png:stream", 1, "without a directory"},
+        {"1 screenshot a\x01.png", 1, "a screenshot's name has no control characters"},
+        {"1 screenshot NUL", 1, "'NUL' names a device on Windows, not a file"},
+        {"1 screenshot com9.x.png", 1, "names a device"},
+        {"1 screenshot aux .png", 1, "names a device"},
+        {"1 screenshot a.png\n2 screenshot A.PNG", 2,
+         "the screenshot 'A.PNG' is line 1's already; each screenshot needs a name of its own"},
         {"1 end now", 1, "end takes nothing"},
         {"# first\n\n2 key j\n1 key k", 4, "goes back"},
         {"2 key j\n+0 key k\n1.999 end", 3, "goes back"},
