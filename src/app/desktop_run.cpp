@@ -12,6 +12,7 @@
 #include "app/record_place.h"
 #include "app/script_file.h"
 #include "console/console.h"
+#include "console/files.h"
 #include "game/flow.h"
 #include "game/record_file.h"
 #include "guide/guide.h"
@@ -61,8 +62,8 @@ int runDesktop(const Options& options) {
     platform::script::RecordingMachine::Options recording;
     recording.heading =
         "A session in the window: varstapunto --watch FILE shows it, --headless FILE replays it";
-    recording.recordFileAtStart =
-        platform::readFileContents(machine->files(), game::kRecordFileName);
+    recording.recordFileAtStart = platform::readFileContents(
+        machine->files(), game::kRecordFileName, console::kLongestInputFile);
     recording.output = scriptFile ? &*scriptFile : nullptr;
     recording.recordFileName = game::kRecordFileName;
     recording.keptReplayName = kKeptReplayName;

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "app/record_recovery.h"
+#include "console/files.h"
 #include "game/record_file.h"
 #include "platform/host.h"
 #include "platform/messages.h"
@@ -17,6 +18,8 @@ namespace app {
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr const char* kTooLong = "is too long";
 
 // Why the record can't be read, as the game's file system sees it; nothing when it can.
 std::optional<std::string> whyUnreadable(const fs::path& directory) {
@@ -37,12 +40,17 @@ std::optional<std::string> whyUnreadable(const fs::path& directory) {
     }
     std::array<std::uint8_t, 1> first{};
     const auto read = files->read(opened.value, 0, first);
+    // A byte after those the game reads: far longer than a record.
+    const auto beyond = files->read(opened.value, console::kLongestInputFile, first);
     files->close(opened.value, false);
     if (!read.ok()) {
         return "cannot be read";
     }
     if (read.value == 0) {
         return "is empty";
+    }
+    if (beyond.ok() && beyond.value != 0) {
+        return kTooLong;
     }
     return std::nullopt;
 }
@@ -171,6 +179,13 @@ std::string whatIsThere(const RecordPlace& place, const std::string& why, const 
                    ? "is missing; start the game again: it puts the default record "
                      "there"
                    : "is missing; to start afresh, copy the default record there: " + copy;
+    }
+    if (why == kTooLong) {
+        return "is damaged: it is longer than " + std::to_string(console::kLongestInputFile) +
+               " bytes, and a record is one short line (the game reads no further); to start "
+               "afresh, " +
+               (place.playersOwn ? "remove it: the next start puts the default record there"
+                                 : "copy the default record over it: " + copy);
     }
     if (why == "is empty") {
         return place.playersOwn

@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "app/data_directory.h"
+#include "console/files.h"
 #include "game/record_file.h"
 #include "platform/file_contents.h"
 #include "platform/host.h"
@@ -22,7 +23,8 @@ std::string watchingDirectory(const Options& options) {
 
 std::optional<std::string> recordToWatchOn(const Options& options, const std::string& directory) {
     const auto files = platform::host::directoryFiles(directory);
-    if (auto record = platform::readFileContents(*files, game::kRecordFileName)) {
+    if (auto record =
+            platform::readFileContents(*files, game::kRecordFileName, console::kLongestInputFile)) {
         return record;
     }
     if (options.recordDirectory) {
@@ -31,7 +33,8 @@ std::optional<std::string> recordToWatchOn(const Options& options, const std::st
     const std::filesystem::path fallback = defaultRecordFile();
     const auto defaults =
         platform::host::directoryFiles(platform::utf8FromPath(fallback.parent_path()));
-    return platform::readFileContents(*defaults, platform::utf8FromPath(fallback.filename()));
+    return platform::readFileContents(*defaults, platform::utf8FromPath(fallback.filename()),
+                                      console::kLongestInputFile);
 }
 
 }  // namespace app

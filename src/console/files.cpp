@@ -76,6 +76,9 @@ Files::OpenFile& Files::fileFor(int fileNumber, FileMode mode) {
 std::optional<std::uint8_t> Files::peek(OpenFile& file) {
     if (file.next == file.buffer.size()) {
         const std::uint64_t offset = file.bufferOffset + file.buffer.size();
+        if (offset >= kLongestInputFile) {
+            return std::nullopt;
+        }
         std::vector<std::uint8_t> block(kBlockSize);
         const auto got = machine_.files().read(file.handle, offset, block);
         if (!got.ok()) {

@@ -14,6 +14,11 @@ namespace console {
 
 enum class FileMode { Input, Output };
 
+// An input file's data ends after its first 4096 bytes (32 blocks), as if the file ended
+// there: the record, the one file the game reads, is one line of some 300 bytes at most, and
+// a damaged file of gigabytes (a sparse one, say) is never read through, nor held.
+inline constexpr std::uint64_t kLongestInputFile = 4096;
+
 class Files {
   public:
     explicit Files(platform::Machine& machine);

@@ -1,7 +1,8 @@
 #pragma once
 
-// A whole file read through any file system.
+// A file read through any file system, up to a bound.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,7 +11,9 @@
 
 namespace platform {
 
-// The file's bytes; nothing when it can't be opened or read.
-std::optional<std::string> readFileContents(FileSystem& files, std::string_view name);
+// The file's first `longest` bytes (all of them when it is no longer); nothing when it can't
+// be opened or read.
+std::optional<std::string> readFileContents(FileSystem& files, std::string_view name,
+                                            std::uint64_t longest);
 
 }  // namespace platform

@@ -103,6 +103,19 @@ const ReadCase kReadCases[] = {
     // 254 zeros and "1" fill the 255 bytes; the "2" after them is the next item.
     {"a number item stops at 255 bytes", repeated(254, '0') + "12,3", "NNN", {"1", "2", "3"}},
     {"a text item has no length limit", repeated(400, 'x'), "T", {repeated(400, 'x')}},
+    // The data ends after 4096 bytes, the file's rest unread.
+    {"a record line before a long tail",
+     "150,\"Matti\",27\r\n" + repeated(10000, 'z'),
+     "NTN",
+     {"150", "Matti", "27"}},
+    {"a quoted text past 4096 bytes",
+     "\"" + repeated(5000, 'x') + "\",1",
+     "TN",
+     {repeated(4095, 'x'), "#62"}},
+    {"zeros past 4096 bytes",
+     repeated(5000, '\0'),
+     "NTN",
+     {"0", repeated(4096 - 255, '\0'), "#62"}},
 };
 
 class FileReading : public FilesTest, public ::testing::WithParamInterface<ReadCase> {};
@@ -141,6 +154,16 @@ TEST_F(FilesTest, ReadsBlocksOf128Bytes) {
     const std::vector<files_testing::ReadRequest> expected = {
         {0, 128}, {128, 128}, {256, 128}, {300, 128}};
     EXPECT_EQ(recorded.reads, expected);
+}
+
+TEST_F(FilesTest, ReadsNoBlockPast4096Bytes) {
+    put("data.txt", repeated(10000, 'x'));
+    files.openFile(1, "data.txt", Mode::Input);
+    EXPECT_EQ(files.readTextItem(1).size(), 4096u);
+    ASSERT_EQ(recorded.reads.size(), 32u);
+    EXPECT_EQ(recorded.reads.back(), (files_testing::ReadRequest{3968, 128}));
+    EXPECT_EQ(errorOf([&] { files.readTextItem(1); }), 62);
+    EXPECT_EQ(recorded.reads.size(), 32u);
 }
 
 TEST_F(FilesTest, FindsAnExistingFileWhateverTheCaseOfItsName) {

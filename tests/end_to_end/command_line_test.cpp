@@ -311,6 +311,29 @@ TEST_F(CommandLine, AFailedSaveSaysWhereAndWhyBesideItsErrorLine) {
     EXPECT_EQ(ScratchDirectory::read("paino.enk"), record);
 }
 
+TEST_F(CommandLine, AHugeRecordFileIsReadOnlyAsFarAsARecordGoes) {
+    // 4 GiB, sparse: nothing but the first 4096 bytes is read, nor held.
+    const auto huge = [](const std::string& start) {
+        ScratchDirectory::write("paino.enk", start);
+        ASSERT_EQ(::truncate("paino.enk", 4LL << 30), 0);
+    };
+    huge("");
+    const Outcome zeros = runProgram({"--headless", "-"}, Launch().withInput("1 key q\n"));
+    EXPECT_EQ(zeros.status, 1);
+    EXPECT_NE(zeros.out.find("Error 62"), std::string::npos) << zeros.out;
+    EXPECT_NE(zeros.err.find("/paino.enk is damaged: it is longer than 4096 bytes, and a record "
+                             "is one short line (the game reads no further); to start afresh, "
+                             "copy the default record over it: cp "),
+              std::string::npos)
+        << zeros.err;
+    // A record line first reads as that record: nothing after its third item is ever read.
+    const long check = std::lround(game::recordCheckValue(100, "Matti"));
+    huge("100,\"Matti\"," + std::to_string(check) + "\r\n");
+    const Outcome valid = runProgram({"--headless", "-"}, Launch().withInput("1 key q\n"));
+    EXPECT_EQ(valid.status, 0) << valid.out << valid.err;
+    EXPECT_EQ(valid.err, "");
+}
+
 TEST_F(CommandLine, ADataDirectoryThatCannotBeUsedIsNamedWithTheReason) {
     namespace fs = std::filesystem;
     fs::permissions(scratch_.path(), fs::perms(0755));  // for the run as nobody

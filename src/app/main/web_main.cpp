@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "console/console.h"
+#include "console/files.h"
 #include "game/flow.h"
 #include "game/record_file.h"
 #include "guide/guide.h"
@@ -51,7 +52,8 @@ std::string errorText(const script::ScriptError& error) {
 
 // The page's record file, for a replay without a record line.
 std::optional<std::string> pageRecord(platform::web::WebMachine& page) {
-    return platform::readFileContents(page.files(), game::kRecordFileName);
+    return platform::readFileContents(page.files(), game::kRecordFileName,
+                                      console::kLongestInputFile);
 }
 
 // Watches the replay on the page's screen, as often as the viewer starts it again: on its
@@ -71,7 +73,8 @@ int watch(platform::web::WebMachine& page, const script::KeyScript& replay) {
 int play(platform::web::WebMachine& page) {
     script::RecordingMachine::Options options;
     options.heading = "A session on the page: varstapunto --watch FILE shows it";
-    options.recordFileAtStart = platform::readFileContents(page.files(), game::kRecordFileName);
+    options.recordFileAtStart =
+        platform::readFileContents(page.files(), game::kRecordFileName, console::kLongestInputFile);
     options.recordFileName = game::kRecordFileName;
     options.keptReplayName = "record-lift.keys";
     options.report = [](const std::string& message) { web_say(message.c_str()); };
