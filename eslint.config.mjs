@@ -46,6 +46,7 @@ export default [
         module: 'readonly',
         pageWords: 'readonly',
         indexedPng: 'readonly',
+        recordsServerAtBuild: 'readonly',
       },
     },
     rules: {

@@ -253,6 +253,8 @@
     watchText: function () {
       return watchText;
     },
+    // Watches the key script `text` (the world table's Watch buttons).
+    watch: watch,
     refused: function (error) {
       backToPlaying(word('badReplay', error));
     },
