@@ -1,20 +1,12 @@
 #pragma once
 
-// The PC keyboard's scan codes, as its BIOS gives them with code 0 for an extended key, and
-// how many keys a platform keeps typed ahead.
+// The PC keyboard's scan codes, as its BIOS gives them with code 0 for an extended key.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
 #include "platform/machine.h"
-
-namespace platform {
-
-// Keys typed ahead beyond this many are lost, as on a PC whose buffer is full.
-inline constexpr std::size_t kTypeAheadLimit = 4096;
-
-}  // namespace platform
 
 namespace platform::scan {
 

@@ -69,12 +69,7 @@ void DesktopEvents::dropAll() {
 }
 
 std::optional<KeyEvent> DesktopEvents::nextKey() {
-    if (keys_.empty()) {
-        return std::nullopt;
-    }
-    const KeyEvent key = keys_.front();
-    keys_.pop_front();
-    return key;
+    return keys_.take();
 }
 
 bool DesktopEvents::takeCloseRequest() {
@@ -83,9 +78,7 @@ bool DesktopEvents::takeCloseRequest() {
 
 void DesktopEvents::queue(KeyEvent key) {
     presenter_.keyTyped(key, clock_.now());
-    if (keys_.size() < kTypeAheadLimit) {
-        keys_.push_back(key);
-    }
+    keys_.add(key);
 }
 
 void DesktopEvents::handle(const SDL_Event& event) {

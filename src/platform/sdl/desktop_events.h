@@ -13,6 +13,7 @@
 #include "platform/sdl/controllers.h"
 #include "platform/sdl/desktop_clock.h"
 #include "platform/sdl/presenter.h"
+#include "platform/type_ahead.h"
 
 union SDL_Event;
 
@@ -55,7 +56,7 @@ class DesktopEvents {
     std::function<void()> screenshot_;
     DesktopClock& clock_;
     Clock::time_point lastFetch_{};
-    std::deque<KeyEvent> keys_;
+    TypeAhead keys_;
     bool skipNextText_ = false;
     bool closeRequested_ = false;
     bool windowHidden_ = false;

@@ -3,52 +3,18 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/cp437.h"
+#include "platform/desktop/window_help.h"
 #include "platform/font8x8.h"
 
 namespace platform::sdl {
+
+using desktop::wrapForHelpBox;
 namespace {
 
 constexpr int kGlyph = 8;
 constexpr int kAtlasColumns = 16;
 
-// A UTF-8 line in code page 437, "?" for what it lacks.
-std::string cp437Line(std::string_view utf8) {
-    std::string line;
-    std::size_t pos = 0;
-    while (pos < utf8.size()) {
-        const auto character = decodeUtf8(utf8, pos);
-        if (!character) {
-            ++pos;
-            line += '?';
-            continue;
-        }
-        line += static_cast<char>(unicodeToCp437(*character).value_or('?'));
-    }
-    return line;
-}
-
 }  // namespace
-
-std::vector<std::string> wrapForHelpBox(const std::vector<std::string>& lines, int columns) {
-    const auto width = static_cast<std::size_t>(std::max(columns, 1));
-    std::vector<std::string> wrapped;
-    for (const std::string& utf8 : lines) {
-        std::string rest = cp437Line(utf8);
-        do {
-            std::size_t cut = rest.size();
-            if (cut > width) {
-                const std::size_t space = rest.rfind(' ', width);
-                cut = space == std::string::npos || space == 0 ? width : space;
-            }
-            wrapped.push_back(rest.substr(0, cut));
-            rest.erase(0, cut);
-            const std::size_t next = rest.find_first_not_of(' ');
-            rest.erase(0, next == std::string::npos ? rest.size() : next);
-        } while (!rest.empty());
-    }
-    return wrapped;
-}
 
 bool HelpBox::makeFont(SDL_Renderer* renderer) {
     if (font_ != nullptr) {

@@ -35,8 +35,4 @@ class HelpBox {
     SDL_Texture* font_ = nullptr;  // the 256 glyphs, 16 to a row, white on transparent
 };
 
-// The lines wrapped at word breaks to at most `columns` characters (code page 437; a
-// character the code page lacks shows as "?").
-std::vector<std::string> wrapForHelpBox(const std::vector<std::string>& lines, int columns);
-
 }  // namespace platform::sdl

@@ -11,6 +11,10 @@
 
 namespace platform::sdl {
 
+using desktop::finnishLocale;
+using desktop::helpLines;
+using desktop::windowTitle;
+
 Presenter::Presenter(bool fullscreen, Trace* trace, std::function<void()> windowClosed,
                      Guidance* guidance)
     : fullscreen_(fullscreen),

@@ -9,15 +9,17 @@
 #include <memory>
 #include <string>
 
+#include "platform/desktop/window_help.h"
 #include "platform/display_memory.h"
 #include "platform/guidance.h"
 #include "platform/machine.h"
 #include "platform/script/watching_machine.h"
 #include "platform/sdl/trace.h"
 #include "platform/sdl/window.h"
-#include "platform/sdl/window_help.h"
 
 namespace platform::sdl {
+
+using desktop::Notice;
 
 class Presenter {
   public:

@@ -9,13 +9,13 @@
 #include <optional>
 #include <string>
 
+#include "platform/held_back_clock.h"
 #include "platform/machine.h"
 #include "platform/posix/posix_file_system.h"
 #include "platform/screen_image.h"
 #include "platform/sdl/desktop_clock.h"
 #include "platform/sdl/desktop_events.h"
 #include "platform/sdl/drawing_choice.h"
-#include "platform/sdl/held_back_clock.h"
 #include "platform/sdl/presenter.h"
 #include "platform/sdl/screenshots.h"
 #include "platform/sdl/sdl_video.h"

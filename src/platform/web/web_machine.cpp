@@ -54,9 +54,7 @@ void WebMachine::keyTyped(KeyEvent key) {
 }
 
 void WebMachine::queueKey(KeyEvent key, bool fromController) {
-    if (keys_.size() < kTypeAheadLimit) {
-        keys_.push_back(key);
-    }
+    keys_.add(key);
     const bool inputChanged = fromController != controllerLast_;
     controllerLast_ = fromController;
     const std::string hint = guidance_ != nullptr && display_ != nullptr
@@ -155,12 +153,7 @@ void WebMachine::updateSubtitle(std::string_view hint) {
 
 std::optional<KeyEvent> WebMachine::pollKey() {
     showIfChanged();
-    if (keys_.empty()) {
-        return std::nullopt;
-    }
-    const KeyEvent key = keys_.front();
-    keys_.pop_front();
-    return key;
+    return keys_.take();
 }
 
 // --- Time ---

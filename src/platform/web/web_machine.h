@@ -16,6 +16,7 @@
 #include "platform/machine.h"
 #include "platform/screen_image.h"
 #include "platform/tick_clock.h"
+#include "platform/type_ahead.h"
 #include "platform/web/browser_storage.h"
 
 namespace platform::web {
@@ -90,7 +91,7 @@ class WebMachine : public Machine {
     IndexedImage shownImage_;
     std::vector<std::uint32_t> picture_;  // RGBA, as the canvas takes it
 
-    std::deque<KeyEvent> keys_;
+    TypeAhead keys_;
     Gamepads pads_;
 
     Guidance* guidance_;

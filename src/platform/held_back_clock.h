@@ -12,7 +12,7 @@
 
 #include "platform/tick_clock.h"
 
-namespace platform::sdl {
+namespace platform {
 
 class HeldBackClock {
   public:
@@ -61,4 +61,4 @@ class HeldBackClock {
     std::chrono::nanoseconds lastRunDelay_{};
 };
 
-}  // namespace platform::sdl
+}  // namespace platform

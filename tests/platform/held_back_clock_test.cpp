@@ -1,4 +1,4 @@
-#include "platform/sdl/held_back_clock.h"
+#include "platform/held_back_clock.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 namespace {
 
 using namespace std::chrono_literals;
+using platform::HeldBackClock;
 using platform::TickClock;
-using platform::sdl::HeldBackClock;
 using Reading = std::optional<std::chrono::nanoseconds>;
 
 TEST(HeldBackClock, HoldsBackTheNewPartOfEachNoticeableWait) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace platform::sdl {
+namespace platform::desktop {
 
 // Whether the messages locale the environment names (LC_ALL, LC_MESSAGES or LANG, the first
 // one set and not empty) is Finnish. `variable` reads one variable (nullptr: not set).
@@ -22,6 +22,10 @@ std::string windowTitle(bool finnish, const std::string& notice, const std::stri
 // notice, the keys of a replay when one is watched, and the window's own keys.
 std::vector<std::string> helpLines(const std::string& subtitle, const std::string& notice,
                                    bool watching = false);
+
+// The lines wrapped at word breaks to at most `columns` characters (code page 437; a
+// character the code page lacks shows as "?").
+std::vector<std::string> wrapForHelpBox(const std::vector<std::string>& lines, int columns);
 
 // A notice and the time it ends.
 class Notice {
@@ -51,4 +55,4 @@ class Notice {
     Clock::time_point until_{};
 };
 
-}  // namespace platform::sdl
+}  // namespace platform::desktop

@@ -1,6 +1,6 @@
-#include "platform/sdl/held_back_clock.h"
+#include "platform/held_back_clock.h"
 
-namespace platform::sdl {
+namespace platform {
 namespace {
 
 using namespace std::chrono_literals;
@@ -40,4 +40,4 @@ void HeldBackClock::followRunDelay() {
     }
 }
 
-}  // namespace platform::sdl
+}  // namespace platform

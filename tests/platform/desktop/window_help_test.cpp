@@ -1,12 +1,10 @@
-#include "platform/sdl/window_help.h"
+#include "platform/desktop/window_help.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 #include <vector>
-
-#include "platform/sdl/help_box.h"
 
 namespace {
 
@@ -28,24 +26,24 @@ TEST(WindowHelp, TheTitleOffersHelpUnlessTheLocaleIsFinnish) {
         {{{"LC_ALL", ""}, {"LANG", "fi_FI"}}, true},  // an empty one counts as unset
     };
     for (const Case& c : cases) {
-        const bool finnish = platform::sdl::finnishLocale([&](const char* name) -> const char* {
+        const bool finnish = platform::desktop::finnishLocale([&](const char* name) -> const char* {
             const auto found = c.variables.find(name);
             return found == c.variables.end() ? nullptr : found->second.c_str();
         });
         EXPECT_EQ(finnish, c.finnish) << testing::PrintToString(c.variables);
     }
-    EXPECT_EQ(platform::sdl::windowTitle(false, ""), "VARSTAPUNTO (F1: help)");
-    EXPECT_EQ(platform::sdl::windowTitle(true, ""), "VARSTAPUNTO");
-    EXPECT_EQ(platform::sdl::windowTitle(true, "screenshot saved as a.png"),
+    EXPECT_EQ(platform::desktop::windowTitle(false, ""), "VARSTAPUNTO (F1: help)");
+    EXPECT_EQ(platform::desktop::windowTitle(true, ""), "VARSTAPUNTO");
+    EXPECT_EQ(platform::desktop::windowTitle(true, "screenshot saved as a.png"),
               "VARSTAPUNTO - screenshot saved as a.png");
 }
 
 TEST(WindowHelp, TheBoxTellsTheSubtitleTheNoticeAndTheWindowsKeys) {
-    const Lines lines = platform::sdl::helpLines("first line\nsecond line", "a notice");
+    const Lines lines = platform::desktop::helpLines("first line\nsecond line", "a notice");
     EXPECT_EQ(lines,
               (Lines{"VARSTAPUNTO: help (F1 closes it)", "first line", "second line", "a notice",
                      "Window: F1 help, Alt+Enter full screen, PrintScreen screenshot."}));
-    EXPECT_EQ(platform::sdl::helpLines("", "").size(), 2u);
+    EXPECT_EQ(platform::desktop::helpLines("", "").size(), 2u);
 }
 
 TEST(WindowHelp, LinesWrapAtSpacesIntoTheGamesCharacters) {
@@ -62,7 +60,7 @@ TEST(WindowHelp, LinesWrapAtSpacesIntoTheGamesCharacters) {
         {{""}, 10, {""}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(platform::sdl::wrapForHelpBox(c.lines, c.columns), c.wrapped)
+        EXPECT_EQ(platform::desktop::wrapForHelpBox(c.lines, c.columns), c.wrapped)
             << testing::PrintToString(c.lines);
     }
 }
