@@ -39,14 +39,14 @@ for run in $(seq 50); do
   xdotool type --window "$window" --delay 5 "$(printf 'kj%.0s' $(seq 60))"
   if wait "$killer"; then landed=$((landed + 1)); fi
   kill -9 "$game" 2>/dev/null || true
-  wait "$game" 2>/dev/null || true
+  { wait "$game" || true; } 2>/dev/null  # the shell's own "Killed" too
   record="$(cat "$dir/paino.enk" 2>/dev/null || echo "(missing)")"
   case "$record" in
     "$(cat "$default_record")" | 110,\"M*ki\",*) ;;
     *) echo "kills: after run $run paino.enk is neither old nor new: $record" >&2; exit 1 ;;
   esac
   lift="$(cat "$dir/record-lift.keys" 2>/dev/null || echo "(missing)")"
-  if [ "$lift"$'\n' != "$old_lift" ] && [[ "$lift" != "# A session"*" key ä"*" end" ]]; then
+  if [ "$lift"$'\n' != "$old_lift" ] && [[ "$lift" != "# A session"*" key k"*" end" ]]; then
     echo "kills: after run $run record-lift.keys is neither old nor new: $lift" >&2
     exit 1
   fi
