@@ -54,6 +54,10 @@ Command parseCommand(int argc, char** argv, const std::string& defaultDatabase) 
         if (argument == "--version") {
             return VersionRequested{};
         }
+        if (argument == "--forwarded") {
+            settings.forwarded = true;
+            continue;
+        }
         std::string_view value;
         const auto equals = argument.find('=');
         if (equals != std::string_view::npos) {
@@ -150,6 +154,7 @@ A table of VARSTAPUNTO lifts, each one proved by replaying its key script.
   --rate POSTS/SECONDS   posts allowed from one address (default 10/60)
   --verifiers N      replays at once (default: the number of processors)
   --replay-cpu SECONDS   processor time of one replay (default 20)
+  --forwarded        count posts by X-Forwarded-For's last address (behind a reverse proxy)
   --help             show this text and exit
   --version          show the version and exit
 

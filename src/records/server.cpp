@@ -113,6 +113,19 @@ std::optional<std::int64_t> liftId(const httplib::Request& request) {
     return id;
 }
 
+// Who sent `request`: its peer, or behind a reverse proxy the address the proxy added last to
+// X-Forwarded-For.
+std::string clientAddress(const httplib::Request& request, bool forwarded) {
+    if (!forwarded || !request.has_header("X-Forwarded-For")) {
+        return request.remote_addr;
+    }
+    const std::string chain = request.get_header_value("X-Forwarded-For");
+    const auto comma = chain.rfind(',');
+    std::string last = comma == std::string::npos ? chain : chain.substr(comma + 1);
+    const auto first = last.find_first_not_of(' ');
+    return first == std::string::npos ? request.remote_addr : last.substr(first);
+}
+
 }  // namespace
 
 struct Server::Parts {
@@ -136,7 +149,7 @@ struct Server::Parts {
 };
 
 void Server::Parts::post(const httplib::Request& request, httplib::Response& response) {
-    if (const auto wait = rateLimit.admit(request.remote_addr)) {
+    if (const auto wait = rateLimit.admit(clientAddress(request, settings.forwarded))) {
         response.set_header("Retry-After", std::to_string(wait->count()));
         sendError(response, 429,
                   "more than " + std::to_string(settings.postsPerWindow) + " lifts in " +
@@ -245,6 +258,8 @@ Server::Server(ServerSettings settings, RecordStore& store)
     http.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     http.set_payload_max_length(kLongestScript);
     http.set_keep_alive_timeout(2);
+    // An answer goes out whole at once, not held back for the client's acknowledgement.
+    http.set_tcp_nodelay(true);
     http.set_post_routing_handler([](const httplib::Request& request, httplib::Response& response) {
         // A page of another origin (a URL set when it was built) may use the table.
         if (request.path.starts_with("/api/")) {

@@ -24,6 +24,8 @@ struct ServerSettings {
     std::optional<std::string> page;  // the directory served at /
     std::size_t postsPerWindow = 10;  // per address
     std::chrono::seconds postWindow{60};
+    // Posts are counted by the last address of X-Forwarded-For (a reverse proxy's).
+    bool forwarded = false;
     std::size_t verifiers = 4;  // replays at once
     ReplayLimits replayLimits;
     std::string replayProgram;  // this program, started as "replay-worker"

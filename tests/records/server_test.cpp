@@ -49,9 +49,12 @@ json table(const ServerProcess& server, const std::string& query = "") {
 class RecordsServer : public records_testing::EveryDatabase {
   protected:
     // A server on the test's database; posts limited only where a test says so.
-    std::unique_ptr<ServerProcess> start(const std::string& rate = "1000/60") {
-        return std::make_unique<ServerProcess>(std::vector<std::string>{
-            "--database", databaseUrl, "--rate", rate, "--verifiers", "2"});
+    std::unique_ptr<ServerProcess> start(const std::string& rate = "1000/60",
+                                         const std::vector<std::string>& more = {}) {
+        std::vector<std::string> arguments = {"--database", databaseUrl,   "--rate",
+                                              rate,         "--verifiers", "2"};
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        return std::make_unique<ServerProcess>(arguments);
     }
 };
 
@@ -187,6 +190,18 @@ TEST_P(RecordsServer, TheEleventhPostInAMinuteWaits) {
     EXPECT_GE(wait, 1);
     EXPECT_LE(wait, 60);
     EXPECT_EQ(table(*server, "?assisted=true"), json::array());
+}
+
+TEST_P(RecordsServer, BehindAProxyCountsTheAddressItForwards) {
+    const auto server = start("1/60", {"--forwarded"});
+    const auto postFrom = [&](const std::string& forwarded) {
+        const auto result = server->client()->Post("/api/lifts", {{"X-Forwarded-For", forwarded}},
+                                                   "not a script", "text/plain");
+        return result ? result->status : 0;
+    };
+    EXPECT_EQ(postFrom("10.0.0.1"), 400);
+    EXPECT_EQ(postFrom("192.0.2.9, 10.0.0.1"), 429) << "the last address is the proxy's word";
+    EXPECT_EQ(postFrom("10.0.0.1, 10.0.0.2"), 400);
 }
 
 TEST_P(RecordsServer, ListsInPagesAndRefusesABadQuery) {
