@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <variant>
 
@@ -17,6 +15,7 @@
 #include "platform/memory_file_system.h"
 #include "platform/screen_image.h"
 #include "platform/script/replay.h"
+#include "support/file_text.h"
 
 namespace {
 
@@ -26,12 +25,7 @@ using std::chrono::nanoseconds;
 const std::filesystem::path kSessions = std::filesystem::path(TEST_DATA_DIR) / "sessions";
 const std::string kDefaultRecord = "100,\"Matti\",15707\r\n";
 
-std::string readText(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using testing_support::readText;
 
 replays::LiftList liftsOf(const std::string& text) {
     auto listed = replays::listLifts(text, kDefaultRecord);

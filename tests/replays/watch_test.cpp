@@ -7,9 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -22,6 +20,7 @@
 #include "platform/screen_image.h"
 #include "platform/script/replay.h"
 #include "replays/lift_list.h"
+#include "support/file_text.h"
 
 namespace {
 
@@ -33,12 +32,7 @@ using std::chrono::nanoseconds;
 const std::filesystem::path kData(TEST_DATA_DIR);
 const std::string kRecord = "100,\"Matti\",15707\r\n";
 
-std::string readText(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using testing_support::readText;
 
 platform::script::KeyScript parsed(const std::string& text) {
     return std::get<platform::script::KeyScript>(platform::script::parseKeyScript(text));
