@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
@@ -28,15 +27,11 @@ namespace {
 using namespace std::chrono_literals;
 using desktop_test::Launch;
 using desktop_test::Process;
+using desktop_test::readFile;
 namespace fs = std::filesystem;
 
 const fs::path kGoldenTitle = fs::path(TEST_DATA_DIR) / "title.png";
 const fs::path kRecordFile = fs::path(TEST_DATA_DIR) / ".." / ".." / "data" / "paino.enk";
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // An empty directory for one run.
 fs::path scratchDirectory(const std::string& name) {

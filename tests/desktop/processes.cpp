@@ -130,6 +130,11 @@ std::string output(const Launch& launch, std::chrono::milliseconds limit) {
     return status == 0 ? text : std::string();
 }
 
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 bool onPath(const std::string& program) {
     const char* path = std::getenv("PATH");
     std::string directories = path == nullptr ? "/usr/bin:/bin" : path;

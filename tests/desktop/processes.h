@@ -44,6 +44,9 @@ std::string output(const Launch& launch, std::chrono::milliseconds limit);
 // Whether a program of this name is on the PATH.
 bool onPath(const std::string& program);
 
+// The whole of a file a child wrote (its output, say); "" when there is none.
+std::string readFile(const std::string& path);
+
 // A virtual X server on a display it picks itself, for as long as it lives, made once it
 // answers a client. It never starts over: by default a server resets when its last client
 // leaves, and turns away a client that comes meanwhile. With a `screenDirectory`, its screen

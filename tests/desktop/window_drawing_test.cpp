@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -30,12 +29,8 @@ using desktop_test::windowPlace;
 using namespace std::chrono_literals;
 using desktop_test::Launch;
 using desktop_test::Process;
+using desktop_test::readFile;
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 TEST(WindowDrawing, WithoutOpenGLTheWindowShowsTheTitle) {
     ASSERT_TRUE(desktop_test::onPath("Xvfb") && desktop_test::onPath("xdotool"));

@@ -592,8 +592,6 @@ TEST_F(CommandLine, ClosedStandardStreamsNeverBecomeTheRecordFile) {
     }
 }
 
-}  // namespace
-
 TEST_F(CommandLine, LiftsListsEachLiftOfAScriptWithItsResult) {
     writeRecord();  // for the script without a record line
     const std::string sessions = TEST_DATA_DIR "/sessions/";
@@ -648,3 +646,5 @@ TEST_F(CommandLine, LiftsListsEachLiftOfAScriptWithItsResult) {
         EXPECT_TRUE(run.err.ends_with(c.err)) << run.err;
     }
 }
+
+}  // namespace
