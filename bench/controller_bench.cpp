@@ -15,13 +15,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <exception>
 #include <string>
 #include <thread>
 
 #include "console/console.h"
 #include "game/flow.h"
 #include "platform/sdl/sdl_machine.h"
-#include "sdl/virtual_controller.h"
+#include "platform/sdl/virtual_controller.h"
 
 namespace {
 
@@ -57,7 +58,8 @@ void press(testing_support::VirtualController& controller, SDL_GameControllerBut
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// A failure to start (no display, no controller of SDL's own) is said, and fails the run.
+int main(int argc, char** argv) try {
     if (argc != 4) {
         std::fprintf(stderr, "usage: %s SENT_FILE PRESSES IDLE_SECONDS\n", argv[0]);
         return 2;
@@ -107,4 +109,7 @@ int main(int argc, char** argv) {
     player.join();
     std::fclose(sent);
     return status;
+} catch (const std::exception& failure) {
+    std::fprintf(stderr, "%s: %s\n", argv[0], failure.what());
+    return 1;
 }

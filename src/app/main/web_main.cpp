@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <exception>
 #include <string>
 #include <variant>
 
@@ -133,7 +134,9 @@ EMSCRIPTEN_KEEPALIVE const char* web_script_error(const char* text) {
 }
 }
 
-int main() {
+// What escapes a run (no memory left, say) is said on the page, and fails the run: the page
+// shows that the game ended and how, rather than stopping with no word.
+int main() try {
     const auto text = replayToWatch();
     std::optional<std::variant<script::KeyScript, script::ScriptError>> parsed;
     if (text) {
@@ -152,4 +155,7 @@ int main() {
         web_replay_refused(errorText(std::get<script::ScriptError>(*parsed)).c_str());
     }
     return play(page);
+} catch (const std::exception& failure) {
+    web_say(failure.what());
+    return 1;
 }

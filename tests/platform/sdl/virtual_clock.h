@@ -40,18 +40,19 @@ class VirtualClock : public platform::sdl::DesktopClock {
   private:
     // Passes time until `t`, or until an action puts an event in SDL's queue.
     void passUntil(Clock::time_point t) {
-        while (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) && !actions_.empty() &&
-               actions_.begin()->first <= t) {
+        while (!eventsWaiting() && !actions_.empty() && actions_.begin()->first <= t) {
             const auto next = actions_.begin();
             now_ = std::max(now_, next->first);
             const auto action = next->second;
             actions_.erase(next);
             action();
         }
-        if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+        if (!eventsWaiting()) {
             now_ = std::max(now_, t);
         }
     }
+
+    static bool eventsWaiting() { return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE; }
 
     Clock::time_point now_ = Clock::now();
     std::multimap<Clock::time_point, std::function<void()>> actions_;
