@@ -74,8 +74,9 @@ Verdict replayInChild(const std::string& program, const std::string& script,
     // Everything the child needs is made before the fork: after it, in a process of many
     // threads, the child may only make calls that are safe in a signal handler.
     const char* arguments[] = {program.c_str(), "replay-worker", nullptr};
+    // SIGXCPU at the limit; a second more, past the hard limit, and the kernel kills it.
     const rlimit cpu{static_cast<rlim_t>(limits.cpu.count()),
-                     static_cast<rlim_t>(limits.cpu.count())};
+                     static_cast<rlim_t>(limits.cpu.count() + 1)};
     // The server blocks its stop signals in every thread; the child takes them again.
     sigset_t noSignals;
     sigemptyset(&noSignals);

@@ -154,6 +154,21 @@ TEST_P(RecordsServer, RefusesWhatProvesNoLiftAndSaysWhy) {
     EXPECT_EQ(table(*server, "?assisted=true"), json::array());
 }
 
+// A replay's process is stopped at its processor-time limit; the server answers on.
+TEST_P(RecordsServer, AReplayPastItsProcessorTimeIsRefusedAndTheServerGoesOn) {
+    const auto server = start("1000/60", {"--replay-cpu", "1"});
+    // About 8,500 lifts lost, 256 KiB: some 24 s of processor time in a debug build.
+    std::string lifts;
+    for (double at = 2; lifts.size() < 250 * 1024; at += 11) {
+        lifts += std::to_string(at) + " key k\n" + std::to_string(at + 10) + " key space\n";
+    }
+    const Answer answer = post(*server, session(lifts, 100000));
+    EXPECT_EQ(answer.status, 422);
+    EXPECT_NE(answer.body.value("error", "").find("processor time"), std::string::npos)
+        << answer.body;
+    EXPECT_EQ(post(*server, fileText(kSessions + "new-record.keys")).status, 201);
+}
+
 TEST_P(RecordsServer, KeepsNamesOfAnyCharactersAsTyped) {
     const auto server = start();
     const std::string name = "O\"Neil <script>alert('x')</script> \u00e4";
