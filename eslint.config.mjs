@@ -11,9 +11,11 @@ const emscripten = Object.fromEntries(
     'IDBFS',
     'HEAPU8',
     'HEAPU32',
+    'HEAP32',
     'UTF8ToString',
     'allocateUTF8',
     'allocateUTF8OnStack',
+    '_malloc',
     '_free',
     'stackSave',
     'stackRestore',
@@ -76,6 +78,8 @@ export default [
   {
     // The browser tests run under node; the functions they hand to the page run in it.
     files: ['tests/web/**/*.mjs'],
-    languageOptions: { globals: { ...globals.node, ...globals.browser, Module: 'readonly' } },
+    languageOptions: {
+      globals: { ...globals.node, ...globals.browser, ...emscripten, Module: 'readonly' },
+    },
   },
 ];

@@ -51,6 +51,41 @@ async function winAt120(page) {
   }
 }
 
+// Every entry of the record's store as its mode, timestamp and a digest of its contents.
+const storedDigests = (page) =>
+  page.evaluate(
+    () =>
+      new Promise((resolve, reject) => {
+        const request = indexedDB.open('/record');
+        request.onerror = () => reject(request.error);
+        request.onsuccess = () => {
+          const database = request.result;
+          const entries = [];
+          const transaction = database.transaction('FILE_DATA', 'readonly');
+          transaction.objectStore('FILE_DATA').openCursor().onsuccess = (event) => {
+            const cursor = event.target.result;
+            if (cursor) {
+              entries.push({ key: cursor.key, value: cursor.value });
+              cursor.continue();
+            }
+          };
+          transaction.oncomplete = async () => {
+            database.close();
+            const digests = {};
+            for (const { key, value } of entries) {
+              const contents = value.contents
+                ? Array.from(new Uint8Array(await crypto.subtle.digest('SHA-256', value.contents)))
+                    .map((byte) => byte.toString(16).padStart(2, '0'))
+                    .join('')
+                : 'none';
+              digests[key] = `${String(value.mode)} ${Number(value.timestamp)} ${contents}`;
+            }
+            resolve(digests);
+          };
+          transaction.onerror = () => reject(transaction.error);
+        };
+      })
+  );
 const terminal = (page) => page.$eval('#terminal', (area) => area.value);
 const message = (page) =>
   page.$eval('#message', (element) => (element.hidden ? '' : element.textContent));
@@ -107,83 +142,154 @@ describe("the record's storage in trouble", () => {
     assert.deepEqual([first.errors, second.errors], [[], []]);
   });
 
-  test('a damaged stored record: the page says what is wrong and resets it on request', async (t) => {
-    const damages = [
-      {
-        kind: 'its contents missing',
-        says: /contents could not be read/,
-        change: (entry) => {
-          delete entry.contents;
+  // Each damage is made in the page by a function of the stored record's entry and the store.
+  test(
+    'a stored record that cannot be read or played from: the page plays from the default, ' +
+      'keeps the storage byte for byte, and resets it only when asked',
+    async (t) => {
+      const damages = [
+        {
+          kind: 'its contents missing',
+          says: /contents could not be read/,
+          change: (entry) => {
+            delete entry.contents;
+          },
         },
-      },
-      {
-        kind: 'a folder in its place',
-        says: /a folder stands in its place/,
-        change: (entry) => {
-          delete entry.contents;
-          entry.mode = 0o40755;
+        {
+          kind: 'a folder in its place',
+          says: /a folder stands in its place/,
+          change: (entry) => {
+            delete entry.contents;
+            entry.mode = 0o40755;
+          },
         },
-      },
-      {
-        kind: 'an empty file',
-        says: /it is empty/,
-        change: (entry) => {
-          entry.contents = new Uint8Array(0);
+        {
+          kind: 'an empty file',
+          says: /it is empty/,
+          change: (entry) => {
+            entry.contents = new Uint8Array(0);
+          },
         },
-      },
-    ];
-    for (const { kind, says, change } of damages) {
-      const context = await newContext(t);
-      const page = await openGame(context, server.url);
-      await expectStored(page, { [recordPath]: defaultRecord });
-      await page.evaluate(
-        ({ path, change }) =>
-          new Promise((resolve, reject) => {
-            const request = indexedDB.open('/record');
-            request.onsuccess = () => {
-              const database = request.result;
-              const transaction = database.transaction('FILE_DATA', 'readwrite');
-              const store = transaction.objectStore('FILE_DATA');
-              store.get(path).onsuccess = (event) => {
-                const entry = event.target.result;
-                new Function('entry', `(${change})(entry)`)(entry);
-                store.put(entry, path);
+        {
+          kind: 'an unreadable entry beside it',
+          says: /contents could not be read/,
+          change: (entry, store) => {
+            entry.contents = new TextEncoder().encode('160,"Matti",25127\r\n');
+            store.put(
+              { timestamp: new Date(), mode: 0, contents: new Uint8Array(3) },
+              '/record/other'
+            );
+          },
+        },
+        {
+          kind: 'mode 0',
+          says: /contents could not be read/,
+          change: (entry) => {
+            entry.mode = 0;
+          },
+        },
+        {
+          kind: 'a link',
+          says: /contents could not be read/,
+          change: (entry) => {
+            entry.mode = 0o120777;
+          },
+        },
+        {
+          kind: 'a mode that is no number',
+          says: /contents could not be read/,
+          change: (entry) => {
+            entry.mode = NaN;
+          },
+        },
+        {
+          kind: 'a word',
+          says: /the game stops at start: Error 62/,
+          change: (entry) => {
+            entry.contents = new TextEncoder().encode('hello');
+          },
+        },
+        {
+          kind: 'bytes that are no text',
+          says: /the game stops at start/,
+          change: (entry) => {
+            entry.contents = new Uint8Array([0, 1, 2, 200, 255, 7]);
+          },
+        },
+        {
+          kind: '20 MB of contents',
+          says: /the game stops at start: Error 62/,
+          change: (entry) => {
+            entry.contents = new Uint8Array(20 << 20).fill(0x31);
+          },
+        },
+      ];
+      for (const { kind, says, change } of damages) {
+        const context = await newContext(t);
+        const page = await openGame(context, server.url);
+        await expectStored(page, { [recordPath]: defaultRecord });
+        await page.evaluate(
+          ({ path, change }) =>
+            new Promise((resolve, reject) => {
+              const request = indexedDB.open('/record');
+              request.onsuccess = () => {
+                const database = request.result;
+                const transaction = database.transaction('FILE_DATA', 'readwrite');
+                const store = transaction.objectStore('FILE_DATA');
+                store.get(path).onsuccess = (event) => {
+                  const entry = event.target.result;
+                  new Function('entry', 'store', `(${change})(entry, store)`)(entry, store);
+                  store.put(entry, path);
+                };
+                transaction.oncomplete = () => {
+                  database.close();
+                  resolve();
+                };
+                transaction.onerror = () => reject(transaction.error);
               };
-              transaction.oncomplete = () => {
-                database.close();
-                resolve();
-              };
-              transaction.onerror = () => reject(transaction.error);
-            };
-          }),
-        { path: recordPath, change: change.toString() }
-      );
-      await page.reload();
-      await page.waitForSelector('#reset:not([hidden])');
-      assert.match(await message(page), says, kind);
-      assert.match(await message(page), /Reset the record/);
+            }),
+          { path: recordPath, change: change.toString() }
+        );
+        const damaged = await storedDigests(page);
+        await page.reload();
+        await page.waitForSelector('#reset:not([hidden])');
+        assert.match(await message(page), says, kind);
+        assert.match(await message(page), /Reset the record/);
+        await expectPicture(page, golden.title);
+        assert.equal(await terminal(page), ' 15707 \n', `${kind}: played from the default`);
+        if (kind === 'an unreadable entry beside it') {
+          // A new record in this page's game stays in the page.
+          await winAt120(page);
+          await page.waitForFunction(() =>
+            FS.readFile('/record/paino.enk', { encoding: 'utf8' }).startsWith('120,')
+          );
+          await page.waitForTimeout(300); // time for a flush, if one were made
+        }
+        assert.deepEqual(await storedDigests(page), damaged, `${kind}: the storage as it was`);
 
-      page.once('dialog', (dialog) => dialog.dismiss());
-      await page.click('#reset');
-      assert.equal(await page.isVisible('#reset'), true, `${kind}: kept when not confirmed`);
+        page.once('dialog', (dialog) => dialog.dismiss());
+        await page.click('#reset');
+        assert.equal(await page.isVisible('#reset'), true, `${kind}: kept when not confirmed`);
+        assert.deepEqual(await storedDigests(page), damaged, `${kind}: not reset unasked`);
 
-      page.once('dialog', (dialog) => dialog.accept());
-      await page.click('#reset');
-      await page.waitForLoadState('load');
-      await page.waitForFunction(
-        () => Number(document.getElementById('screen').dataset.frames) > 0
-      );
-      await expectPicture(page, golden.title);
-      assert.equal(await terminal(page), ' 15707 \n', `${kind}: the default record`);
-      assert.equal(await message(page), '');
-      assert.deepEqual(
-        await expectStored(page, { [recordPath]: defaultRecord }),
-        { [recordPath]: defaultRecord },
-        `${kind}: stored again`
-      );
-      assert.deepEqual(page.errors, [], kind);
+        page.once('dialog', (dialog) => dialog.accept());
+        await page.click('#reset');
+        await page.waitForLoadState('load');
+        await page.waitForFunction(
+          () => Number(document.getElementById('screen').dataset.frames) > 0
+        );
+        await expectPicture(page, golden.title);
+        assert.equal(await terminal(page), ' 15707 \n', `${kind}: the default record`);
+        assert.equal(await message(page), '');
+        assert.deepEqual(
+          await expectStored(page, { [recordPath]: defaultRecord }),
+          { [recordPath]: defaultRecord },
+          `${kind}: stored again`
+        );
+        assert.deepEqual(page.errors, [], kind);
+      }
     }
-  });
+  );
 
   test(
     'a full storage quota: the page says the record is not kept, the game and Play again ' +

@@ -15,6 +15,7 @@
 #include "game/flow.h"
 #include "game/record_file.h"
 #include "guide/guide.h"
+#include "platform/cp437.h"
 #include "platform/file_contents.h"
 #include "platform/headless/simulated_pc.h"
 #include "platform/memory_file_system.h"
@@ -23,6 +24,7 @@
 #include "platform/script/replay.h"
 #include "platform/script/watching_machine.h"
 #include "platform/web/page_calls.h"
+#include "platform/web/watched_replay.h"
 #include "platform/web/web_machine.h"
 #include "replays/lift_list.h"
 #include "replays/watch.h"
@@ -38,23 +40,52 @@ std::optional<std::string> liftRecord;  // the page's record at start, for web_l
 
 // The replay the page was opened to watch, if any.
 std::optional<std::string> replayToWatch() {
-    char* text = web_watch_script();
+    int length = 0;
+    char* text = web_watch_script(&length);
     if (text == nullptr) {
         return std::nullopt;
     }
-    std::string script(text);
+    std::string script(text, static_cast<std::size_t>(length));
     std::free(text);
     return script;
 }
 
-std::string errorText(const script::ScriptError& error) {
-    return "line " + std::to_string(error.line) + ": " + error.message;
-}
-
-// The page's record file, for a replay without a record line.
+// The page's record file, as far as the game reads it, for a replay without a record line and
+// the session's record line.
 std::optional<std::string> pageRecord(platform::web::WebMachine& page) {
     return platform::readFileContents(page.files(), game::kRecordFileName,
                                       console::kLongestInputFile);
+}
+
+// Why no game starts from the stored record, in the words of the game's own stop at start
+// (run on a quiet simulated PC); nothing when one starts.
+std::optional<std::string> recordDamage(platform::FileSystem& files) {
+    const auto record =
+        platform::readFileContents(files, game::kRecordFileName, console::kLongestInputFile);
+    platform::MemoryFileSystem memory;
+    if (record) {
+        memory.put(game::kRecordFileName, *record);
+    }
+    platform::headless::SimulatedPc::Options options;
+    options.echoTerminal = false;
+    platform::headless::SimulatedPc pc(options, memory);
+    if (console::runProgram(pc, game::run) == 0) {
+        return std::nullopt;
+    }
+    // The stop's lines, as one.
+    std::string words;
+    for (const char c : platform::cp437ToUtf8(pc.terminalOutput())) {
+        const bool space = c == '\n' || c == '\r' || c == ' ';
+        if (!space) {
+            words += c;
+        } else if (!words.empty() && words.back() != ' ') {
+            words += ' ';
+        }
+    }
+    if (!words.empty() && words.back() == ' ') {
+        words.pop_back();
+    }
+    return "the game stops at start: " + words;
 }
 
 // Watches the replay on the page's screen, as often as the viewer starts it again: on its
@@ -74,8 +105,7 @@ int watch(platform::web::WebMachine& page, const script::KeyScript& replay) {
 int play(platform::web::WebMachine& page) {
     script::RecordingMachine::Options options;
     options.heading = "A session on the page: varstapunto --watch FILE shows it";
-    options.recordFileAtStart =
-        platform::readFileContents(page.files(), game::kRecordFileName, console::kLongestInputFile);
+    options.recordFileAtStart = pageRecord(page);
     options.recordFileName = game::kRecordFileName;
     options.keptReplayName = "record-lift.keys";
     options.report = [](const std::string& message) { web_say(message.c_str()); };
@@ -124,13 +154,17 @@ EMSCRIPTEN_KEEPALIVE const char* web_lift_script(const char* text, int which) {
     return lifted.c_str();
 }
 
-// What is wrong with a key script, as "line N: what is wrong"; "" when nothing is.
-EMSCRIPTEN_KEEPALIVE const char* web_script_error(const char* text) {
+// What keeps the page from watching the `length` bytes of a key script at `text`: "line N:
+// what is wrong", or that it is too long; "" when nothing does.
+EMSCRIPTEN_KEEPALIVE const char* web_script_error(const char* text, int length) {
     static std::string error;
-    const auto parsed = script::parseKeyScript(text);
-    const auto* failure = std::get_if<script::ScriptError>(&parsed);
-    error = failure == nullptr ? "" : errorText(*failure);
+    error = platform::web::replayRefusal({text, static_cast<std::size_t>(length)});
     return error.c_str();
+}
+
+// The most bytes of a replay the page reads or decodes: one more than a replay may have.
+EMSCRIPTEN_KEEPALIVE int web_replay_bytes_read() {
+    return static_cast<int>(platform::web::kLongestReplay + 1);
 }
 }
 
@@ -138,22 +172,27 @@ EMSCRIPTEN_KEEPALIVE const char* web_script_error(const char* text) {
 // shows that the game ended and how, rather than stopping with no word.
 int main() try {
     const auto text = replayToWatch();
-    std::optional<std::variant<script::KeyScript, script::ScriptError>> parsed;
-    if (text) {
-        parsed = script::parseKeyScript(*text);
+    const std::string refusal = text ? platform::web::replayRefusal(*text) : std::string();
+    std::optional<script::KeyScript> replay;
+    if (text && refusal.empty()) {
+        replay = std::get<script::KeyScript>(script::parseKeyScript(*text));
     }
-    auto* replay = parsed ? std::get_if<script::KeyScript>(&*parsed) : nullptr;
     // A replay's viewer is told what the lifter does.
-    guide::Guide guide(replay != nullptr);
+    guide::Guide guide(replay.has_value());
     platform::web::WebMachine page("/record", &guide);
-    liftRecord = pageRecord(page);
-    if (replay != nullptr) {
+    if (replay) {
+        liftRecord = pageRecord(page);
         return watch(page, *replay);
     }
-    if (parsed) {
-        // A malformed replay: the page says what is wrong, and the game is the player's own.
-        web_replay_refused(errorText(std::get<script::ScriptError>(*parsed)).c_str());
+    if (text) {
+        // The page says what is wrong, and the game is the player's own.
+        web_replay_refused(refusal.c_str());
     }
+    // A stored record no game starts from stays as it is; the game plays from the default.
+    if (const auto damage = recordDamage(page.files())) {
+        web_record_damaged(damage->c_str());
+    }
+    liftRecord = pageRecord(page);
     return play(page);
 } catch (const std::exception& failure) {
     web_say(failure.what());

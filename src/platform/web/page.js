@@ -227,7 +227,14 @@
     });
   }
 
+  // Set when the stored record could not be read or no game starts from it: nothing is
+  // written to the storage then, until the player resets it.
+  var storageKept = false;
+
   function persist() {
+    if (storageKept) {
+      return;
+    }
     if (syncing) {
       syncAgain = true;
     } else {
@@ -256,52 +263,29 @@
     });
   });
 
-  // The stored record's name as the storage has it (any case), or null.
-  function storedRecord() {
-    var name = FS.readdir(recordDirectory).filter(function (entry) {
-      return entry.toLowerCase() === 'paino.enk';
-    })[0];
-    return name ? recordDirectory + '/' + name : null;
+  // The stored record's names as the storage has them (any case).
+  function storedRecords() {
+    return FS.readdir(recordDirectory)
+      .filter(function (entry) {
+        return entry.toLowerCase() === 'paino.enk';
+      })
+      .map(function (entry) {
+        return recordDirectory + '/' + entry;
+      });
   }
 
   // What is wrong with the stored record that no game can start from, or null.
-  function damageOf(path, error) {
-    var mode = FS.stat(path).mode;
-    if (FS.isDir(mode)) {
+  function damageOf(path) {
+    var stat = FS.stat(path);
+    if (FS.isDir(stat.mode)) {
       return word('aFolder');
     }
-    if (!FS.isFile(mode)) {
+    if (!FS.isFile(stat.mode)) {
       return word('notAFile');
     }
-    if (FS.stat(path).size === 0) {
-      return error ? word('unreadable', error) : word('empty');
-    }
-    return null;
+    return stat.size === 0 ? word('empty') : null;
   }
 
-  function seed(error) {
-    var path = storedRecord();
-    if (!path) {
-      // The first visit: the default record.
-      FS.writeFile(recordDirectory + '/paino.enk', FS.readFile('/default/paino.enk'));
-      // A page that watches a replay leaves the storage as it found it.
-      if (!error && !(Module.replays && Module.replays.watchingPage())) {
-        persist();
-      }
-    }
-    var damage = path && damageOf(path, error);
-    if (damage) {
-      say(word('damaged', damage));
-      reset.hidden = false;
-    } else if (error) {
-      say(word('notRead', error));
-    }
-    running = true;
-    removeRunDependency('record');
-  }
-
-  // "Reset the record": the damaged record gives way to the default one, and the game starts
-  // afresh.
   function removeAll(path) {
     if (FS.isDir(FS.stat(path).mode)) {
       FS.readdir(path).forEach(function (entry) {
@@ -314,19 +298,67 @@
       FS.unlink(path);
     }
   }
+
+  function putDefaultRecord() {
+    storedRecords().forEach(removeAll);
+    FS.writeFile(recordDirectory + '/paino.enk', FS.readFile('/default/paino.enk'));
+  }
+
+  // The stored record stays as it is: this page's games play from the default one, in memory
+  // only, and "Reset the record" is offered.
+  function keepStorage(damage) {
+    storageKept = true;
+    putDefaultRecord();
+    say(word('damaged', damage));
+    reset.hidden = false;
+  }
+
+  function seed(error) {
+    var paths = storedRecords();
+    var damage = error
+      ? word('unreadable', error.message || error)
+      : paths.length && damageOf(paths[0]);
+    if (damage) {
+      keepStorage(damage);
+    } else if (!paths.length) {
+      // The first visit: the default record. A page that watches a replay leaves the storage
+      // as it found it.
+      putDefaultRecord();
+      if (!(Module.replays && Module.replays.watchingPage())) {
+        persist();
+      }
+    }
+    running = true;
+    removeRunDependency('record');
+  }
+
+  // "Reset the record": the storage is emptied, and the page starts afresh on the default
+  // record, as at a first visit.
   reset.addEventListener('click', function () {
     if (!window.confirm(word('resetAsk'))) {
       return;
     }
     running = false;
-    var path = storedRecord();
-    if (path) {
-      removeAll(path);
-    }
-    FS.writeFile(recordDirectory + '/paino.enk', FS.readFile('/default/paino.enk'));
-    persist();
-    settled().then(function () {
-      location.reload();
+    var failed = function (error) {
+      say(word('notReset', error));
+    };
+    IDBFS.getDB(recordDirectory, function (error, database) {
+      if (error) {
+        failed(error);
+        return;
+      }
+      try {
+        var transaction = database.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+        transaction.objectStore(IDBFS.DB_STORE_NAME).clear();
+        transaction.oncomplete = function () {
+          location.reload();
+        };
+        transaction.onabort = function () {
+          failed(transaction.error);
+        };
+      } catch (thrown) {
+        failed(thrown);
+      }
     });
   });
 
@@ -387,6 +419,7 @@
       terminal.scrollTop = terminal.scrollHeight;
     },
     persist: persist,
+    recordDamaged: keepStorage,
     settled: settled,
     stop: stop,
     finished: finished,

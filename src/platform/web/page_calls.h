@@ -27,8 +27,9 @@ void web_terminal(const char* utf8, int length);
 void web_persist();
 // The program has ended with this status.
 void web_finish(int exitStatus);
-// The key script the page was opened to watch (UTF-8, to be freed), or null.
-char* web_watch_script();
+// The key script the page was opened to watch (its bytes, `*length` of them, to be freed), or
+// null.
+char* web_watch_script(int* length);
 // The replay to watch was malformed (the parser's words): the player's game starts instead.
 void web_replay_refused(const char* utf8);
 // How the replay watched stands: paused, its speed in quarters (4: x1), the lift shown (0
@@ -36,6 +37,9 @@ void web_replay_refused(const char* utf8);
 // to watch so far by its own pace (milliseconds, pauses left out).
 void web_watch_state(int paused, int speedQuarters, int lift, int lifts, int ended,
                      double watchedMilliseconds);
+// No game starts from the stored record (why, in UTF-8): the page keeps the stored one as it
+// is, offers to reset it, and puts the default in its place for this page's games.
+void web_record_damaged(const char* utf8);
 // A message for the page (a replay that could not be kept, say).
 void web_say(const char* utf8);
 }

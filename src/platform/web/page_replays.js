@@ -12,7 +12,7 @@
   var recordDirectory = '/record';
   var keptReplay = recordDirectory + '/record-lift.keys';
   var watchPrefix = '#watch=';
-  var watchText = null; // the replay this page watches, once decoded
+  var watchText = null; // the replay this page watches (its bytes), once decoded
   var watching = location.hash.indexOf(watchPrefix) === 0;
 
   function element(tag, properties) {
@@ -52,36 +52,80 @@
         return new Uint8Array(buffer);
       });
   }
-  function linkData(text) {
-    return through(new TextEncoder().encode(text), new CompressionStream('deflate-raw')).then(
-      base64url
-    );
+  function linkData(script) {
+    var bytes = typeof script === 'string' ? new TextEncoder().encode(script) : script;
+    return through(bytes, new CompressionStream('deflate-raw')).then(base64url);
   }
-  function scriptOf(data) {
-    return Promise.resolve()
-      .then(function () {
-        return through(fromBase64url(data), new DecompressionStream('deflate-raw'));
-      })
-      .then(function (bytes) {
-        return new TextDecoder('utf-8', { fatal: true }).decode(bytes);
+  // The most bytes of a replay the page reads or decodes (one more than a replay may have),
+  // as the program says.
+  function bytesRead() {
+    return Module._web_replay_bytes_read();
+  }
+  // The first bytesRead() bytes of what `stream` gives: the rest is never made.
+  function firstBytesOf(stream) {
+    var limit = bytesRead();
+    var reader = stream.getReader();
+    var parts = [];
+    var length = 0;
+    function next() {
+      return reader.read().then(function (part) {
+        if (part.done) {
+          return;
+        }
+        parts.push(part.value);
+        length += part.value.length;
+        if (length >= limit) {
+          return reader.cancel();
+        }
+        return next();
       });
+    }
+    return next().then(function () {
+      var bytes = new Uint8Array(Math.min(length, limit));
+      var at = 0;
+      parts.forEach(function (part) {
+        var taken = part.subarray(0, bytes.length - at);
+        bytes.set(taken, at);
+        at += taken.length;
+      });
+      return bytes;
+    });
+  }
+  // The script of a link's data, as bytes (at most bytesRead() of them).
+  function scriptOf(data) {
+    return Promise.resolve().then(function () {
+      var stream = new Blob([fromBase64url(data)])
+        .stream()
+        .pipeThrough(new DecompressionStream('deflate-raw'));
+      return firstBytesOf(stream);
+    });
+  }
+  // What keeps the page from watching the script `bytes`, in the program's words; "" when
+  // nothing does.
+  function scriptError(bytes) {
+    var pointer = _malloc(Math.max(1, bytes.length));
+    HEAPU8.set(bytes, pointer);
+    var error = UTF8ToString(Module._web_script_error(pointer, bytes.length));
+    _free(pointer);
+    return error;
+  }
+  function tooLong() {
+    return word('badReplay', word('tooLong', (bytesRead() - 1) / (1024 * 1024)));
   }
   function pageAddress() {
     return location.origin + location.pathname + location.search;
   }
 
   // --- Watching ---
-  // Watches `text` in a page of its own: a malformed replay is said, and the game in
-  // progress goes on.
-  function watch(text) {
-    var pointer = allocateUTF8(text);
-    var error = UTF8ToString(Module._web_script_error(pointer));
-    _free(pointer);
+  // Watches the script `bytes` in a page of its own: a malformed replay is said, and the game
+  // in progress goes on.
+  function watch(bytes) {
+    var error = scriptError(bytes);
     if (error) {
       Module.page.say(word('badReplay', error));
       return;
     }
-    linkData(text).then(function (data) {
+    linkData(bytes).then(function (data) {
       return Module.page.settled().then(function () {
         history.replaceState(null, '', pageAddress() + watchPrefix + data);
         location.reload();
@@ -90,11 +134,21 @@
   }
 
   function watchFile(file) {
-    if (file) {
-      file.text().then(watch, function (error) {
-        Module.page.say(word('badReplay', error));
-      });
+    if (!file) {
+      return;
     }
+    if (file.size >= bytesRead()) {
+      Module.page.say(tooLong()); // refused before it is read
+      return;
+    }
+    file.arrayBuffer().then(
+      function (buffer) {
+        watch(new Uint8Array(buffer));
+      },
+      function (error) {
+        Module.page.say(word('badReplay', error));
+      }
+    );
   }
 
   // A link to a replay opened in this tab (or a replay's link left) starts the page afresh.
@@ -117,11 +171,12 @@
       addRunDependency('replay');
       scriptOf(location.hash.substring(watchPrefix.length))
         .then(
-          function (text) {
-            watchText = text;
+          function (bytes) {
+            watchText = bytes;
           },
-          function (error) {
-            backToPlaying(word('badLink', error.message || error));
+          function () {
+            // Bad base64, or deflate data that is damaged or ends too soon: the same to a viewer.
+            backToPlaying(word('badLink'));
           }
         )
         .then(function () {
@@ -186,7 +241,11 @@
       });
     });
     watchRecord.addEventListener('click', function () {
-      watch(FS.readFile(keptReplay, { encoding: 'utf8' }));
+      if (FS.stat(keptReplay).size >= bytesRead()) {
+        Module.page.say(tooLong());
+        return;
+      }
+      watch(FS.readFile(keptReplay));
     });
     input.addEventListener('change', function () {
       watchFile(input.files[0]);

@@ -30,15 +30,14 @@ var pageWords = (function () {
         'Replace the stored record with the default one (100 kg by Matti)? The ' +
         'record stored now is lost.',
       damaged:
-        'The record stored in the browser is damaged (%1): no game can start from it. ' +
-        '"Reset the record" puts the default record in its place.',
+        'The record stored in the browser is damaged (%1). The game plays from the ' +
+        'default record and leaves the stored one as it is; "Reset the record" ' +
+        'replaces it with the default.',
       aFolder: 'a folder stands in its place',
       notAFile: 'it is not a file',
       empty: 'it is empty',
-      unreadable: 'its contents could not be read: %1',
-      notRead:
-        "The browser's storage could not be read (%1): the record lasts only as " +
-        'long as this page.',
+      unreadable: "the storage's contents could not be read: %1",
+      notReset: 'The record could not be reset (%1).',
       notSaved:
         "The record could not be saved in the browser's storage (%1): it is lost " +
         'when this page closes.',
@@ -50,7 +49,10 @@ var pageWords = (function () {
       watching:
         'A replay, played as it was recorded (Esc stops it). Your own record is ' + 'not touched.',
       badReplay: 'This replay cannot be watched: %1',
-      badLink: 'The replay in this link is damaged (%1).',
+      badLink:
+        'This link is damaged or cut short: its replay cannot be watched. The game ' +
+        'below is your own.',
+      tooLong: 'it is longer than %1 MiB, the most a replay on the page may be',
       shared: 'A link to this session (copied):',
     },
     fi: {
@@ -75,14 +77,14 @@ var pageWords = (function () {
         'Korvataanko tallennettu ennätys oletusennätyksellä (100 kg, Matti)? Nyt ' +
         'tallennettu ennätys katoaa.',
       damaged:
-        'Selaimeen tallennettu ennätys on vioittunut (%1): peliä ei voi aloittaa ' +
-        'siitä. "Palauta ennätys" panee oletusennätyksen sen tilalle.',
+        'Selaimeen tallennettu ennätys on vioittunut (%1). Peli alkaa ' +
+        'oletusennätyksestä ja jättää tallennetun ennalleen; "Palauta ennätys" ' +
+        'korvaa sen oletusennätyksellä.',
       aFolder: 'sen paikalla on kansio',
       notAFile: 'se ei ole tiedosto',
       empty: 'se on tyhjä',
-      unreadable: 'sen sisältöä ei voitu lukea: %1',
-      notRead:
-        'Selaimen tallennustilaa ei voitu lukea (%1): ennätys säilyy vain tämän ' + 'sivun ajan.',
+      unreadable: 'tallennustilan sisältöä ei voitu lukea: %1',
+      notReset: 'Ennätystä ei voitu palauttaa (%1).',
       notSaved:
         'Ennätystä ei voitu tallentaa selaimen tallennustilaan (%1): se katoaa, kun ' +
         'tämä sivu suljetaan.',
@@ -95,7 +97,10 @@ var pageWords = (function () {
         'Uusinta, pelattuna niin kuin se tallennettiin (Esc lopettaa). Omaa ' +
         'ennätystäsi ei muuteta.',
       badReplay: 'Tätä uusintaa ei voi katsoa: %1',
-      badLink: 'Tämän linkin uusinta on vioittunut (%1).',
+      badLink:
+        'Tämä linkki on vioittunut tai katkennut: sen uusintaa ei voi katsoa. ' +
+        'Alla on oma pelisi.',
+      tooLong: 'se on pidempi kuin %1 MiB, pisin uusinta, jonka sivu ottaa',
       shared: 'Linkki tähän peliin (kopioitu):',
     },
   }[finnish ? 'fi' : 'en'];

@@ -52,10 +52,22 @@ mergeInto(LibraryManager.library, {
     Module.page.finished(exitStatus);
   },
 
-  web_watch_script__sig: 'i',
-  web_watch_script: function () {
-    var text = Module.replays && Module.replays.watchText();
-    return text ? allocateUTF8(text) : 0;
+  web_watch_script__sig: 'ii',
+  web_watch_script__deps: ['malloc'],
+  web_watch_script: function (length) {
+    var bytes = Module.replays && Module.replays.watchText();
+    if (!bytes) {
+      return 0;
+    }
+    var copy = _malloc(Math.max(1, bytes.length));
+    HEAPU8.set(bytes, copy);
+    HEAP32[length >> 2] = bytes.length;
+    return copy;
+  },
+
+  web_record_damaged__sig: 'vi',
+  web_record_damaged: function (utf8) {
+    Module.page.recordDamaged(UTF8ToString(utf8));
   },
 
   web_replay_refused__sig: 'vi',
