@@ -369,5 +369,6 @@ describe('the game in the browser', () => {
     await page.waitForSelector('#again:not([hidden])');
     assert.match(await page.$eval('#ended', (e) => e.textContent), /status 1/);
     assert.equal(await terminal(page), tamperMessage + '\n');
+    assert.equal(await page.isVisible('#reset'), true, 'a way out of the stop');
   });
 });

@@ -57,20 +57,47 @@ std::optional<std::string> pageRecord(platform::web::WebMachine& page) {
                                       console::kLongestInputFile);
 }
 
-// Why no game starts from the stored record, in the words of the game's own stop at start
-// (run on a quiet simulated PC); nothing when one starts.
-std::optional<std::string> recordDamage(platform::FileSystem& files) {
+// What the stored record is to the game: one it starts from, one it tamper-stops on (the
+// game's own answer to an edited record, kept), or damage that stops it with an error (the
+// error stop's words), found by the game's own start on a quiet simulated PC.
+struct RecordCheck {
+    enum Kind { Starts, Tampered, Damaged } kind = Starts;
+    std::string damage;
+};
+
+// A quiet simulated PC that notes whether the game ever showed a screen of its own.
+class CheckingPc : public platform::headless::SimulatedPc {
+  public:
+    explicit CheckingPc(platform::FileSystem& files) : SimulatedPc(quiet(), files) {}
+    void present() override {
+        SimulatedPc::present();
+        showedAScreen = showedAScreen || hasPicture();
+    }
+    bool showedAScreen = false;
+
+  private:
+    static Options quiet() {
+        Options options;
+        options.echoTerminal = false;
+        return options;
+    }
+};
+
+RecordCheck checkRecord(platform::FileSystem& files) {
     const auto record =
         platform::readFileContents(files, game::kRecordFileName, console::kLongestInputFile);
     platform::MemoryFileSystem memory;
     if (record) {
         memory.put(game::kRecordFileName, *record);
     }
-    platform::headless::SimulatedPc::Options options;
-    options.echoTerminal = false;
-    platform::headless::SimulatedPc pc(options, memory);
+    CheckingPc pc(memory);
     if (console::runProgram(pc, game::run) == 0) {
-        return std::nullopt;
+        return {};
+    }
+    // An error stop at start ends the program before any screen mode is set; the tamper stop
+    // shows its message on a screen of its own.
+    if (pc.showedAScreen) {
+        return {RecordCheck::Tampered, {}};
     }
     // The stop's lines, as one.
     std::string words;
@@ -85,7 +112,7 @@ std::optional<std::string> recordDamage(platform::FileSystem& files) {
     if (!words.empty() && words.back() == ' ') {
         words.pop_back();
     }
-    return "the game stops at start: " + words;
+    return {RecordCheck::Damaged, "the game stops at start: " + words};
 }
 
 // Watches the replay on the page's screen, as often as the viewer starts it again: on its
@@ -189,8 +216,11 @@ int main() try {
         web_replay_refused(refusal.c_str());
     }
     // A stored record no game starts from stays as it is; the game plays from the default.
-    if (const auto damage = recordDamage(page.files())) {
-        web_record_damaged(damage->c_str());
+    const RecordCheck record = checkRecord(page.files());
+    if (record.kind == RecordCheck::Damaged) {
+        web_record_damaged(record.damage.c_str());
+    } else if (record.kind == RecordCheck::Tampered) {
+        web_record_tampered();
     }
     liftRecord = pageRecord(page);
     return play(page);

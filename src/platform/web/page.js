@@ -315,6 +315,12 @@
 
   function seed(error) {
     var paths = storedRecords();
+    // No storage at all (refused, or none in this browser): nothing to keep or reset.
+    var noStorage = Boolean(error) && !IDBFS.dbs[recordDirectory];
+    if (noStorage) {
+      say(word('notRead', error.message || error));
+      error = null;
+    }
     var damage = error
       ? word('unreadable', error.message || error)
       : paths.length && damageOf(paths[0]);
@@ -324,7 +330,7 @@
       // The first visit: the default record. A page that watches a replay leaves the storage
       // as it found it.
       putDefaultRecord();
-      if (!(Module.replays && Module.replays.watchingPage())) {
+      if (!noStorage && !(Module.replays && Module.replays.watchingPage())) {
         persist();
       }
     }
@@ -420,6 +426,10 @@
     },
     persist: persist,
     recordDamaged: keepStorage,
+    recordTampered: function () {
+      say(word('tampered'));
+      reset.hidden = false;
+    },
     settled: settled,
     stop: stop,
     finished: finished,

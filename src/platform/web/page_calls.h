@@ -40,6 +40,9 @@ void web_watch_state(int paused, int speedQuarters, int lift, int lifts, int end
 // No game starts from the stored record (why, in UTF-8): the page keeps the stored one as it
 // is, offers to reset it, and puts the default in its place for this page's games.
 void web_record_damaged(const char* utf8);
+// The stored record was edited outside the game, which stops on it: the page offers to reset
+// it.
+void web_record_tampered();
 // A message for the page (a replay that could not be kept, say).
 void web_say(const char* utf8);
 }

@@ -38,6 +38,11 @@ var pageWords = (function () {
       empty: 'it is empty',
       unreadable: "the storage's contents could not be read: %1",
       notReset: 'The record could not be reset (%1).',
+      notRead:
+        "The browser's storage could not be read (%1): the record lasts only as long as this page.",
+      tampered:
+        'The record stored in the browser was changed outside the game, which stops on it. ' +
+        '"Reset the record" replaces it with the default.',
       notSaved:
         "The record could not be saved in the browser's storage (%1): it is lost " +
         'when this page closes.',
@@ -85,6 +90,10 @@ var pageWords = (function () {
       empty: 'se on tyhjä',
       unreadable: 'tallennustilan sisältöä ei voitu lukea: %1',
       notReset: 'Ennätystä ei voitu palauttaa (%1).',
+      notRead: 'Selaimen tallennustilaa ei voitu lukea (%1): ennätys säilyy vain tämän sivun ajan.',
+      tampered:
+        'Selaimeen tallennettua ennätystä on muutettu pelin ulkopuolella, eikä peli jatku ' +
+        'siitä. "Palauta ennätys" korvaa sen oletusennätyksellä.',
       notSaved:
         'Ennätystä ei voitu tallentaa selaimen tallennustilaan (%1): se katoaa, kun ' +
         'tämä sivu suljetaan.',

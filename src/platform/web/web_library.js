@@ -65,6 +65,11 @@ mergeInto(LibraryManager.library, {
     return copy;
   },
 
+  web_record_tampered__sig: 'v',
+  web_record_tampered: function () {
+    Module.page.recordTampered();
+  },
+
   web_record_damaged__sig: 'vi',
   web_record_damaged: function (utf8) {
     Module.page.recordDamaged(UTF8ToString(utf8));
