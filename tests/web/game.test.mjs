@@ -125,6 +125,7 @@ describe('the game in the browser', () => {
   test("keys typed reach the play screen; the game's keys never scroll or move the focus", async (t) => {
     const page = await firstVisit(t);
     await toPlayScreenAt120(page);
+    // (Tab is the page's, moving along its buttons: keyboard.test.mjs.)
     // What the page did with each press, seen after its own listener.
     await page.evaluate(() => {
       window.pressed = [];
@@ -142,8 +143,6 @@ describe('the game in the browser', () => {
       'PageUp',
       'Home',
       'End',
-      'Tab',
-      'Shift+Tab',
       'Backspace',
       '-',
       '+',

@@ -116,6 +116,9 @@ BrowserKey translateKeyDown(std::string_view key, std::string_view code, Modifie
         // With Ctrl or Alt these keys stay the browser's (Ctrl+Tab, Alt+Left, ...).
         return {*event, !ctrl && !alt};
     }
+    if (key == "F1") {
+        return {std::nullopt, true};  // the page's help, never the game's key nor the browser's
+    }
     if (const auto event = functionKey(key)) {
         return {*event, false};  // reload, full screen and the developer tools stay
     }

@@ -27,8 +27,9 @@ struct BrowserKey {
 
 // A key going down: a character of `key` in code page 437 (dropped when it has none), Enter
 // 13, Backspace 8, Esc 27, Tab 9, Ctrl with a letter 1..26, extended keys as code 0 and the
-// scan code (arrows, Home, End, PgUp, PgDn, Ins, Del, F1..F12, Alt with a letter). Dead keys
-// and input methods give nothing here: their text comes through translateText.
+// scan code (arrows, Home, End, PgUp, PgDn, Ins, Del, F2..F12, Alt with a letter). F1 is the
+// page's help, no key. Dead keys and input methods give nothing here: their text comes
+// through translateText.
 BrowserKey translateKeyDown(std::string_view key, std::string_view code, Modifiers modifiers);
 
 }  // namespace platform::web

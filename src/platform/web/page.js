@@ -119,6 +119,21 @@
     }
   }
 
+  // Keys the page keeps for itself: Tab moves between the page's buttons (but while a name is
+  // typed), and Enter or Space press the button that has the focus.
+  function pageKey(event, held) {
+    var target = event.target;
+    var onControl =
+      target !== keys &&
+      target !== document.body &&
+      target.closest &&
+      target.closest('button, label, input, a');
+    if (event.key === 'Tab' && !(held & 14)) {
+      return document.activeElement !== keys;
+    }
+    return Boolean(onControl) && (event.key === 'Enter' || event.key === ' ');
+  }
+
   document.addEventListener(
     'keydown',
     function (event) {
@@ -126,6 +141,15 @@
         return; // an input method's key: its text comes through the input
       }
       var held = modifiers(event);
+      if (event.key === 'F1') {
+        // The page's help, never a key of the game's.
+        event.preventDefault();
+        Module.page.toggleHelp();
+        return;
+      }
+      if (pageKey(event, held)) {
+        return;
+      }
       if (keyDown(event.key, event.code, held) & 1) {
         event.preventDefault();
       }

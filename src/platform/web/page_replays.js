@@ -24,7 +24,7 @@
     return made;
   }
   function button(id, name) {
-    var made = element('button', { id: id, tabIndex: -1, textContent: word(name) });
+    var made = element('button', { id: id, textContent: word(name) });
     place.appendChild(made);
     return made;
   }
@@ -199,8 +199,21 @@
       tabIndex: -1,
     });
     place.appendChild(input);
-    place.appendChild(element('label', { htmlFor: 'watch-file', textContent: word('watchFile') }));
-    var link = element('input', { id: 'share-link', readOnly: true, hidden: true, tabIndex: -1 });
+    // The label stands for the hidden file input: reached by Tab, and pressed by Enter or Space.
+    var chooser = element('label', {
+      htmlFor: 'watch-file',
+      textContent: word('watchFile'),
+      tabIndex: 0,
+    });
+    chooser.setAttribute('role', 'button');
+    chooser.addEventListener('keydown', function (event) {
+      if (event.key === 'Enter' || event.key === ' ') {
+        event.preventDefault();
+        input.click();
+      }
+    });
+    place.appendChild(chooser);
+    var link = element('input', { id: 'share-link', readOnly: true, hidden: true });
     place.appendChild(link);
 
     var session = function () {

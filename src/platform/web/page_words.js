@@ -46,6 +46,12 @@ var pageWords = (function () {
       notSaved:
         "The record could not be saved in the browser's storage (%1): it is lost " +
         'when this page closes.',
+      helpHeading: 'VARSTAPUNTO: help (F1 closes it)',
+      helpPage:
+        'The page: F1 shows and hides this help. Tab goes along the buttons under the ' +
+        'picture, and Enter or Space presses the one it is on; every other key is the ' +
+        "game's. A click or a tap on the picture is the space bar.",
+      close: 'Close',
       saveReplay: 'Save replay',
       share: 'Share',
       watchRecord: 'Watch the record lift',
@@ -97,6 +103,12 @@ var pageWords = (function () {
       notSaved:
         'Ennätystä ei voitu tallentaa selaimen tallennustilaan (%1): se katoaa, kun ' +
         'tämä sivu suljetaan.',
+      helpHeading: 'VARSTAPUNTO: ohje (F1 sulkee sen)',
+      helpPage:
+        'Sivu: F1 näyttää ja piilottaa tämän ohjeen. Sarkain kulkee kuvan alla olevien ' +
+        'painikkeiden läpi, ja Enter tai välilyönti painaa sitä, jolla se on; kaikki muut ' +
+        'näppäimet ovat pelin. Napsautus tai napautus kuvaan on välilyönti.',
+      close: 'Sulje',
       saveReplay: 'Tallenna uusinta',
       share: 'Jaa',
       watchRecord: 'Katso ennätysnosto',

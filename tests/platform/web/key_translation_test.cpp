@@ -63,7 +63,8 @@ TEST(WebKeyTranslation, KeyDownGivesThePcKeyboardsEvent) {
         {"PageDown", "PageDown", kNone, KeyEvent{0, 81}, true},
         {"Insert", "Insert", kNone, KeyEvent{0, 82}, true},
         {"Delete", "Delete", kNone, KeyEvent{0, 83}, true},
-        {"F1", "F1", kNone, KeyEvent{0, 59}, false},
+        {"F1", "F1", kNone, std::nullopt, true},  // the page's help
+        {"F2", "F2", kNone, KeyEvent{0, 60}, false},
         {"F10", "F10", kNone, KeyEvent{0, 68}, false},
         {"F11", "F11", kNone, KeyEvent{0, 133}, false},
         {"F12", "F12", kNone, KeyEvent{0, 134}, false},

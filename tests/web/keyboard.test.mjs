@@ -1,0 +1,94 @@
+// The page's own keys beside the game's: F1 shows the page's help and never reaches the game
+// nor its replay; Tab goes along the page's buttons with a visible focus, and the game's keys
+// stay the game's.
+
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { expectPicture, launch, openGame, readGoldens, serve } from './support.mjs';
+
+let server;
+let browser;
+let golden;
+
+before(async () => {
+  server = await serve();
+  browser = await launch();
+  golden = await readGoldens(['title', 'play_120']);
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+async function gamePage(t) {
+  const context = await browser.newContext();
+  t.after(() => context.close());
+  const page = await openGame(context, server.url);
+  t.after(() => assert.deepEqual(page.errors, [], 'errors on the page'));
+  await expectPicture(page, golden.title);
+  return page;
+}
+
+const frames = (page) => page.$eval('#screen', (canvas) => canvas.dataset.frames);
+const session = (page) => page.evaluate(() => UTF8ToString(Module._web_session_script()));
+
+describe("the page's keys", () => {
+  test('F1 shows and hides the help; the title stays and the replay has no F1', async (t) => {
+    const page = await gamePage(t);
+    const before = await frames(page);
+    await page.keyboard.press('F1');
+    await page.waitForSelector('#help:not([hidden])');
+    assert.match(await page.$eval('#help', (help) => help.textContent), /F1 shows and hides/);
+    assert.match(await page.$eval('#help-screen', (p) => p.textContent), /Q quits/);
+    await page.keyboard.press('F1');
+    await page.waitForSelector('#help', { state: 'hidden' });
+    await page.waitForTimeout(200);
+    assert.equal(await frames(page), before, 'no new picture');
+    await expectPicture(page, golden.title);
+    assert.doesNotMatch(await session(page), /f1/i);
+  });
+
+  test("Tab goes along every button in order with a visible focus; the game's keys stay its own", async (t) => {
+    const page = await gamePage(t);
+    const buttons = await page.$$eval('#bar button:not([hidden]), #bar label.replay', (all) =>
+      all
+        .filter((element) => element.offsetParent !== null)
+        .map((element) => element.id || element.htmlFor)
+    );
+    const reached = [];
+    for (let i = 0; i < buttons.length; ++i) {
+      await page.keyboard.press('Tab');
+      reached.push(
+        await page.evaluate(() => {
+          const focused = document.activeElement;
+          const style = getComputedStyle(focused);
+          return { id: focused.id || focused.htmlFor, outline: style.outlineStyle };
+        })
+      );
+    }
+    assert.deepEqual(
+      reached.map((element) => element.id),
+      buttons
+    );
+    for (const { id, outline } of reached) {
+      assert.notEqual(outline, 'none', `${id}: the focus shows`);
+    }
+    assert.ok(buttons.includes('share') && buttons.includes('subtitles'), buttons.join());
+    await expectPicture(page, golden.title, 1000);
+
+    // Enter presses the focused button (Subtitles turns them off), not the game's Enter.
+    await page.focus('#subtitles');
+    const shown = await page.isVisible('#subtitle');
+    await page.keyboard.press('Enter');
+    assert.equal(await page.isVisible('#subtitle'), !shown);
+    await expectPicture(page, golden.title, 1000);
+
+    // The game's own keys, with or without a button reached by Tab before.
+    await page.keyboard.press('x');
+    await page.keyboard.press('+');
+    await page.keyboard.press('+');
+    await expectPicture(page, golden.play_120);
+    assert.doesNotMatch(await session(page), /key (tab|enter)/);
+  });
+});
