@@ -1,6 +1,5 @@
 #include "records/press_pace.h"
 
-#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -28,12 +27,9 @@ PressPace pressPace(std::span<const std::chrono::nanoseconds> times) {
     const double deviation = std::sqrt(squares / static_cast<double>(intervals.size()));
     pace.variation = mean > 0 ? deviation / mean : 0;
 
-    std::vector<double> sorted = intervals;
-    std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(sorted.size() / 2),
-                     sorted.end());
-    pace.medianInterval = std::chrono::duration_cast<std::chrono::nanoseconds>(
-        std::chrono::duration<double>(sorted[sorted.size() / 2]));
-    pace.tooFast = pace.medianInterval < kFastestHumanInterval;
+    pace.meanInterval =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(mean));
+    pace.tooFast = pace.meanInterval < kFastestHumanInterval;
     pace.tooEven =
         intervals.size() >= kIntervalsForEvenness && pace.variation < kEvenestHumanVariation;
     return pace;

@@ -45,6 +45,10 @@ TEST(PressPace, FlagsPressesTooFastOrTooEvenForAPerson) {
         {"a timer with a millisecond's jitter", repeated({100, 101, 99}, 8), false, true},
         {"even, but too few to tell", repeated({100}, 9), false, false},
         {"two presses show no pace", {10}, false, false},
+        {"a machine on every poll: two a tick of 55 ms", repeated({0, 55}, 15), true, false},
+        {"a machine on every tick", repeated({55}, 20), false, true},
+        {"a person recorded on the ticks, one skipped now and then",
+         repeated({55, 55, 55, 55, 55, 55, 110}, 4), false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
