@@ -25,7 +25,7 @@ namespace {
 struct MarkingText {
     Screen screen;
     game::PlacedText text;
-    std::string_view after = "";  // what the console shows right after it
+    std::string_view after{};  // what the console shows right after it
 };
 
 constexpr std::array kMarkingTexts = {

@@ -274,18 +274,18 @@ Server::Server(ServerSettings settings, RecordStore& store)
                                                : "the request could not be answered");
         }
     });
-    http.set_exception_handler(
-        [](const httplib::Request&, httplib::Response& response, std::exception_ptr failure) {
-            std::string why = "an unexpected failure";
-            try {
-                std::rethrow_exception(failure);
-            } catch (const std::exception& error) {
-                why = error.what();
-            } catch (...) {
-            }
-            std::fprintf(stderr, "varstapunto-records: %s\n", why.c_str());
-            sendError(response, 500, why);
-        });
+    http.set_exception_handler([](const httplib::Request&, httplib::Response& response,
+                                  const std::exception_ptr& failure) {
+        std::string why = "an unexpected failure";
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception& error) {
+            why = error.what();
+        } catch (...) {
+        }
+        std::fprintf(stderr, "varstapunto-records: %s\n", why.c_str());
+        sendError(response, 500, why);
+    });
     http.Post("/api/lifts", [&parts](const httplib::Request& request, httplib::Response& response) {
         parts.post(request, response);
     });

@@ -23,7 +23,7 @@ class Connection {
             path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
             nullptr);
         if (opened != SQLITE_OK) {
-            const std::string why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(opened);
+            const std::string why = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(opened);
             sqlite3_close(db_);
             throw std::runtime_error("cannot open the database " + path + ": " + why);
         }
@@ -45,7 +45,7 @@ class Connection {
     void execute(const char* sql) {
         char* error = nullptr;
         if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-            const std::string why = error ? error : sqlite3_errmsg(db_);
+            const std::string why = error != nullptr ? error : sqlite3_errmsg(db_);
             sqlite3_free(error);
             throw std::runtime_error("database: " + why);
         }
@@ -117,7 +117,7 @@ class Run {
     std::int64_t integer(int column) const { return sqlite3_column_int64(statement_, column); }
     std::string text(int column) const {
         const auto* bytes = sqlite3_column_text(statement_, column);
-        return bytes
+        return bytes != nullptr
                    ? std::string(reinterpret_cast<const char*>(bytes),
                                  static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)))
                    : std::string();

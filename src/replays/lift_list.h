@@ -56,7 +56,7 @@ std::variant<LiftList, platform::script::ScriptError> listLifts(
     std::string_view text, const std::optional<std::string>& recordFile);
 
 // The same for a script already read.
-LiftList listLifts(const platform::script::KeyScript& script,
+LiftList listLifts(const platform::script::KeyScript& keys,
                    const std::optional<std::string>& recordFile);
 
 // The heaviest lift won, the first of equals; nothing when none was won.

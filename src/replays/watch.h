@@ -32,7 +32,7 @@ struct Watched {
     bool stopped = false;  // the viewer stopped it before its end
 };
 
-Watched watchReplay(platform::Machine& screen, const platform::script::KeyScript& script,
+Watched watchReplay(platform::Machine& screen, const platform::script::KeyScript& keys,
                     const std::optional<std::string>& record, const WatchOptions& options = {});
 
 }  // namespace replays

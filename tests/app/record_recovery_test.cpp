@@ -41,10 +41,11 @@ TEST(WholeRecordLine, IsOneLineAsTheGameWritesIt) {
 class RecordRecovery : public testing::Test {
   protected:
     // The leftovers in the order given, as full paths.
-    app::Leftovers leftovers(std::vector<std::string> names) const {
+    app::Leftovers leftovers(const std::vector<std::string>& names) const {
         return [this, names](const std::string& beside) {
             EXPECT_EQ(fs::path(beside), scratch_.path() / "paino.enk");
             std::vector<std::string> paths;
+            paths.reserve(names.size());
             for (const auto& name : names) {
                 paths.push_back((scratch_.path() / name).string());
             }

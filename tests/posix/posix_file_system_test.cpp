@@ -238,6 +238,7 @@ TEST_F(PosixFiles, TheSweepLeavesATemporaryFileThatAProcessHolds) {
 // does with a file whose owner looks gone: takes its lock without waiting, and removes it.
 constexpr int kUnavailable = 2;
 
+#ifndef __EMSCRIPTEN__
 void mapToOwnUser(uid_t uid, gid_t gid) {
     const auto put = [](const char* path, const std::string& text) {
         const int fd = ::open(path, O_WRONLY);
@@ -254,6 +255,7 @@ void mapToOwnUser(uid_t uid, gid_t gid) {
         ::_exit(kUnavailable);
     }
 }
+#endif
 
 int sweepFromElsewhere(const std::string& temporary, bool inAnotherPidNamespace) {
     const pid_t child = ::fork();
@@ -265,6 +267,9 @@ int sweepFromElsewhere(const std::string& temporary, bool inAnotherPidNamespace)
             }
             ::_exit(0);
         }
+#ifdef __EMSCRIPTEN__
+        ::_exit(kUnavailable);  // node has no namespaces (the test is skipped there)
+#else
         const uid_t uid = ::getuid();
         const gid_t gid = ::getgid();
         if (::unshare(CLONE_NEWPID) != 0) {
@@ -282,6 +287,7 @@ int sweepFromElsewhere(const std::string& temporary, bool inAnotherPidNamespace)
         int status = 0;
         ::_exit(::waitpid(sweeper, &status, 0) == sweeper && WIFEXITED(status) ? WEXITSTATUS(status)
                                                                                : 1);
+#endif
     }
     int status = 0;
     return ::waitpid(child, &status, 0) == child && WIFEXITED(status) ? WEXITSTATUS(status) : 1;

@@ -26,6 +26,7 @@ class ServerProcess {
         std::vector<std::string> line = {RECORDS_BINARY, "--port", "0"};
         line.insert(line.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
+        argv.reserve(line.size() + 1);
         for (std::string& word : line) {
             argv.push_back(word.data());
         }

@@ -35,6 +35,7 @@ TEST_P(RecordStore, ListsHeaviestFirstTheEarlierOfEqualsFirstAndAssistedApart) {
     }
     const auto names = [](const std::vector<records::Entry>& list) {
         std::vector<std::string> result;
+        result.reserve(list.size());
         for (const auto& e : list) {
             result.push_back(e.name + "#" + std::to_string(e.rank));
         }

@@ -99,6 +99,7 @@ class ThrowawayPostgres {
     // its exit status.
     int run(std::vector<std::string> line) const {
         std::vector<char*> argv;
+        argv.reserve(line.size() + 1);
         for (std::string& word : line) {
             argv.push_back(word.data());
         }
