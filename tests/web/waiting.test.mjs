@@ -1,0 +1,94 @@
+// The page while the game waits, in Debian's chromium: no timer and no frame on a still
+// screen, and a lift that stands still while the page is hidden. Apart from game.test.mjs,
+// whose other tests run meanwhile: each of these waits seconds of real time.
+
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { canvasColours, expectPicture, launch, openGame, readGoldens, serve } from './support.mjs';
+
+let server;
+let browser;
+let golden;
+
+before(async () => {
+  server = await serve();
+  browser = await launch();
+  golden = await readGoldens(['title', 'attempt_50_lost']);
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+describe('the page while the game waits', () => {
+  test('waiting for a key on a still screen, the page sets no timer and draws nothing', async (t) => {
+    const context = await browser.newContext();
+    t.after(() => context.close());
+    await context.addInitScript(() => {
+      window.wakeUps = 0;
+      for (const name of ['setTimeout', 'setInterval', 'requestAnimationFrame']) {
+        const original = window[name];
+        window[name] = function (...args) {
+          ++window.wakeUps;
+          return original.apply(this, args);
+        };
+      }
+    });
+    const page = await openGame(context, server.url);
+    await expectPicture(page, golden.title);
+    for (const key of [null, 'x', 'v']) {
+      // the title, the play screen, the name entry
+      if (key) {
+        await page.keyboard.press(key);
+      }
+      await page.waitForTimeout(300);
+      const before = await page.evaluate(() => window.wakeUps);
+      await page.waitForTimeout(1500);
+      assert.equal(
+        await page.evaluate(() => window.wakeUps),
+        before,
+        `timers or frames while waiting after ${key}`
+      );
+    }
+    assert.deepEqual(page.errors, []);
+  });
+
+  test('a lift stands still while the page is hidden and goes on when it is shown', async (t) => {
+    const context = await browser.newContext();
+    t.after(() => context.close());
+    const page = await openGame(context, server.url);
+    t.after(() => assert.deepEqual(page.errors, [], 'errors on the page'));
+    const devtools = await page.context().newCDPSession(page);
+    const setHidden = (hidden) =>
+      page.evaluate((hidden) => {
+        for (const [name, value] of [
+          ['hidden', hidden],
+          ['visibilityState', hidden ? 'hidden' : 'visible'],
+        ]) {
+          Object.defineProperty(document, name, { configurable: true, get: () => value });
+        }
+        document.dispatchEvent(new Event('visibilitychange'));
+      }, hidden);
+    await page.keyboard.press('x');
+    for (let i = 0; i < 5; ++i) {
+      await page.keyboard.press('-');
+    }
+    // Lost without a push after 79 steps, about 2.2 s.
+    await page.keyboard.press('k');
+    await page.waitForTimeout(500);
+    await setHidden(true);
+    // Timers stopped altogether (the hardest throttling a hidden tab can get), longer than the
+    // five seconds after which the bar would sink faster.
+    await devtools.send('Page.setWebLifecycleState', { state: 'frozen' });
+    await new Promise((resolve) => setTimeout(resolve, 5000)); // past the lift's deadline
+    await devtools.send('Page.setWebLifecycleState', { state: 'active' });
+    await setHidden(false);
+    // About 60 steps are left, 1.7 s or more; a clock that had run on past the deadline sinks
+    // the bar in under a second.
+    await page.waitForTimeout(1000);
+    const shown = await canvasColours(page);
+    assert.notDeepEqual(shown.pixels, golden.attempt_50_lost.pixels, 'the lift is not over yet');
+    await expectPicture(page, golden.attempt_50_lost, 5000);
+  });
+});
