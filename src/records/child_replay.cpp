@@ -15,6 +15,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "records/lift_graph.h"
 #include "records/replay_verdict.h"
 
 namespace records {
@@ -56,8 +57,9 @@ bool writeSome(int fd, const std::string& data, std::size_t& written) {
 
 }  // namespace
 
-Verdict replayInChild(const std::string& program, const std::string& script,
-                      const ReplayLimits& limits) {
+static std::variant<std::string, Refusal> runWorker(const std::string& program, const char* worker,
+                                                    const std::string& script,
+                                                    const ReplayLimits& limits) {
     int toChild[2];
     int fromChild[2];
     if (::pipe2(toChild, O_CLOEXEC) != 0) {
@@ -73,7 +75,7 @@ Verdict replayInChild(const std::string& program, const std::string& script,
 
     // Everything the child needs is made before the fork: after it, in a process of many
     // threads, the child may only make calls that are safe in a signal handler.
-    const char* arguments[] = {program.c_str(), "replay-worker", nullptr};
+    const char* arguments[] = {program.c_str(), worker, nullptr};
     // SIGXCPU at the limit; a second more, past the hard limit, and the kernel kills it.
     const rlimit cpu{static_cast<rlim_t>(limits.cpu.count()),
                      static_cast<rlim_t>(limits.cpu.count() + 1)};
@@ -157,7 +159,35 @@ Verdict replayInChild(const std::string& program, const std::string& script,
                      std::to_string(WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status)) +
                      ")"};
     }
-    return verdictFromJson(verdict);
+    return verdict;
+}
+
+Verdict replayInChild(const std::string& program, const std::string& script,
+                      const ReplayLimits& limits) {
+    auto output = runWorker(program, "replay-worker", script, limits);
+    if (auto* refusal = std::get_if<Refusal>(&output)) {
+        return std::move(*refusal);
+    }
+    return verdictFromJson(std::get<std::string>(output));
+}
+
+std::variant<std::string, Refusal> graphInChild(const std::string& program,
+                                                const std::string& script,
+                                                const ReplayLimits& limits) {
+    auto output = runWorker(program, "graph-worker", script, limits);
+    if (auto* svg = std::get_if<std::string>(&output); svg != nullptr && svg->empty()) {
+        return Refusal{501, "this server draws no graphs"};
+    }
+    return output;
+}
+
+int runGraphWorker() {
+    const std::string script{std::istreambuf_iterator<char>(std::cin),
+                             std::istreambuf_iterator<char>()};
+    // Nothing on the output: this build draws no graph.
+    std::cout << liftGraphSvg(script).value_or("");
+    std::cout.flush();
+    return std::cout.good() ? 0 : 1;
 }
 
 int runReplayWorker() {

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <string>
+#include <variant>
 
 #include "records/verdict.h"
 
@@ -20,6 +21,16 @@ struct ReplayLimits {
 // The verdict on `script`, replayed by `program replay-worker`.
 Verdict replayInChild(const std::string& program, const std::string& script,
                       const ReplayLimits& limits);
+
+// The SVG graph of the lift that `script` enters in the table, drawn by `program
+// graph-worker`; a 501 Refusal when this build draws none.
+std::variant<std::string, Refusal> graphInChild(const std::string& program,
+                                                const std::string& script,
+                                                const ReplayLimits& limits);
+
+// The graph worker's own part: the script on standard input, the SVG on standard output
+// (nothing when this build draws no graph).
+int runGraphWorker();
 
 // The replay worker's own part: the script on standard input, its verdict on standard output
 // as one line of JSON. Returns the exit status.

@@ -116,6 +116,9 @@ Command parseCommand(int argc, char** argv, const std::string& defaultDatabase) 
     if (words.size() == 1 && words[0] == "replay-worker") {
         return ReplayWorker{};
     }
+    if (words.size() == 1 && words[0] == "graph-worker") {
+        return GraphWorker{};
+    }
     if (database.empty()) {
         return UsageError{
             "neither XDG_DATA_HOME nor HOME is an absolute directory: give "

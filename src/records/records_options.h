@@ -22,14 +22,15 @@ struct RemoveEntry {
     std::int64_t id = 0;
 };
 struct ReplayWorker {};
+struct GraphWorker {};
 struct HelpRequested {};
 struct VersionRequested {};
 struct UsageError {
     std::string message;
 };
 
-using Command = std::variant<Serve, ListEntries, RemoveEntry, ReplayWorker, HelpRequested,
-                             VersionRequested, UsageError>;
+using Command = std::variant<Serve, ListEntries, RemoveEntry, ReplayWorker, GraphWorker,
+                             HelpRequested, VersionRequested, UsageError>;
 
 // `defaultDatabase` is the URL without --database.
 Command parseCommand(int argc, char** argv, const std::string& defaultDatabase);

@@ -10,7 +10,6 @@
 #include <future>
 #include <nlohmann/json.hpp>
 
-#include "records/lift_graph.h"
 #include "records/rate_limit.h"
 #include "records/replay_verdict.h"
 #include "records/task_pool.h"
@@ -239,12 +238,26 @@ void Server::Parts::liftGraph(const httplib::Request& request, httplib::Response
         sendError(response, 404, "no such lift");
         return;
     }
-    const auto graph = liftGraphSvg(*script);
-    if (!graph) {
-        sendError(response, 501, "this server draws no graphs");
+    // Drawn by replaying the lift, in a process of its own on the verifiers' pool.
+    auto graph = std::make_shared<std::promise<std::variant<std::string, Refusal>>>();
+    const bool queued = verifiers.submit([this, graph, &script] {
+        try {
+            graph->set_value(graphInChild(settings.replayProgram, *script, settings.replayLimits));
+        } catch (...) {
+            graph->set_exception(std::current_exception());
+        }
+    });
+    if (!queued) {
+        response.set_header("Retry-After", "5");
+        sendError(response, 503, "every verifier is busy; try again in a few seconds");
         return;
     }
-    response.set_content(*graph, "image/svg+xml");
+    const auto drawn = graph->get_future().get();
+    if (const auto* refusal = std::get_if<Refusal>(&drawn)) {
+        sendError(response, refusal->status, refusal->message);
+        return;
+    }
+    response.set_content(std::get<std::string>(drawn), "image/svg+xml");
 }
 
 Server::Server(ServerSettings settings, RecordStore& store)
@@ -303,6 +316,10 @@ Server::Server(ServerSettings settings, RecordStore& store)
              });
     if (parts.settings.page) {
         http.set_mount_point("/", *parts.settings.page);
+    } else {
+        http.Get("/", [](const httplib::Request&, httplib::Response& response) {
+            sendError(response, 404, "this server serves no page (--page DIR serves one)");
+        });
     }
 }
 

@@ -100,9 +100,18 @@ TEST_P(RecordsServer, AcceptsTheHeaviestWonLiftWithItsNameAndGivesItBackAsSent) 
     ASSERT_TRUE(script);
     EXPECT_EQ(script->status, 200);
     EXPECT_EQ(script->body, fixture);
-    const auto missing = server->client()->Get("/api/lifts/99999");
-    ASSERT_TRUE(missing);
-    EXPECT_EQ(missing->status, 404);
+    // Its graph, drawn by a replay of its own: none in this build yet.
+    const auto graph =
+        server->client()->Get("/api/lifts/" + first.body["id"].dump() + "/graph.svg");
+    ASSERT_TRUE(graph);
+    EXPECT_EQ(graph->status, 501);
+    EXPECT_NE(graph->body.find("draws no graphs"), std::string::npos);
+    for (const char* path : {"/api/lifts/99999", "/api/lifts/99999/graph.svg", "/api/lifts/x"}) {
+        SCOPED_TRACE(path);
+        const auto missing = server->client()->Get(path);
+        ASSERT_TRUE(missing);
+        EXPECT_EQ(missing->status, 404);
+    }
 }
 
 TEST_P(RecordsServer, ALiftAtAPersonsPaceIsNotAssisted) {

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <thread>
 
@@ -38,6 +39,10 @@ int serve(Serve& command) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     command.settings.replayProgram = ownProgram();
+    // In a build tree, the page that tree's web build made, when there is one.
+    if (!command.settings.page && std::filesystem::exists(VARSTAPUNTO_BUILT_PAGE "/index.html")) {
+        command.settings.page = VARSTAPUNTO_BUILT_PAGE;
+    }
     const auto store = openStore(command.database);
     Server server(command.settings, *store);
     const int port = server.bind();
@@ -47,7 +52,9 @@ int serve(Serve& command) {
         return 1;
     }
     std::cout << "varstapunto-records: serving http://" << command.settings.address << ":" << port
-              << "/ from " << command.database << std::endl;
+              << "/ from " << command.database
+              << (command.settings.page ? ", the page from " + *command.settings.page : "")
+              << std::endl;
     std::thread stopper([&] {
         int signal = 0;
         sigwait(&stopSignals, &signal);
@@ -95,6 +102,9 @@ int run(int argc, char** argv) {
     auto command = parseCommand(argc, argv, defaultDatabaseUrl());
     if (std::holds_alternative<ReplayWorker>(command)) {
         return runReplayWorker();
+    }
+    if (std::holds_alternative<GraphWorker>(command)) {
+        return runGraphWorker();
     }
     if (std::holds_alternative<HelpRequested>(command)) {
         std::cout << helpText();
