@@ -17,20 +17,19 @@ for tool in Xvfb xdotool; do
     command -v "$tool" >/dev/null || { echo "bench/watch.sh needs $tool" >&2; exit 1; }
 done
 
+# shellcheck source=tests/tools/x_display.sh
+. "$root/tests/tools/x_display.sh"
 work="$(mktemp -d)"
 pids=()
 cleanup() {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    x_display_stop
     wait 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-display="$(head -1 "$work/display")"
-export DISPLAY=":$display"
+x_display_start "$work"
 export XDG_DATA_HOME="$work/data"
 cd "$work"
 

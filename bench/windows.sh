@@ -12,19 +12,18 @@ cmake --preset windows -S "$root" >/dev/null
 cmake --build "$root/build/windows" -j"$(nproc)" --target varstapunto >/dev/null
 # shellcheck source=tests/tools/wine_environment.sh
 . "$root/tests/tools/wine_environment.sh"
+# shellcheck source=tests/tools/x_display.sh
+. "$root/tests/tools/x_display.sh"
 work="$(mktemp -d)"
 pids=()
 cleanup() {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     wineserver -k 2>/dev/null || true
+    x_display_stop
     rm -rf "$work"
 }
 trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-DISPLAY=":$(head -n 1 "$work/display")"
-export DISPLAY
+x_display_start "$work"
 # Wine's server and services up, on this display, before the clock starts.
 mkdir -p "$WINEPREFIX"  # the Wine server starts in it
 wineserver -k 2>/dev/null || true

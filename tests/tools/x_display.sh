@@ -1,7 +1,8 @@
 # shellcheck shell=bash
 # The virtual X server of a suite or a benchmark, and waits on what its windows show. Sourced:
 #   . tests/tools/x_display.sh
-# Every wait is for a thing to happen, polled, with a limit; none is a fixed sleep.
+# Every wait is for a thing to happen, polled, with a limit; none is a fixed sleep. A WINDOW of
+# "" is the one that has the focus (keys then come as from the keyboard, not sent to a window).
 
 # x_display_start WORK [SCREEN]: Xvfb on a display it picks itself, with SCREEN (default
 # 1280x1024x24), in WORK (a scratch directory of the caller's). Once it answers a client,
@@ -83,7 +84,7 @@ x_new_screenshot() {
   local window="$1" directory="$2" before now name _
   before="$(ls "$directory" 2>/dev/null || true)"
   for _ in $(seq 10); do
-    xdotool key --window "$window" Print
+    xdotool key ${window:+--window "$window"} Print
     for _ in $(seq 100); do
       now="$(ls "$directory" 2>/dev/null || true)"
       name="$(comm -13 <(echo "$before") <(echo "$now") | grep '^varstapunto-.*\.png$' | tail -n 1 || true)"
@@ -91,6 +92,19 @@ x_new_screenshot() {
       [ -n "$name" ] && { echo "$directory/$name"; return 0; }
       sleep 0.05
     done
+  done
+  return 1
+}
+
+# x_screenshot_showing WINDOW DIRECTORY GOLDEN: takes screenshots of the game in WINDOW until
+# one shows the golden picture GOLDEN as seen (tests/tools/picture_as_seen.py); fails when
+# twenty in a row do not.
+x_screenshot_showing() {
+  local window="$1" directory="$2" golden="$3" shot _
+  for _ in $(seq 20); do
+    shot="$(x_new_screenshot "$window" "$directory")" || return 1
+    "$(dirname "${BASH_SOURCE[0]}")/picture_as_seen.py" "$shot" "$golden" >/dev/null && return 0
+    sleep 0.25
   done
   return 1
 }
