@@ -72,6 +72,10 @@ def read_psf1(path):
 
 
 def main():
+    if sys.argv[1:] in (["-h"], ["--help"]):
+        print("usage: scripts/generate-font.py > src/platform/font8x8.cpp\n")
+        print(__doc__)
+        return
     tables = [(name, read_psf1(f"{FONT_DIR}/{name}.psf.gz")) for name in FONTS]
     rows = []
     for code in range(256):
@@ -107,4 +111,5 @@ def main():
     out.write("}  // namespace platform\n")
 
 
-main()
+if __name__ == "__main__":
+    main()
