@@ -117,11 +117,11 @@
         if (!answer.ok) {
           throw new Error('status ' + answer.status);
         }
-        return answer.text();
+        return answer.arrayBuffer();
       })
       .then(
-        function (text) {
-          Module.replays.watch(text);
+        function (buffer) {
+          Module.replays.watch(new Uint8Array(buffer));
         },
         function (error) {
           Module.page.say(word('unreachable', error.message || error));
