@@ -52,7 +52,7 @@ int fill(const std::string& url, long count) {
         const int result = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
         sqlite3_close(db);
         if (result != SQLITE_OK) {
-            std::cerr << "fill: " << (error ? error : "failed") << "\n";
+            std::cerr << "fill: " << (error != nullptr ? error : "failed") << "\n";
             return 1;
         }
     } else {
@@ -85,6 +85,7 @@ int post(const std::string& url, long count, int threads) {
     const long salt = std::random_device()();
     const auto start = Clock::now();
     std::vector<std::thread> workers;
+    workers.reserve(static_cast<std::size_t>(threads));
     for (int t = 0; t < threads; ++t) {
         workers.emplace_back([&] {
             httplib::Client client(url);
@@ -112,6 +113,7 @@ int read(const std::string& url, double seconds, int threads) {
     std::atomic<long> failed{0};
     std::atomic<bool> stop{false};
     std::vector<std::thread> workers;
+    workers.reserve(static_cast<std::size_t>(threads));
     for (int t = 0; t < threads; ++t) {
         workers.emplace_back([&, t] {
             httplib::Client client(url);
@@ -120,7 +122,7 @@ int read(const std::string& url, double seconds, int threads) {
             std::mt19937 random(static_cast<unsigned>(t));
             while (!stop) {
                 // Mostly the first pages, as people look; now and then one deep in the table.
-                const long offset = random() % 10 == 0 ? random() % 99900 : random() % 10 * 100;
+                const unsigned offset = random() % 10 == 0 ? random() % 99900 : random() % 10 * 100;
                 const auto answer =
                     client.Get("/api/records?limit=100&offset=" + std::to_string(offset));
                 (answer && answer->status == 200 ? done : failed)++;
