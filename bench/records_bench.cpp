@@ -122,7 +122,7 @@ int read(const std::string& url, double seconds, int threads) {
             std::mt19937 random(static_cast<unsigned>(t));
             while (!stop) {
                 // Mostly the first pages, as people look; now and then one deep in the table.
-                const unsigned offset = random() % 10 == 0 ? random() % 99900 : random() % 10 * 100;
+                const auto offset = random() % 10 == 0 ? random() % 99900 : random() % 10 * 100;
                 const auto answer =
                     client.Get("/api/records?limit=100&offset=" + std::to_string(offset));
                 (answer && answer->status == 200 ? done : failed)++;
