@@ -46,6 +46,23 @@ json table(const ServerProcess& server, const std::string& query = "") {
     return json::parse(result->body);
 }
 
+struct CommandRun {
+    int status = -1;
+    std::string output;  // standard output and error
+};
+
+CommandRun runCommand(const std::string& command) {
+    CommandRun run;
+    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+        run.output += buffer;
+    }
+    const int status = ::pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
 class RecordsServer : public records_testing::EveryDatabase {
   protected:
     // A server on the test's database; posts limited only where a test says so.
@@ -250,6 +267,26 @@ TEST_P(RecordsServer, ListsInPagesAndRefusesABadQuery) {
     }
 }
 
+// The administrator's commands on the table the server keeps.
+TEST_P(RecordsServer, ListAndRemoveAdministerTheTable) {
+    const auto server = start();
+    const Answer answer = post(*server, fileText(kSessions + "new-record.keys"));
+    ASSERT_EQ(answer.status, 201);
+    const std::string id = answer.body["id"].dump();
+    const std::string command = std::string(RECORDS_BINARY) + " --database '" + databaseUrl + "' ";
+    const CommandRun listed = runCommand(command + "list");
+    EXPECT_EQ(listed.status, 0);
+    EXPECT_EQ(listed.output.rfind(id + "\t110 kg\tJ\u00e4\u00e4karhu\t", 0), 0U) << listed.output;
+    EXPECT_NE(listed.output.find("from 100,\"Matti\",15707"), std::string::npos);
+
+    const CommandRun removed = runCommand(command + "remove " + id);
+    EXPECT_EQ(removed.status, 0) << removed.output;
+    EXPECT_EQ(table(*server, "?assisted=true"), json::array()) << "the server sees it gone";
+    const CommandRun again = runCommand(command + "remove " + id);
+    EXPECT_EQ(again.status, 1);
+    EXPECT_NE(again.output.find("no entry " + id), std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(, RecordsServer,
                          testing::Values(DatabaseKind::Sqlite, DatabaseKind::Postgres),
                          records_testing::kindName);
@@ -271,27 +308,6 @@ TEST(RecordsServers, TwoOnOnePostgresServeOneTable) {
     ASSERT_FALSE(list.empty());
     EXPECT_EQ(list[0]["id"], answer.body["id"]);
     EXPECT_EQ(post(second, fileText(kSessions + "new-record.keys")).body["id"], answer.body["id"]);
-}
-
-}  // namespace
-
-namespace {
-
-struct CommandRun {
-    int status = -1;
-    std::string output;  // standard output and error
-};
-
-CommandRun runCommand(const std::string& command) {
-    CommandRun run;
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
-        run.output += buffer;
-    }
-    const int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
 }
 
 // The desktop's --send: the rank, or the server's message and a failure.
