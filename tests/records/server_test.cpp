@@ -267,6 +267,15 @@ TEST_P(RecordsServer, ListsInPagesAndRefusesABadQuery) {
     }
 }
 
+// A posted script's screenshot lines count for nothing: the server writes no file of its own.
+TEST_P(RecordsServer, WritesNoFileAScriptNames) {
+    const auto server = start();
+    const Answer answer = post(
+        *server, session(typedAheadLift(2, 100, 50, "Kuva", 60) + "8 screenshot shot.png\n", 10));
+    ASSERT_EQ(answer.status, 201) << answer.body;
+    EXPECT_FALSE(std::filesystem::exists(scratch_.path() / "shot.png"));
+}
+
 // The administrator's commands on the table the server keeps.
 TEST_P(RecordsServer, ListAndRemoveAdministerTheTable) {
     const auto server = start();
