@@ -51,10 +51,12 @@ describe("the page's keys", () => {
 
   test("Tab goes along every button in order with a visible focus; the game's keys stay its own", async (t) => {
     const page = await gamePage(t);
-    const buttons = await page.$$eval('#bar button:not([hidden]), #bar label.replay', (all) =>
-      all
-        .filter((element) => element.offsetParent !== null)
-        .map((element) => element.id || element.htmlFor)
+    const buttons = await page.$$eval(
+      '#printed summary, #bar button:not([hidden]), #bar label.replay',
+      (all) =>
+        all
+          .filter((element) => element.offsetParent !== null)
+          .map((element) => element.id || element.htmlFor || element.parentElement.id)
     );
     const reached = [];
     for (let i = 0; i < buttons.length; ++i) {
@@ -63,7 +65,10 @@ describe("the page's keys", () => {
         await page.evaluate(() => {
           const focused = document.activeElement;
           const style = getComputedStyle(focused);
-          return { id: focused.id || focused.htmlFor, outline: style.outlineStyle };
+          return {
+            id: focused.id || focused.htmlFor || focused.parentElement.id,
+            outline: style.outlineStyle,
+          };
         })
       );
     }

@@ -128,11 +128,13 @@ describe('the page on a phone and at a desktop', () => {
             picture.height >= 0.9 * landscape.height,
             `the picture 90 % of the height or more: ${picture.height}`
           );
+          // Under the picture and the pads, across the page: every line of it shows.
           assert.ok(
             subtitle.top >= picture.bottom &&
-              subtitle.left >= keys.j.right &&
-              subtitle.right <= keys.k.left,
-            'the subtitle under the picture, between the pads'
+              subtitle.top >= keys.j.bottom &&
+              subtitle.top >= keys.k.bottom &&
+              subtitle.bottom <= landscape.height,
+            'the subtitle under the picture and the pads'
           );
           assert.ok(keys.j.right <= picture.left, 'the J pad left of the picture');
           assert.ok(keys.k.left >= picture.right, 'the K pad right of the picture');

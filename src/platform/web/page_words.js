@@ -52,6 +52,7 @@ var pageWords = (function () {
         'picture, and Enter or Space presses the one it is on; every other key is the ' +
         "game's. A click or a tap on the picture is the space bar.",
       close: 'Close',
+      printed: 'What the program printed',
       saveReplay: 'Save replay',
       share: 'Share',
       watchRecord: 'Watch the record lift',
@@ -109,6 +110,7 @@ var pageWords = (function () {
         'painikkeiden läpi, ja Enter tai välilyönti painaa sitä, jolla se on; kaikki muut ' +
         'näppäimet ovat pelin. Napsautus tai napautus kuvaan on välilyönti.',
       close: 'Sulje',
+      printed: 'Mitä ohjelma tulosti',
       saveReplay: 'Tallenna uusinta',
       share: 'Jaa',
       watchRecord: 'Katso ennätysnosto',
