@@ -70,7 +70,9 @@ int runDesktop(const Options& options) {
     recording.report = [](const std::string& message) { platform::warn(message); };
     platform::script::RecordingMachine recorder(*machine, std::move(recording));
     desktop.onScreenshot([&recorder](const std::string& name) { recorder.screenshotTaken(name); });
-    const int status = console::runProgram(recorder, game::run);
+    const int status = console::runProgram(recorder, [&guide](console::Console& console) {
+        game::runObserved(console, guide.lifts());
+    });
     if (status != 0) {
         std::optional<std::string> told;  // the first, for the message box
         for (const auto& hint : {failedSaveHint(machine->files()), unreadableRecordHint(place)}) {

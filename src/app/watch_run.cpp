@@ -72,6 +72,7 @@ int runWatch(const Options& options) {
     replays::WatchOptions watching;
     watching.environment = hardwareHints();
     watching.onState = desktop.showWatching;
+    watching.observer = &guide.lifts();
     watching.onEnd = [] { platform::warn("the replay is over"); };
     const int status = replays::watchReplay(*desktop.machine, script, record, watching).status;
     if (status != 0 && desktop.showFailure) {

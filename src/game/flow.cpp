@@ -68,8 +68,9 @@ void run(console::Console& console) {
     runWatched(console, {});
 }
 
-void runWatched(console::Console& console, const StateWatcher& watcher) {
-    Game game(console);
+namespace {
+
+void runGame(Game& game, const StateWatcher& watcher) {
     GameState state = GameState::Start;
     for (;;) {
         if (watcher) {
@@ -77,6 +78,19 @@ void runWatched(console::Console& console, const StateWatcher& watcher) {
         }
         state = runState(game, state);
     }
+}
+
+}  // namespace
+
+void runWatched(console::Console& console, const StateWatcher& watcher) {
+    Game game(console);
+    runGame(game, watcher);
+}
+
+void runObserved(console::Console& console, LiftObserver& observer, const StateWatcher& watcher) {
+    Game game(console);
+    game.observer = &observer;
+    runGame(game, watcher);
 }
 
 }  // namespace game

@@ -35,5 +35,8 @@ using StateWatcher = std::function<void(const Game& game, GameState next)>;
 // The whole game, from the record load to the end of the program.
 void run(console::Console& console);
 void runWatched(console::Console& console, const StateWatcher& watcher);
+// The same with `observer` told of the weight and of every step of a lift.
+void runObserved(console::Console& console, LiftObserver& observer,
+                 const StateWatcher& watcher = {});
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "game/arithmetic.h"
 #include "game/game_variables.h"
+#include "game/lift_observer.h"
 
 namespace game {
 
@@ -35,6 +36,8 @@ struct Game {
     console::Files& files;
     console::Program& program;
     GameVariables variables;
+    // Told of the weight and the lifts, when someone follows them.
+    LiftObserver* observer = nullptr;
 };
 
 }  // namespace game

@@ -7,15 +7,12 @@ namespace game {
 
 namespace {
 
-constexpr int kStartBarY = 110;
 constexpr float kStepSeconds = 0.01F;  // less than a tick: a later reading is past it after a tick
 constexpr int kPacedPhase = 2;
 constexpr int kRisePerKey = 2;
 constexpr float kFatiguePerStep = 0.002F;
 constexpr float kFatigueLate = 0.1F;
 constexpr int kHighestHeadY = 75;
-constexpr int kSuccessLine = 57;
-constexpr int kFailureLine = 120;
 
 // The clock restarts at 0 at midnight. A reading more than half a day below a deadline was
 // taken after midnight, on the day after the deadline's: it counts a whole day on, so a wait
@@ -55,15 +52,20 @@ bool keepPace(Game& game) {
     return true;
 }
 
-void push(Game& game) {
+// Whether the key read counted.
+bool push(Game& game) {
     GameVariables& v = game.variables;
     if (v.keyPressed == "j" && game.decide(AttemptTurnJ, v.expectJ == 1)) {
         v.barY = game.store(AttemptRiseJ, Wide{v.barY} - kRisePerKey);
         v.expectJ = 0;
-    } else if (v.keyPressed == "k" && game.decide(AttemptTurnK, v.expectJ == 0)) {
+        return true;
+    }
+    if (v.keyPressed == "k" && game.decide(AttemptTurnK, v.expectJ == 0)) {
         v.barY = game.store(AttemptRiseK, Wide{v.barY} - kRisePerKey);
         v.expectJ = 1;
+        return true;
     }
+    return false;
 }
 
 void sinkAndTire(Game& game) {
@@ -96,14 +98,17 @@ std::optional<GameState> attemptStep(Game& game) {
     }
     v.keyPressed = game.keyboard.readKey();
     eraseLiftingFigure(game);
-    push(game);
+    const bool pushed = push(game);
     sinkAndTire(game);
     drawLiftingFigure(game);
-    if (game.decide(AttemptSuccessTest, v.barY < kSuccessLine)) {
+    if (game.observer != nullptr) {
+        game.observer->liftStepped(v, pushed);
+    }
+    if (game.decide(AttemptSuccessTest, v.barY < kWinningBarY)) {
         v.liftSucceeded = 1;
         return GameState::Result;
     }
-    if (game.decide(AttemptFailureTest, v.barY > kFailureLine)) {
+    if (game.decide(AttemptFailureTest, v.barY > kFallenBarY)) {
         return GameState::Result;
     }
     return std::nullopt;
@@ -111,8 +116,14 @@ std::optional<GameState> attemptStep(Game& game) {
 
 GameState attempt(Game& game) {
     startAttempt(game);
+    if (game.observer != nullptr) {
+        game.observer->liftStarted(game.variables);
+    }
     for (;;) {
         if (const std::optional<GameState> next = attemptStep(game)) {
+            if (game.observer != nullptr && *next == GameState::Result) {
+                game.observer->liftEnded(game.variables);
+            }
             return *next;
         }
     }

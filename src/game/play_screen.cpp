@@ -112,6 +112,9 @@ GameState playLoopPass(Game& game) {
     }
     applyBounds(game);
     drawRestingFigure(game);
+    if (game.observer != nullptr) {
+        game.observer->weightShown(v);
+    }
     return GameState::PlayLoop;
 }
 

@@ -23,6 +23,25 @@ struct ScreenWords {
     bool takingName = false;  // the game takes a typed name: a controller's Start ends it
 };
 
+// What the lift meter shows beside the picture.
+struct MeterReading {
+    enum class Shows : std::uint8_t {
+        Nothing,
+        Weight,  // the play screen: the chosen weight's needed rate, the best rate so far
+        Lift,    // a lift in progress, or the one just over
+    };
+    Shows shows = Shows::Nothing;
+    double weightKg = 0;
+    // The steady presses a second the weight needs; 0 when no rate lifts it.
+    double neededRate = 0;
+    double height = 0;         // the bar's height above the row where a lift is lost, rows
+    double winningHeight = 0;  // the height at which it is won
+    double pressRate = 0;      // presses counted over the last second
+    double bestRate = 0;       // the session's best counted rate
+    bool won = false;          // the lift just over was won
+    bool over = false;         // the lift is over
+};
+
 class Guidance {
   public:
     virtual ~Guidance() = default;
@@ -34,6 +53,8 @@ class Guidance {
     // A line to say when the player typed the character `code` on the display shown (a
     // capital that the game ignores: the Caps Lock hint); empty for none.
     virtual std::string typingHint(const DisplayMemory& display, std::uint8_t code) = 0;
+    // What the lift meter shows now.
+    virtual MeterReading meter() = 0;
 };
 
 }  // namespace platform

@@ -36,7 +36,13 @@ Watched watchReplay(platform::Machine& screen, const script::KeyScript& keys,
         if (options.onEnd) {
             watching.onEnd(options.onEnd);
         }
-        const int status = console::runProgram(watching, game::run);
+        const int status = console::runProgram(watching, [&](console::Console& console) {
+            if (options.observer != nullptr) {
+                game::runObserved(console, *options.observer);
+            } else {
+                game::run(console);
+            }
+        });
         if (const auto again = watching.restartAt()) {
             settings.startAt = *again;
             settings.speedQuarters = watching.state().speedQuarters;

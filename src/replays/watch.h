@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "game/lift_observer.h"
 #include "platform/machine.h"
 #include "platform/script/key_script.h"
 #include "platform/script/watching_machine.h"
@@ -25,6 +26,8 @@ struct WatchOptions {
     std::function<void(const platform::script::WatchState&)> onState;
     // Runs as the script's last picture begins to stay.
     std::function<void()> onEnd;
+    // Follows the replay's lifts (the guide's meter), when not null.
+    game::LiftObserver* observer = nullptr;
 };
 
 struct Watched {

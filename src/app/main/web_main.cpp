@@ -117,8 +117,9 @@ RecordCheck checkRecord(platform::FileSystem& files) {
 
 // Watches the replay on the page's screen, as often as the viewer starts it again: on its
 // record line's record, or else on a copy of the page's record, in memory.
-int watch(platform::web::WebMachine& page, const script::KeyScript& replay) {
+int watch(platform::web::WebMachine& page, guide::Guide& guide, const script::KeyScript& replay) {
     replays::WatchOptions options;
+    options.observer = &guide.lifts();
     options.onState = [](const script::WatchState& state) {
         web_watch_state(state.paused ? 1 : 0, state.speedQuarters, state.lift, state.lifts,
                         state.ended ? 1 : 0,
@@ -129,7 +130,7 @@ int watch(platform::web::WebMachine& page, const script::KeyScript& replay) {
         .status;
 }
 
-int play(platform::web::WebMachine& page) {
+int play(platform::web::WebMachine& page, guide::Guide& guide) {
     script::RecordingMachine::Options options;
     options.heading = "A session on the page: varstapunto --watch FILE shows it";
     options.recordFileAtStart = pageRecord(page);
@@ -138,7 +139,9 @@ int play(platform::web::WebMachine& page) {
     options.report = [](const std::string& message) { web_say(message.c_str()); };
     script::RecordingMachine recorder(page, std::move(options));
     session = &recorder;
-    const int status = console::runProgram(recorder, game::run);
+    const int status = console::runProgram(recorder, [&guide](console::Console& console) {
+        game::runObserved(console, guide.lifts());
+    });
     answer = recorder.script();  // the session stays for save-replay after the end
     session = nullptr;
     return status;
@@ -209,7 +212,7 @@ int main() try {
     platform::web::WebMachine page("/record", &guide);
     if (replay) {
         liftRecord = pageRecord(page);
-        return watch(page, *replay);
+        return watch(page, guide, *replay);
     }
     if (text) {
         // The page says what is wrong, and the game is the player's own.
@@ -223,7 +226,7 @@ int main() try {
         web_record_tampered();
     }
     liftRecord = pageRecord(page);
-    return play(page);
+    return play(page, guide);
 } catch (const std::exception& failure) {
     web_say(failure.what());
     return 1;

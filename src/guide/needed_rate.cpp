@@ -1,0 +1,83 @@
+#include "guide/needed_rate.h"
+
+#include <chrono>
+#include <cmath>
+
+#include "console/colours.h"
+#include "console/console.h"
+#include "game/game.h"
+#include "game/lift_attempt.h"
+#include "platform/headless/simulated_pc.h"
+#include "platform/memory_file_system.h"
+#include "platform/pc_timer.h"
+
+namespace guide {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr double kLiftSeconds = 5;  // as the play screen gives a lift before fatigue grows
+// Longer than any lift lasts: fatigue sinks the bar by then, however fast the presses.
+constexpr auto kLongestLift = 60s;
+constexpr double kRatePrecision = 0.01;
+constexpr double kSlowestRate = 1;
+
+}  // namespace
+
+double fastestCountedRate() {
+    return 2 / platform::kTickSeconds;
+}
+
+bool steadyLiftWins(LiftWeight weight, double rate) {
+    platform::MemoryFileSystem files;
+    platform::headless::SimulatedPc::Options options;
+    options.echoTerminal = false;
+    platform::headless::SimulatedPc pc(options, files);
+    pc.setEndWhenIdle(false);
+    const auto period = std::chrono::duration<double>(1 / rate);
+    for (int press = 0; period * (press + 0.5) < kLongestLift; ++press) {
+        const auto at =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(period * (press + 0.5));
+        pc.queueKey(at,
+                    platform::KeyEvent{static_cast<std::uint8_t>(press % 2 == 0 ? 'k' : 'j'), 0});
+    }
+    bool won = false;
+    console::runProgram(pc, [&](console::Console& console) {
+        game::Game game(console);
+        game::GameVariables& v = game.variables;
+        game.screen.setScreenMode(console::GraphicsScreenMode);
+        v.weightKg = weight.kilograms;
+        v.loadFactor = weight.loadFactor;
+        v.bodyColour = console::Yellow;
+        v.liftDeadline = static_cast<float>(console.clock.read() + kLiftSeconds);
+        won = game::attempt(game) == game::GameState::Result && v.liftSucceeded == 1;
+        game.program.endProgram();
+    });
+    return won;
+}
+
+std::optional<double> searchNeededRate(LiftWeight weight) {
+    double losing = kSlowestRate;
+    double winning = fastestCountedRate();
+    if (!steadyLiftWins(weight, winning)) {
+        return std::nullopt;
+    }
+    if (steadyLiftWins(weight, losing)) {
+        return losing;
+    }
+    while (winning - losing > kRatePrecision) {
+        const double middle = (winning + losing) / 2;
+        (steadyLiftWins(weight, middle) ? winning : losing) = middle;
+    }
+    return std::ceil(winning / kRatePrecision) * kRatePrecision;
+}
+
+std::optional<double> NeededRates::of(LiftWeight weight) {
+    const auto known = known_.find(weight);
+    if (known != known_.end()) {
+        return known->second;
+    }
+    return known_.emplace(weight, searchNeededRate(weight)).first->second;
+}
+
+}  // namespace guide
