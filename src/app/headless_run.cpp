@@ -16,11 +16,14 @@
 #include <utility>
 #include <vector>
 
+#include "app/lift_graph_files.h"
 #include "app/record_place.h"
 #include "app/script_source.h"
 #include "console/console.h"
 #include "game/flow.h"
 #include "game/record_file.h"
+#include "guide/lift_meter.h"
+#include "guide/needed_rate.h"
 #include "platform/headless/simulated_pc.h"
 #include "platform/host.h"
 #include "platform/memory_file_system.h"
@@ -216,7 +219,15 @@ int runHeadless(const Options& options) {
         return 2;
     }
 
-    const int status = console::runProgram(*run.pc, game::run);
+    // The lifts are followed for their graphs; that costs the simulated PC no time.
+    guide::NeededRates rates;
+    guide::LiftMeter meter(rates);
+    std::optional<LiftGraphFiles> graphs;
+    if (options.graphFile) {
+        graphs.emplace(*options.graphFile, meter);
+    }
+    const int status = console::runProgram(
+        *run.pc, [&meter](console::Console& console) { game::runObserved(console, meter); });
     std::fflush(stdout);
     if (status != 0 && !header->recordFile) {
         for (const auto& hint : {failedSaveHint(*run.files), unreadableRecordHint(place)}) {
@@ -226,8 +237,10 @@ int runHeadless(const Options& options) {
         }
     }
     run.sayUntaken();
-    // A screenshot that could not be written fails a run that would otherwise look fine.
-    return status == 0 && run.screenshotFailed ? 2 : status;
+    // A screenshot or graph that could not be written fails a run that would otherwise look
+    // fine.
+    const bool unwritten = run.screenshotFailed || (graphs && graphs->failed());
+    return status == 0 && unwritten ? 2 : status;
 }
 
 }  // namespace app

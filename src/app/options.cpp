@@ -150,6 +150,14 @@ constexpr OptionDescription kOptions[] = {
      "list the lifts of the key script FILE, a line each: when it\n"
      "began, the weight, the name, won or lost, a new record, and the\n"
      "record it started from"},
+    {"--graph", "", Kind::Value, "FILE", "an SVG file to write",
+     [](Options& options, std::string_view file) -> std::optional<UsageError> {
+         options.graphFile = std::string(file);
+         return std::nullopt;
+     },
+     "with --headless or --watch: write a graph of each lift to FILE\n"
+     "(FILE-2.svg, FILE-3.svg ... for the later ones): the bar's height\n"
+     "against the height that wins, the presses a second, won or lost"},
     {"--dir", "", Kind::Value, "DIR", "a directory",
      [](Options& options, std::string_view directory) -> std::optional<UsageError> {
          options.recordDirectory = std::string(directory);
@@ -223,6 +231,9 @@ std::optional<UsageError> refusedCombination(const Options& options,
         return UsageError{"--op-time sets the simulated PC's time and needs --headless"};
     } else if (options.shotsDirectory) {
         return UsageError{"--shots is where a key script's screenshots go and needs --headless"};
+    }
+    if (options.graphFile && !options.headlessScript && !options.watchScript) {
+        return UsageError{"--graph draws the lifts of --headless or --watch"};
     }
     if (options.watchedLift && !options.watchScript) {
         return UsageError{"--lift picks a lift of the replay that --watch shows"};

@@ -21,6 +21,7 @@ struct Options {
     std::optional<int> watchedLift;                                              // --lift N
     std::optional<std::string> liftsScript;                                      // --lifts FILE
     std::optional<std::string> shotsDirectory;                                   // --shots DIR
+    std::optional<std::string> graphFile;                                        // --graph FILE
     std::optional<std::string> renderer;  // --renderer: "software" or "accelerated"
     // --send URL FILE: a key script posted to a record table's server
     std::optional<std::string> sendUrl;

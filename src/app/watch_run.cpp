@@ -10,6 +10,7 @@
 #include "app/data_directory.h"
 #include "app/desktop.h"
 #include "app/desktop_run.h"
+#include "app/lift_graph_files.h"
 #include "app/lifts_run.h"
 #include "app/replay_record.h"
 #include "app/script_source.h"
@@ -73,6 +74,10 @@ int runWatch(const Options& options) {
     watching.environment = hardwareHints();
     watching.onState = desktop.showWatching;
     watching.observer = &guide.lifts();
+    std::optional<LiftGraphFiles> graphs;
+    if (options.graphFile) {
+        graphs.emplace(*options.graphFile, guide.lifts());
+    }
     watching.onEnd = [] { platform::warn("the replay is over"); };
     const int status = replays::watchReplay(*desktop.machine, script, record, watching).status;
     if (status != 0 && desktop.showFailure) {

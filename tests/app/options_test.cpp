@@ -95,6 +95,11 @@ TEST(Options, ReadsEveryOption) {
     const auto shots = parse({"--headless", "s", "--shots", "out"});
     ASSERT_TRUE(std::holds_alternative<Options>(shots));
     EXPECT_EQ(std::get<Options>(shots).shotsDirectory, "out");
+    for (const char* run : {"--headless", "--watch"}) {
+        const auto graphed = parse({run, "a.keys", "--graph", "lift.svg"});
+        ASSERT_TRUE(std::holds_alternative<Options>(graphed)) << run;
+        EXPECT_EQ(std::get<Options>(graphed).graphFile, "lift.svg");
+    }
 }
 
 TEST(Options, SendTakesAUrlAndAScript) {
@@ -176,6 +181,7 @@ TEST(Options, RefusesBadArgumentsClearly) {
         {{"--watch", "a", "--lift", "99999999999999999999"}, "--lift needs the number"},
         {{"--lifts", "a", "--watch", "b"}, "--lifts lists the lifts of a key script"},
         {{"--lifts", "a", "--headless", "b"}, "--lifts lists the lifts of a key script"},
+        {{"--graph", "g.svg"}, "--graph draws the lifts of --headless or --watch"},
         {{"--send", "http://x"}, "--send needs a server's URL and a key script"},
         {{"--send=http://x", "f"}, "--send needs a server's URL and a key script"},
         {{"--send", "", "f"}, "not an empty one"},

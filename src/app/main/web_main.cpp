@@ -15,6 +15,7 @@
 #include "game/flow.h"
 #include "game/record_file.h"
 #include "guide/guide.h"
+#include "guide/lift_graph.h"
 #include "platform/cp437.h"
 #include "platform/file_contents.h"
 #include "platform/headless/simulated_pc.h"
@@ -35,6 +36,7 @@ using namespace std::chrono_literals;
 namespace script = platform::script;
 
 const script::RecordingMachine* session = nullptr;  // the page's own game, while it runs
+guide::Guide* pageGuide = nullptr;                  // what the page is told around the picture
 std::string answer;                                 // the last text handed to the page
 std::optional<std::string> liftRecord;  // the page's record at start, for web_lift_script
 
@@ -184,6 +186,55 @@ EMSCRIPTEN_KEEPALIVE const char* web_lift_script(const char* text, int which) {
     return lifted.c_str();
 }
 
+// What the lift meter shows, as JSON: "shows" ("nothing", "weight" on the play screen, "lift"),
+// "weightKg", "neededRate" (presses a second; 0: no rate wins), "height" and "winningHeight"
+// (rows above the losing line), "pressRate" (over the last second), "bestRate" (the session's),
+// "over" and "won" (of the lift just over).
+EMSCRIPTEN_KEEPALIVE const char* web_meter() {
+    static std::string json;
+    if (pageGuide == nullptr) {
+        return "{}";
+    }
+    using Shows = platform::MeterReading::Shows;
+    const platform::MeterReading meter = pageGuide->meter();
+    const char* shows = meter.shows == Shows::Lift     ? "lift"
+                        : meter.shows == Shows::Weight ? "weight"
+                                                       : "nothing";
+    json = std::string("{\"shows\":\"") + shows +
+           "\",\"weightKg\":" + std::to_string(meter.weightKg) +
+           ",\"neededRate\":" + std::to_string(meter.neededRate) +
+           ",\"height\":" + std::to_string(meter.height) +
+           ",\"winningHeight\":" + std::to_string(meter.winningHeight) +
+           ",\"pressRate\":" + std::to_string(meter.pressRate) +
+           ",\"bestRate\":" + std::to_string(meter.bestRate) +
+           ",\"over\":" + (meter.over ? "true" : "false") +
+           ",\"won\":" + (meter.won ? "true" : "false") + "}";
+    return json.c_str();
+}
+
+// How many lifts of the session have ended, and the SVG graph of the last of them ("" before
+// the first).
+EMSCRIPTEN_KEEPALIVE int web_lifts_ended() {
+    if (pageGuide == nullptr) {
+        return 0;
+    }
+    const auto& lifts = pageGuide->lifts().lifts();
+    return static_cast<int>(lifts.size()) - (!lifts.empty() && !lifts.back().ended ? 1 : 0);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* web_lift_graph() {
+    static std::string svg;
+    static int drawnFor = 0;
+    const int ended = web_lifts_ended();
+    if (ended != drawnFor && ended > 0) {
+        guide::LiftMeter& meter = pageGuide->lifts();
+        const guide::LiftCourse& lift = meter.lifts()[static_cast<std::size_t>(ended - 1)];
+        svg = guide::liftGraphSvg(lift, meter.neededRate(lift));
+        drawnFor = ended;
+    }
+    return ended > 0 ? svg.c_str() : "";
+}
+
 // What keeps the page from watching the `length` bytes of a key script at `text`: "line N:
 // what is wrong", or that it is too long; "" when nothing does.
 EMSCRIPTEN_KEEPALIVE const char* web_script_error(const char* text, int length) {
@@ -207,9 +258,11 @@ int main() try {
     if (text && refusal.empty()) {
         replay = std::get<script::KeyScript>(script::parseKeyScript(*text));
     }
-    // A replay's viewer is told what the lifter does.
-    guide::Guide guide(replay.has_value());
+    // A replay's viewer is told what the lifter does. The guide stays after the end, for the
+    // page's last graph.
+    static guide::Guide guide(replay.has_value());
     platform::web::WebMachine page("/record", &guide);
+    pageGuide = &guide;
     if (replay) {
         liftRecord = pageRecord(page);
         return watch(page, guide, *replay);
