@@ -56,6 +56,13 @@ measure() {
   echo "-- $name"
   start "$database"
   "$bench" post "$url" "$lifts" "$verifiers" | sed "s/\$/; $verifiers verifiers/"
+  # The processor time of the replays (the server's children, all waited for): what one
+  # verification costs a core, whatever else the machine runs.
+  local ticks
+  ticks="$(awk '{ print $16 + $17 }' "/proc/$pid/stat")"
+  awk -v t="$ticks" -v hz="$(getconf CLK_TCK)" -v n="$lifts" 'BEGIN {
+    printf "replays: %.1f ms of processor time each, %.0f verifications a second per core\n",
+           1000 * t / hz / n, n / (t / hz) }'
   stop
   "$bench" fill "$database" 100000
   start "$database"
