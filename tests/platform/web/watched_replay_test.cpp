@@ -14,11 +14,11 @@ TEST(WatchedReplay, ThePageWatchesOnlyWholeScriptsOfABoundedSize) {
     std::string longest = comment;
     longest.resize(kLongestReplay - 1, '#');
     longest += '\n';
-    struct Case {
+    struct ReplayCase {
         std::string script;
         std::string refusal;  // "" when it is watched; else a part of the words
     };
-    const Case cases[] = {
+    const ReplayCase cases[] = {
         {"0.5 key j\n1 end\n", ""},
         {longest, ""},
         {longest + "#", "longer than 1 MiB"},
