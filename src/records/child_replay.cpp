@@ -176,7 +176,7 @@ std::variant<std::string, Refusal> graphInChild(const std::string& program,
                                                 const ReplayLimits& limits) {
     auto output = runWorker(program, "graph-worker", script, limits);
     if (auto* svg = std::get_if<std::string>(&output); svg != nullptr && svg->empty()) {
-        return Refusal{501, "this server draws no graphs"};
+        return Refusal{404, "this script's lifts have no graph"};
     }
     return output;
 }
@@ -184,7 +184,7 @@ std::variant<std::string, Refusal> graphInChild(const std::string& program,
 int runGraphWorker() {
     const std::string script{std::istreambuf_iterator<char>(std::cin),
                              std::istreambuf_iterator<char>()};
-    // Nothing on the output: this build draws no graph.
+    // Nothing on the output: no lift to draw.
     std::cout << liftGraphSvg(script).value_or("");
     std::cout.flush();
     return std::cout.good() ? 0 : 1;

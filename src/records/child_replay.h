@@ -23,13 +23,13 @@ Verdict replayInChild(const std::string& program, const std::string& script,
                       const ReplayLimits& limits);
 
 // The SVG graph of the lift that `script` enters in the table, drawn by `program
-// graph-worker`; a 501 Refusal when this build draws none.
+// graph-worker`; a 404 Refusal when it wins no lift.
 std::variant<std::string, Refusal> graphInChild(const std::string& program,
                                                 const std::string& script,
                                                 const ReplayLimits& limits);
 
 // The graph worker's own part: the script on standard input, the SVG on standard output
-// (nothing when this build draws no graph).
+// (nothing when it wins no lift).
 int runGraphWorker();
 
 // The replay worker's own part: the script on standard input, its verdict on standard output

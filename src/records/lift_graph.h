@@ -1,13 +1,13 @@
 #pragma once
 
-// A lift's graph as an SVG picture, drawn from its script.
+// An entry's graph as an SVG picture, drawn from its script: the lift that entered it.
 
 #include <optional>
 #include <string>
 
 namespace records {
 
-// Nothing when this build draws no graphs.
+// Nothing when the script wins no lift (so that it is no entry of the table).
 std::optional<std::string> liftGraphSvg(const std::string& script);
 
 }  // namespace records

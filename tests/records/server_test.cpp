@@ -117,12 +117,14 @@ TEST_P(RecordsServer, AcceptsTheHeaviestWonLiftWithItsNameAndGivesItBackAsSent) 
     ASSERT_TRUE(script);
     EXPECT_EQ(script->status, 200);
     EXPECT_EQ(script->body, fixture);
-    // Its graph, drawn by a replay of its own: none in this build yet.
+    // Its graph, drawn by a replay of its own.
     const auto graph =
         server->client()->Get("/api/lifts/" + first.body["id"].dump() + "/graph.svg");
     ASSERT_TRUE(graph);
-    EXPECT_EQ(graph->status, 501);
-    EXPECT_NE(graph->body.find("draws no graphs"), std::string::npos);
+    EXPECT_EQ(graph->status, 200);
+    EXPECT_EQ(graph->get_header_value("Content-Type"), "image/svg+xml");
+    EXPECT_NE(graph->body.find("<svg"), std::string::npos);
+    EXPECT_NE(graph->body.find("110 kg"), std::string::npos);
     for (const char* path : {"/api/lifts/99999", "/api/lifts/99999/graph.svg", "/api/lifts/x"}) {
         SCOPED_TRACE(path);
         const auto missing = server->client()->Get(path);
