@@ -35,7 +35,7 @@ DWORD runProgram(const std::wstring& arguments) {
                                           nullptr, nullptr, &startup, &process);
     ::CloseHandle(out);
     EXPECT_TRUE(started) << ::GetLastError();
-    if (!started) {
+    if (started == FALSE) {
         return ~DWORD{0};
     }
     ::WaitForSingleObject(process.hProcess, INFINITE);

@@ -19,24 +19,25 @@ std::variant<Desktop, DesktopFailure> openDesktop(const DesktopSettings& setting
     try {
         auto machine = std::make_unique<windows::WindowsMachine>(
             windows::WindowsMachine::Options{settings.fullscreen, settings.terminalOnStandardError,
-                                             settings.directory, windowIcon()});
+                                             settings.directory, windowIcon(), settings.guidance});
         auto* window = machine.get();
-        return Desktop{std::move(machine),
-                       [window](std::function<void(const std::string&)> taken) {
-                           window->onScreenshot(std::move(taken));
-                       },
-                       [window] { return window->terminalLastLine(); },
-                       [window](const std::optional<std::string>& hint) {
-                           if (windows::WindowsMachine::terminalSeen()) {
-                               return;
-                           }
-                           const guide::EndingMessage message =
-                               guide::endingMessage(window->terminalLastLine(), hint);
-                           if (!message.text.empty()) {
-                               windows::showErrorMessage(message.title, message.text);
-                           }
-                       },
-                       nullptr};
+        return Desktop{
+            std::move(machine),
+            [window](std::function<void(const std::string&)> taken) {
+                window->onScreenshot(std::move(taken));
+            },
+            [window] { return window->terminalLastLine(); },
+            [window](const std::optional<std::string>& hint) {
+                if (windows::WindowsMachine::terminalSeen()) {
+                    return;
+                }
+                const guide::EndingMessage message =
+                    guide::endingMessage(window->terminalLastLine(), hint);
+                if (!message.text.empty()) {
+                    windows::showErrorMessage(message.title, message.text);
+                }
+            },
+            [window](const platform::script::WatchState& state) { window->showWatching(state); }};
     } catch (const windows::WindowFailure& failure) {
         return DesktopFailure{
             failure.message + "\n(--headless SCRIPT plays the game without a display)", 1};

@@ -7,9 +7,6 @@
 namespace platform::sdl {
 namespace {
 
-// The terminal text kept for the message at the end.
-constexpr std::size_t kTailSize = 4096;
-
 void writeOut(std::FILE* file, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), file);
     std::fflush(file);
@@ -23,17 +20,13 @@ void Terminal::write(std::string_view cp437) {
     }
     const std::string text = cp437ToUtf8(cp437);
     writeOut(file_, text);
-    tail_ += text;
-    if (tail_.size() > kTailSize) {
-        tail_.erase(0, tail_.size() - kTailSize);
-    }
-    lineOpen_ = text.back() != '\n';
+    tail_.add(text);
 }
 
 void Terminal::endLine() {
-    if (lineOpen_) {
+    if (tail_.lineOpen()) {
         writeOut(file_, "\n");
-        lineOpen_ = false;
+        tail_.add("\n");
     }
 }
 
@@ -42,13 +35,7 @@ bool Terminal::seen() const {
 }
 
 std::string Terminal::lastLine() const {
-    const auto last = tail_.find_last_not_of("\r\n ");
-    if (last == std::string::npos) {
-        return "";
-    }
-    const auto lineStart = tail_.find_last_of('\n', last);
-    const auto first = lineStart == std::string::npos ? 0 : lineStart + 1;
-    return tail_.substr(first, last - first + 1);
+    return tail_.lastLine();
 }
 
 }  // namespace platform::sdl

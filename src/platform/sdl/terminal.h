@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/desktop/terminal_tail.h"
+
 namespace platform::sdl {
 
 class Terminal {
@@ -24,8 +26,7 @@ class Terminal {
 
   private:
     std::FILE* file_;
-    std::string tail_;  // the end of what the terminal got, in UTF-8
-    bool lineOpen_ = false;
+    desktop::TerminalTail tail_;
 };
 
 }  // namespace platform::sdl

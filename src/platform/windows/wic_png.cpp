@@ -84,7 +84,7 @@ std::vector<std::uint8_t> encode(const IndexedImage& image) {
         SUCCEEDED(frame->Initialize(properties.get())) &&
         SUCCEEDED(frame->SetSize(stride, static_cast<UINT>(image.height))) &&
         SUCCEEDED(frame->SetPixelFormat(&format)) &&
-        IsEqualGUID(format, GUID_WICPixelFormat8bppIndexed) &&
+        IsEqualGUID(format, GUID_WICPixelFormat8bppIndexed) != FALSE &&
         SUCCEEDED(frame->SetPalette(palette.get())) &&
         SUCCEEDED(frame->WritePixels(static_cast<UINT>(image.height), stride,
                                      static_cast<UINT>(image.pixels.size()),
@@ -150,9 +150,9 @@ std::optional<IndexedImage> readPng(const std::string& path) {
         return std::nullopt;
     }
     int bits = 0;
-    if (IsEqualGUID(format, GUID_WICPixelFormat8bppIndexed)) {
+    if (IsEqualGUID(format, GUID_WICPixelFormat8bppIndexed) != FALSE) {
         bits = 8;
-    } else if (IsEqualGUID(format, GUID_WICPixelFormat4bppIndexed)) {
+    } else if (IsEqualGUID(format, GUID_WICPixelFormat4bppIndexed) != FALSE) {
         bits = 4;
     } else {
         return std::nullopt;

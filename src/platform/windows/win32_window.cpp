@@ -1,10 +1,12 @@
 #include "platform/windows/win32_window.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 #include <vector>
 
 #include "platform/screen_fit.h"
+#include "platform/windows/wide_text.h"
 
 namespace platform::windows {
 namespace {
@@ -105,10 +107,13 @@ Win32Window::~Win32Window() {
 
 LRESULT CALLBACK Win32Window::procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
     if (message == WM_NCCREATE) {
+        // The window's own pointers come as integers: Win32 has no other way.
+        // NOLINTNEXTLINE(performance-no-int-to-ptr)
         const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(l);
         ::SetWindowLongPtrW(window, GWLP_USERDATA,
                             reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
     }
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): kept as an integer by the window
     auto* self = reinterpret_cast<Win32Window*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
     if (self == nullptr || self->window_ == nullptr) {
         return ::DefWindowProcW(window, message, w, l);
@@ -144,6 +149,9 @@ LRESULT Win32Window::handle(UINT message, WPARAM w, LPARAM l) {
         case WM_ERASEBKGND:
             return 1;
         case WM_SIZE:
+            if (events_.minimisedChanged) {
+                events_.minimisedChanged(w == SIZE_MINIMIZED);
+            }
             ::InvalidateRect(window_, nullptr, FALSE);
             break;
         case WM_PAINT: {
@@ -186,6 +194,53 @@ void Win32Window::paint(HDC dc) {
     ::StretchDIBits(dc, place.x, place.y, place.width, place.height, 0, 0, picture_.width,
                     picture_.height, picture_.pixels.data(),
                     reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS, SRCCOPY);
+    if (!help_.empty()) {
+        paintHelp(dc, {place.x, place.y, place.x + place.width, place.y + place.height});
+    }
+}
+
+void Win32Window::paintHelp(HDC dc, const RECT& picture) const {
+    // White on the game's dark blue, a fixed-pitch font a line of about sixty characters wide,
+    // over the top of the picture down to what the lines need.
+    const int height = std::max(12, static_cast<int>(picture.bottom - picture.top) / 30);
+    const HFONT font = ::CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                                     DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                     DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, nullptr);
+    const HGDIOBJ old = ::SelectObject(dc, font);
+    std::wstring text;
+    for (const std::string& line : help_) {
+        text += widen(line) + L"\n";
+    }
+    const int margin = height / 2;
+    RECT box{picture.left + margin, picture.top + margin, picture.right - margin,
+             picture.bottom - margin};
+    RECT inner{box.left + margin, box.top + margin, box.right - margin, box.bottom - margin};
+    RECT needed = inner;
+    ::DrawTextW(dc, text.c_str(), -1, &needed, DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
+    box.bottom = std::min(box.bottom, needed.bottom + margin);
+    const HBRUSH blue = ::CreateSolidBrush(RGB(0, 0, 0xAA));
+    ::FillRect(dc, &box, blue);
+    ::DeleteObject(blue);
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, RGB(0xFF, 0xFF, 0xFF));
+    inner.bottom = box.bottom - margin / 2;
+    ::DrawTextW(dc, text.c_str(), -1, &inner, DT_WORDBREAK | DT_NOPREFIX);
+    ::SelectObject(dc, old);
+    ::DeleteObject(font);
+}
+
+void Win32Window::setTitle(const std::string& title) {
+    if (title != title_) {
+        title_ = title;
+        ::SetWindowTextW(window_, widen(title).c_str());
+    }
+}
+
+void Win32Window::setHelp(std::vector<std::string> lines) {
+    if (lines != help_) {
+        help_ = std::move(lines);
+        ::InvalidateRect(window_, nullptr, FALSE);
+    }
 }
 
 void Win32Window::show(const IndexedImage& picture) {

@@ -2,13 +2,15 @@
 
 // The game's window on Windows: the rendered screen at the monitor's 4:3, sharp
 // (nearest-neighbour StretchDIBits), centred with black around it, resizable, and full screen
-// without borders on the monitor on request. Its messages come back as events.
+// without borders on the monitor on request; the help box over it on request. Its messages
+// come back as events.
 
 #include <windows.h>
 
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/screen_image.h"
 
@@ -28,6 +30,8 @@ class Win32Window {
         std::function<void(wchar_t unit)> typed;
         // The player asked to close the window.
         std::function<void()> closeAsked;
+        // The window was minimised (true) or shown again (false).
+        std::function<void(bool minimised)> minimisedChanged;
     };
 
     // Hidden until the first picture; `icon` (a square) becomes its icon. Throws
@@ -41,17 +45,25 @@ class Win32Window {
     void show(const IndexedImage& picture);
     void hide();
     void toggleFullscreen();
+    // The title bar's text (UTF-8).
+    void setTitle(const std::string& title);
+    // The help box's lines (UTF-8), drawn over the top of the picture by the window itself
+    // (never in a screenshot); none hides it.
+    void setHelp(std::vector<std::string> lines);
     bool fullscreen() const { return fullscreen_; }
 
   private:
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM w, LPARAM l);
     LRESULT handle(UINT message, WPARAM w, LPARAM l);
     void paint(HDC dc);
+    void paintHelp(HDC dc, const RECT& picture) const;
 
     Events events_;
     HWND window_ = nullptr;
     HICON icon_ = nullptr;
     IndexedImage picture_;
+    std::vector<std::string> help_;
+    std::string title_;
     bool shown_ = false;
     bool fullscreen_ = false;
     WINDOWPLACEMENT placement_{};

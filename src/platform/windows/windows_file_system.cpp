@@ -112,7 +112,7 @@ FileResult<std::size_t> WindowsFileSystem::read(FileHandle file, std::uint64_t o
     at.OffsetHigh = static_cast<DWORD>(offset >> 32);
     DWORD got = 0;
     const auto wanted = static_cast<DWORD>(std::min<std::size_t>(buffer.size(), 1u << 30));
-    if (!::ReadFile(found->second.handle, buffer.data(), wanted, &got, &at)) {
+    if (::ReadFile(found->second.handle, buffer.data(), wanted, &got, &at) == FALSE) {
         const DWORD error = ::GetLastError();
         if (error == ERROR_HANDLE_EOF) {
             return {0};
@@ -132,7 +132,7 @@ FileResult<std::size_t> WindowsFileSystem::write(FileHandle file,
     while (done < bytes.size()) {
         const auto part = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
         DWORD put = 0;
-        if (!::WriteFile(found->second.handle, bytes.data() + done, part, &put, nullptr)) {
+        if (::WriteFile(found->second.handle, bytes.data() + done, part, &put, nullptr) == FALSE) {
             const DWORD error = ::GetLastError();
             noteWriteFailure(found->second.shownTarget, error);
             const FileFailure failure = failureForError(error);
@@ -154,7 +154,8 @@ FileFailure WindowsFileSystem::close(FileHandle file, bool commit) {
     Open open = std::move(found->second);
     open_.erase(found);
     if (!open.writing) {
-        return ::CloseHandle(open.handle) ? FileFailure::None : failureForError(::GetLastError());
+        return ::CloseHandle(open.handle) != FALSE ? FileFailure::None
+                                                   : failureForError(::GetLastError());
     }
     const unsigned long error = finishReplacement(open.temporary, open.target, commit);
     if (error != 0) {

@@ -50,6 +50,7 @@ std::vector<std::string> commandLine(int argc, char** argv) {
         return {argv, argv + argc};
     }
     std::vector<std::string> line;
+    line.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         line.push_back(narrow(arguments[i]));
     }
@@ -76,7 +77,7 @@ std::unique_ptr<FileSystem> directoryFiles(std::string directory) {
 bool openClosedStandardStreams() {
     const bool output = connected(STD_OUTPUT_HANDLE);
     const bool error = connected(STD_ERROR_HANDLE);
-    if ((!output || !error) && ::AttachConsole(ATTACH_PARENT_PROCESS)) {
+    if ((!output || !error) && ::AttachConsole(ATTACH_PARENT_PROCESS) != FALSE) {
         if (!output) {
             std::freopen("CONOUT$", "w", stdout);
         }
@@ -100,7 +101,7 @@ std::variant<fs::path, std::string> playerDataDirectory(const Environment& envir
 }
 
 std::optional<std::string> makePrivateDirectory(const fs::path& directory) {
-    if (!::CreateDirectoryW(directory.c_str(), nullptr) &&
+    if (::CreateDirectoryW(directory.c_str(), nullptr) == FALSE &&
         ::GetLastError() != ERROR_ALREADY_EXISTS) {
         return errorText(::GetLastError());
     }
@@ -133,8 +134,9 @@ std::optional<std::string> copyToNewFile(const fs::path& from, const fs::path& t
     }
     DWORD put = 0;
     unsigned long error = 0;
-    if (!::WriteFile(copy.handle, bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr) ||
-        put != bytes.size() || !::FlushFileBuffers(copy.handle)) {
+    if (::WriteFile(copy.handle, bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr) ==
+            FALSE ||
+        put != bytes.size() || ::FlushFileBuffers(copy.handle) == FALSE) {
         error = ::GetLastError();
     } else {
         error = windows::renameTo(copy.handle, to.wstring(), false);
@@ -218,7 +220,8 @@ std::variant<TemporaryFile, std::string> createTemporaryFile(const std::string& 
     return TemporaryFile{file, narrow(temporary.path)};
 }
 
-ReplaceableFile replaceableFile(const std::string& path) {
+ReplaceableFile replaceableFile(const std::string& file) {
+    const std::string& path = file;
     const auto refused = [](std::string why) { return ReplaceableFile{"", std::move(why)}; };
     const DWORD attributes = ::GetFileAttributesW(widen(path).c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES) {
@@ -249,6 +252,8 @@ ReplaceableFile replaceableFile(const std::string& path) {
 namespace {
 
 void* handleOf(const TemporaryFile& temporary) {
+    // The C runtime gives the handle as an integer.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
     return reinterpret_cast<void*>(::_get_osfhandle(::_fileno(temporary.file)));
 }
 
@@ -285,7 +290,7 @@ std::vector<std::string> replacementLeftovers(const std::string& beside) {
 }
 
 std::optional<std::string> moveToFreeName(const std::string& from, const std::string& to) {
-    if (!::MoveFileExW(widen(from).c_str(), widen(to).c_str(), MOVEFILE_WRITE_THROUGH)) {
+    if (::MoveFileExW(widen(from).c_str(), widen(to).c_str(), MOVEFILE_WRITE_THROUGH) == FALSE) {
         return errorText(::GetLastError());
     }
     return std::nullopt;

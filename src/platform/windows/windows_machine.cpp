@@ -2,243 +2,126 @@
 
 #include <windows.h>
 
-#include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <ctime>
-#include <filesystem>
 
-#include "platform/cp437.h"
-#include "platform/png/png_file.h"
-#include "platform/screenshot_as_seen.h"
-#include "platform/typed_text.h"
 #include "platform/windows/local_time.h"
 #include "platform/windows/wide_text.h"
 
 namespace platform::windows {
-namespace {
-
-// A new picture at most this often (about a display refresh), but never left unshown before
-// a wait.
-constexpr auto kRefresh = std::chrono::milliseconds(16);
-
-bool held(int key) {
-    return (::GetKeyState(key) & 0x8000) != 0;
-}
-
-}  // namespace
 
 WindowsMachine::WindowsMachine(Options options)
     : options_(std::move(options)),
-      clock_(TickClock::anchoredNow(localTimeOfDay())),
+      // Windows tells no time that the program waited for a processor: only a minimised
+      // window and the writing of a screenshot hold the clock back.
+      clock_(TickClock(localTimeOfDay(), WindowsClock::now()), [] { return std::nullopt; }),
       files_(options_.directory),
-      window_(Win32Window::Events{[this](unsigned key, bool extended) { keyDown(key, extended); },
-                                  [this](wchar_t unit) {
-                                      for (const KeyEvent key : translateText(typed_.add(unit))) {
-                                          keys_.push_back(key);
-                                      }
-                                  },
-                                  [this] { closed_ = true; }},
-              options_.icon) {
-    if (options_.fullscreen) {
-        window_.toggleFullscreen();
-    }
+      terminal_(options_.terminalOnStandardError ? stderr : stdout),
+      screenshots_(options_.directory),
+      events_({[this] { presenter_.toggleFullscreen(); }, [this] { takeScreenshot(); },
+               [this] { presenter_.toggleHelp(); }},
+              [this](KeyEvent key) { presenter_.keyTyped(key, WindowsClock::now()); }),
+      presenter_(events_.windowEvents(), options_.icon, options_.fullscreen, options_.guidance) {
+    clock_.startFollowing();
 }
 
-WindowsMachine::~WindowsMachine() {
-    pace(false);
-}
-
-void WindowsMachine::pace(bool on) {
-    // A finer timer only while a lift paces itself: it costs the whole system power.
-    if (on != pacing_) {
-        pacing_ = on;
-        if (on) {
-            ::timeBeginPeriod(1);
-        } else {
-            ::timeEndPeriod(1);
-        }
-    }
-}
-
-void WindowsMachine::keyDown(unsigned key, bool extended) {
-    const TranslatedKey translated =
-        translateKeyPress(pressOf(key, extended, held(VK_CONTROL), held(VK_LMENU), held(VK_MENU)));
-    switch (translated.meaning) {
-        case KeyMeaning::Key:
-            keys_.push_back(translated.key);
-            break;
-        case KeyMeaning::ToggleFullscreen:
-            window_.toggleFullscreen();
-            break;
-        case KeyMeaning::Screenshot:
-            takeScreenshot();
-            break;
-        case KeyMeaning::ToggleHelp:
-        case KeyMeaning::None:
-            break;
-    }
-}
-
-void WindowsMachine::pump() {
-    MSG message{};
-    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&message);
-        ::DispatchMessageW(&message);
-    }
-}
-
-void WindowsMachine::throwIfClosed() const {
-    if (closed_) {
+void WindowsMachine::takeMessages() {
+    Win32Events::pump();
+    if (events_.takeCloseRequest()) {
         throw CloseRequested{};
     }
+    const auto now = WindowsClock::now();
+    if (events_.minimised()) {
+        clock_.standStill(now);
+    } else {
+        clock_.goOn(now);
+    }
 }
 
-void WindowsMachine::waitUntil(std::optional<Clock::time_point> until) {
-    DWORD milliseconds = INFINITE;
-    if (until) {
-        const auto left = std::chrono::duration<double, std::milli>(*until - Clock::now()).count();
-        milliseconds = left <= 0 ? 0 : static_cast<DWORD>(std::ceil(left));
+void WindowsMachine::takeScreenshot() {
+    const DisplayMemory* display = presenter_.display();
+    if (display == nullptr || display->mode == VideoMode::Startup) {
+        return;
     }
-    // Wakes at once for a key (or any message of the window).
-    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds, QS_ALLINPUT);
+    const auto start = WindowsClock::now();
+    if (const auto name = screenshots_.take(*display)) {
+        presenter_.notify("screenshot saved as " + *name, WindowsClock::now());
+        if (screenshotTaken_) {
+            screenshotTaken_(*name);
+        }
+    }
+    // The time the picture took to write does not pass for the game.
+    clock_.holdBack(WindowsClock::now() - start);
 }
 
 void WindowsMachine::attachDisplay(const DisplayMemory& display) {
-    display_ = &display;
+    presenter_.attach(display);
 }
 
 void WindowsMachine::present() {
-    pump();
-    if (display_ == nullptr) {
-        return;
-    }
-    if (display_->mode == VideoMode::Startup) {
-        if (shownGeneration_) {
-            window_.hide();  // the starting mode is back: the terminal is the screen again
-            shownGeneration_.reset();
-        }
-        return;
-    }
-    const auto now = Clock::now();
-    if (shownGeneration_ == display_->generation || now - lastShown_ < kRefresh) {
-        return;
-    }
-    window_.show(renderScreen(*display_));
-    shownGeneration_ = display_->generation;
-    lastShown_ = now;
+    Win32Events::pump();
+    presenter_.showIfDue(WindowsClock::now());
 }
 
 std::optional<KeyEvent> WindowsMachine::pollKey() {
-    pump();
-    throwIfClosed();
-    if (keys_.empty()) {
-        return std::nullopt;
-    }
-    const KeyEvent key = keys_.front();
-    keys_.pop_front();
-    return key;
+    takeMessages();
+    return events_.nextKey();
 }
 
 std::uint32_t WindowsMachine::tickCount() {
-    return clock_.tickAt(Clock::now());
+    return clock_.tickAt(WindowsClock::now());
 }
 
 void WindowsMachine::sleepUntilTickAfter(std::uint32_t tick) {
-    pace(true);
+    time_.pace(true);
     for (;;) {
-        pump();
-        throwIfClosed();
-        const auto now = Clock::now();
+        takeMessages();
+        const auto now = WindowsClock::now();
         if (clock_.tickAt(now) != tick) {
             return;
         }
-        waitUntil(clock_.nextTickAfter(now));
+        if (clock_.standingStill()) {
+            // Minimised: nothing moves until the window is back (or closed).
+            WindowsClock::waitUntil(now + std::chrono::milliseconds(100));
+            continue;
+        }
+        WindowsClock::waitUntil(clock_.nextTickAfter(now));
     }
 }
 
 void WindowsMachine::waitForKey(std::optional<std::chrono::microseconds> limit) {
-    pace(false);
-    const auto start = Clock::now();
-    lastShown_ = {};  // the picture as it is now, before the wait
-    present();
-    pump();
-    throwIfClosed();
-    if (!keys_.empty()) {
+    time_.pace(false);
+    // A program that waits for keys does not pace itself on the clock: it may catch up.
+    clock_.catchUp();
+    const auto start = WindowsClock::now();
+    presenter_.showNow(start);
+    takeMessages();
+    if (events_.keyWaiting()) {
         return;
     }
-    waitUntil(limit ? std::optional(start + *limit) : std::nullopt);
-    pump();
-    throwIfClosed();
+    WindowsClock::waitUntil(limit ? std::optional(start + *limit) : std::nullopt);
+    takeMessages();
 }
 
 void WindowsMachine::writeTerminal(std::string_view cp437) {
-    terminal_.append(cp437);
-    const std::string text = cp437ToUtf8(cp437);
-    std::FILE* out = options_.terminalOnStandardError ? stderr : stdout;
-    std::fwrite(text.data(), 1, text.size(), out);
-    std::fflush(out);
+    terminal_.write(cp437);
 }
 
 std::optional<std::string> WindowsMachine::environment(std::string_view name) {
-    if (const char* value = std::getenv(std::string(name).c_str())) {
-        return std::string(value);
+    // In UTF-16, as the system keeps it.
+    if (const wchar_t* value = ::_wgetenv(widen(name).c_str())) {
+        return narrow(value);
     }
     return std::nullopt;
 }
 
 void WindowsMachine::finish(int exitStatus) {
-    pace(false);
-    window_.hide();
+    time_.pace(false);
+    presenter_.hide();
     (void)exitStatus;  // the run's end says how it ended (a message box where nobody sees)
-}
-
-bool WindowsMachine::terminalSeen() {
-    const HANDLE error = ::GetStdHandle(STD_ERROR_HANDLE);
-    return ::GetConsoleWindow() != nullptr || (error != nullptr && error != INVALID_HANDLE_VALUE &&
-                                               ::GetFileType(error) != FILE_TYPE_UNKNOWN);
-}
-
-std::string WindowsMachine::terminalLastLine() const {
-    const std::string text = cp437ToUtf8(terminal_);
-    const auto last = text.find_last_not_of("\r\n ");
-    if (last == std::string::npos) {
-        return "";
-    }
-    const auto lineStart = text.find_last_of('\n', last);
-    const auto first = lineStart == std::string::npos ? 0 : lineStart + 1;
-    return text.substr(first, last - first + 1);
 }
 
 void showErrorMessage(const std::string& title, const std::string& text) {
     ::MessageBoxW(nullptr, widen(text).c_str(), widen(title).c_str(), MB_OK | MB_ICONERROR);
-}
-
-void WindowsMachine::takeScreenshot() {
-    if (display_ == nullptr || display_->mode == VideoMode::Startup) {
-        return;
-    }
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    ::localtime_s(&local, &now);
-    const std::filesystem::path directory(widen(options_.directory));
-    for (int attempt = 1; attempt < 100; ++attempt) {
-        const std::string name = screenshotName(local, attempt);
-        const auto path = directory / name;
-        if (std::filesystem::exists(path)) {
-            continue;  // never over an earlier one
-        }
-        if (!png::writePng(narrow(path.wstring()), imageAsSeen(renderScreen(*display_)))) {
-            std::fprintf(stderr, "varstapunto: cannot write the screenshot %s\n",
-                         narrow(path.wstring()).c_str());
-            return;
-        }
-        std::fprintf(stderr, "Screenshot %s\n", narrow(path.wstring()).c_str());
-        if (screenshotTaken_) {
-            screenshotTaken_(name);
-        }
-        return;
-    }
 }
 
 }  // namespace platform::windows

@@ -1,22 +1,27 @@
 #pragma once
 
-// The desktop on Windows: the game's screens in a Win32 window, its keys, the wall clock
-// (QueryPerformanceCounter under the shared TickClock, anchored once to the local time of day),
-// files in a directory of the player's and the console the program was started from.
+// The desktop on Windows, in the shape of the SDL one: the Win32 window's presenter and
+// events, the held-back tick clock (anchored once to the local time of day; it stands still
+// while the window is minimised), screenshots, files in a directory of the player's and the
+// console the program was started from.
 
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "platform/guidance.h"
+#include "platform/held_back_clock.h"
 #include "platform/machine.h"
 #include "platform/screen_image.h"
-#include "platform/tick_clock.h"
-#include "platform/windows/win32_window.h"
+#include "platform/script/watching_machine.h"
+#include "platform/windows/win32_events.h"
+#include "platform/windows/win32_presenter.h"
+#include "platform/windows/windows_clock.h"
 #include "platform/windows/windows_file_system.h"
-#include "platform/windows/windows_keys.h"
+#include "platform/windows/windows_screenshots.h"
+#include "platform/windows/windows_terminal.h"
 
 namespace platform::windows {
 
@@ -29,13 +34,15 @@ class WindowsMachine : public Machine {
         // Where the program's files are found and screenshots are written.
         std::string directory;
         std::optional<IndexedImage> icon;
+        // What the window says around the picture (null: nothing); it outlives the machine.
+        Guidance* guidance = nullptr;
     };
 
     // WindowFailure when there is no desktop to open the window on.
     explicit WindowsMachine(Options options);
     WindowsMachine(const WindowsMachine&) = delete;
     WindowsMachine& operator=(const WindowsMachine&) = delete;
-    ~WindowsMachine() override;
+    ~WindowsMachine() override = default;
 
     void attachDisplay(const DisplayMemory& display) override;
     void present() override;
@@ -51,39 +58,31 @@ class WindowsMachine : public Machine {
     void finish(int exitStatus) override;
 
     // The last line with anything in it that the terminal got (UTF-8).
-    std::string terminalLastLine() const;
-    // Whether anyone sees what the program writes: a console, or a file or pipe it was given
-    // (started from Explorer it has none).
-    static bool terminalSeen();
+    std::string terminalLastLine() const { return terminal_.lastLine(); }
+    static bool terminalSeen() { return WindowsTerminal::seen(); }
     // Told the name of every screenshot the player takes.
     void onScreenshot(std::function<void(const std::string&)> taken) {
         screenshotTaken_ = std::move(taken);
     }
+    // A replay watched: the title says so.
+    void showWatching(const script::WatchState& state) { presenter_.setWatching(state); }
 
   private:
     using Clock = TickClock::Clock;
 
-    // Takes the window's messages waiting now.
-    void pump();
-    void throwIfClosed() const;
-    // Waits for a message or until `until` (Clock time), whichever comes first.
-    void waitUntil(std::optional<Clock::time_point> until);
-    void keyDown(unsigned key, bool extended);
+    // The window's messages waiting now taken, a close asked for thrown, and the clock
+    // standing still while the window is minimised.
+    void takeMessages();
     void takeScreenshot();
-    void pace(bool on);
 
     Options options_;
-    TickClock clock_;
+    WindowsClock time_;
+    HeldBackClock clock_;
     WindowsFileSystem files_;
-    Win32Window window_;
-    TypedUnits typed_;
-    std::deque<KeyEvent> keys_;
-    const DisplayMemory* display_ = nullptr;
-    std::optional<std::uint64_t> shownGeneration_;
-    Clock::time_point lastShown_{};
-    bool closed_ = false;
-    bool pacing_ = false;
-    std::string terminal_;
+    WindowsTerminal terminal_;
+    WindowsScreenshots screenshots_;
+    Win32Events events_;
+    Win32Presenter presenter_;
     std::function<void(const std::string&)> screenshotTaken_;
 };
 

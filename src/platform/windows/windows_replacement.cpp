@@ -63,7 +63,7 @@ std::wstring asSpelled(const std::wstring& target) {
 }
 
 unsigned long lastErrorUnless(BOOL done) {
-    return done ? 0 : ::GetLastError();
+    return done != FALSE ? 0 : ::GetLastError();
 }
 
 }  // namespace
@@ -163,11 +163,12 @@ std::vector<std::wstring> staleTemporaries(const std::wstring& directory) {
                 found.emplace_back(written, std::move(path));
             }
         }
-    } while (::FindNextFileW(search, &entry));
+    } while (::FindNextFileW(search, &entry) != FALSE);
     ::FindClose(search);
     std::stable_sort(found.begin(), found.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
     std::vector<std::wstring> paths;
+    paths.reserve(found.size());
     for (auto& [written, path] : found) {
         paths.push_back(std::move(path));
     }

@@ -1,0 +1,71 @@
+#include "platform/windows/win32_events.h"
+
+#include <windows.h>
+
+#include <utility>
+
+#include "platform/typed_text.h"
+
+namespace platform::windows {
+namespace {
+
+bool held(int key) {
+    return (::GetKeyState(key) & 0x8000) != 0;
+}
+
+}  // namespace
+
+Win32Events::Win32Events(WindowKeys windowKeys, KeyTyped keyTyped)
+    : windowKeys_(std::move(windowKeys)), keyTyped_(std::move(keyTyped)) {}
+
+Win32Window::Events Win32Events::windowEvents() {
+    return {[this](unsigned key, bool extended) { keyDown(key, extended); },
+            [this](wchar_t unit) {
+                for (const KeyEvent key : translateText(typed_.add(unit))) {
+                    queue(key);
+                }
+            },
+            [this] { closeRequested_ = true; }, [this](bool minimised) { minimised_ = minimised; }};
+}
+
+void Win32Events::pump() {
+    MSG message{};
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
+        ::TranslateMessage(&message);
+        ::DispatchMessageW(&message);
+    }
+}
+
+bool Win32Events::takeCloseRequest() {
+    return std::exchange(closeRequested_, false);
+}
+
+void Win32Events::queue(KeyEvent key) {
+    if (keyTyped_) {
+        keyTyped_(key);
+    }
+    keys_.add(key);
+}
+
+void Win32Events::keyDown(unsigned key, bool extended) {
+    const TranslatedKey translated =
+        translateKeyPress(pressOf(key, extended, held(VK_CONTROL), held(VK_LMENU), held(VK_MENU)));
+    switch (translated.meaning) {
+        case KeyMeaning::Key:
+            queue(translated.key);
+            break;
+        case KeyMeaning::ToggleFullscreen:
+            windowKeys_.toggleFullscreen();
+            break;
+        case KeyMeaning::Screenshot:
+            windowKeys_.screenshot();
+            break;
+        case KeyMeaning::ToggleHelp:
+            windowKeys_.toggleHelp();
+            break;
+        case KeyMeaning::None:
+            break;
+    }
+}
+
+}  // namespace platform::windows

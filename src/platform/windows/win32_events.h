@@ -1,0 +1,52 @@
+#pragma once
+
+// The Win32 window's messages as the machine takes them: the game's keys kept typed ahead
+// (within the limit every desktop shares), the window's own keys handed on (full screen,
+// screenshot, help), whether it is minimised and whether the player asked to close it.
+
+#include <functional>
+#include <optional>
+
+#include "platform/machine.h"
+#include "platform/type_ahead.h"
+#include "platform/windows/win32_window.h"
+#include "platform/windows/windows_keys.h"
+
+namespace platform::windows {
+
+class Win32Events {
+  public:
+    struct WindowKeys {
+        std::function<void()> toggleFullscreen;
+        std::function<void()> screenshot;
+        std::function<void()> toggleHelp;
+    };
+    // Told of every key the game gets, as it is typed.
+    using KeyTyped = std::function<void(KeyEvent)>;
+
+    Win32Events(WindowKeys windowKeys, KeyTyped keyTyped);
+
+    // What the window calls on its messages (it must not outlive this).
+    Win32Window::Events windowEvents();
+
+    // Takes the window's messages waiting now.
+    static void pump();
+    std::optional<KeyEvent> nextKey() { return keys_.take(); }
+    bool keyWaiting() const { return !keys_.empty(); }
+    // Whether the player asked to close the window since the last look.
+    bool takeCloseRequest();
+    bool minimised() const { return minimised_; }
+
+  private:
+    void keyDown(unsigned key, bool extended);
+    void queue(KeyEvent key);
+
+    WindowKeys windowKeys_;
+    KeyTyped keyTyped_;
+    TypedUnits typed_;
+    TypeAhead keys_;
+    bool closeRequested_ = false;
+    bool minimised_ = false;
+};
+
+}  // namespace platform::windows

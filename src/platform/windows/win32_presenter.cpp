@@ -1,0 +1,115 @@
+#include "platform/windows/win32_presenter.h"
+
+#include <windows.h>
+
+#include <cstdlib>
+#include <utility>
+
+#include "platform/script/watching_note.h"
+
+namespace platform::windows {
+namespace {
+
+// A new picture at most this often (about a display refresh).
+constexpr auto kRefresh = std::chrono::milliseconds(16);
+
+// Whether the player reads Finnish: the messages locale when the environment names one (as
+// under Wine), else the language of Windows' own texts.
+bool finnishPlayer() {
+    const auto variable = [](const char* name) { return std::getenv(name); };
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        if (const char* value = variable(name); value != nullptr && *value != '\0') {
+            return desktop::finnishLocale(variable);
+        }
+    }
+    return PRIMARYLANGID(::GetUserDefaultUILanguage()) == LANG_FINNISH;
+}
+
+}  // namespace
+
+Win32Presenter::Win32Presenter(Win32Window::Events events, const std::optional<IndexedImage>& icon,
+                               bool fullscreen, Guidance* guidance)
+    : window_(std::move(events), icon), guidance_(guidance), finnish_(finnishPlayer()) {
+    if (fullscreen) {
+        window_.toggleFullscreen();
+    }
+    window_.setTitle(title());
+}
+
+std::string Win32Presenter::title() const {
+    return desktop::windowTitle(finnish_, notice_.text(), watching_);
+}
+
+void Win32Presenter::updateWords() {
+    window_.setTitle(title());
+    if (!helpShown_ || display_ == nullptr) {
+        window_.setHelp({});
+        return;
+    }
+    const std::string subtitle =
+        guidance_ != nullptr ? guidance_->wordsFor(*display_, {}, InputKind::Keys).subtitle : "";
+    window_.setHelp(desktop::helpLines(subtitle, notice_.text(), !watching_.empty()));
+}
+
+void Win32Presenter::showIfDue(Clock::time_point now) {
+    if (display_ == nullptr) {
+        return;
+    }
+    if (display_->mode == VideoMode::Startup) {
+        hide();  // the starting mode is back: the terminal is the screen again
+        return;
+    }
+    if (notice_.expire(now)) {
+        updateWords();
+    }
+    if (shownGeneration_ == display_->generation || now - lastShown_ < kRefresh) {
+        return;
+    }
+    if (helpShown_) {
+        updateWords();  // the help tells of the picture shown
+    }
+    window_.show(renderScreen(*display_));
+    shownGeneration_ = display_->generation;
+    lastShown_ = now;
+}
+
+void Win32Presenter::showNow(Clock::time_point now) {
+    lastShown_ = {};
+    showIfDue(now);
+}
+
+void Win32Presenter::hide() {
+    if (shownGeneration_) {
+        window_.hide();
+        shownGeneration_.reset();
+    }
+}
+
+void Win32Presenter::toggleHelp() {
+    helpShown_ = !helpShown_;
+    updateWords();
+}
+
+void Win32Presenter::notify(std::string text, Clock::time_point now) {
+    notice_.show(std::move(text), now);
+    updateWords();
+}
+
+void Win32Presenter::keyTyped(KeyEvent key, Clock::time_point now) {
+    if (guidance_ == nullptr || display_ == nullptr || key.scan != 0) {
+        return;
+    }
+    if (std::string hint = guidance_->typingHint(*display_, key.code); !hint.empty()) {
+        notify(std::move(hint), now);
+    }
+}
+
+void Win32Presenter::setWatching(const script::WatchState& state) {
+    std::string note = script::watchingNote(state, finnish_);
+    if (note != watching_) {
+        watching_ = std::move(note);
+        updateWords();
+    }
+}
+
+}  // namespace platform::windows

@@ -1,0 +1,64 @@
+#pragma once
+
+// What the Win32 window shows: the game's screen once it leaves the starting text mode, at
+// most once a refresh but never left unshown before a wait; the title (with the F1 hint for a
+// player who may read no Finnish, a notice, a replay watched) and the help box on F1.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/desktop/window_help.h"
+#include "platform/display_memory.h"
+#include "platform/guidance.h"
+#include "platform/machine.h"
+#include "platform/screen_image.h"
+#include "platform/script/watching_machine.h"
+#include "platform/tick_clock.h"
+#include "platform/windows/win32_window.h"
+
+namespace platform::windows {
+
+class Win32Presenter {
+  public:
+    using Clock = TickClock::Clock;
+
+    // `guidance` (when not null) says what the window tells around the picture.
+    Win32Presenter(Win32Window::Events events, const std::optional<IndexedImage>& icon,
+                   bool fullscreen, Guidance* guidance);
+
+    void attach(const DisplayMemory& display) { display_ = &display; }
+    const DisplayMemory* display() const { return display_; }
+
+    // Shows the screen if it changed and a refresh has passed since the last picture.
+    void showIfDue(Clock::time_point now);
+    // Shows it now if it changed: the program is about to wait.
+    void showNow(Clock::time_point now);
+    void hide();
+
+    void toggleFullscreen() { window_.toggleFullscreen(); }
+    void toggleHelp();
+    bool helpShown() const { return helpShown_; }
+    // A short notice in the title and the help box, for a few seconds.
+    void notify(std::string text, Clock::time_point now);
+    // The game got the key: a hint when it ignores it (a capital).
+    void keyTyped(KeyEvent key, Clock::time_point now);
+    // A replay is watched: the title says so, and the help lists its keys.
+    void setWatching(const script::WatchState& state);
+    std::string title() const;
+
+  private:
+    void updateWords();
+
+    Win32Window window_;
+    Guidance* guidance_;
+    const bool finnish_;
+    const DisplayMemory* display_ = nullptr;
+    std::optional<std::uint64_t> shownGeneration_;
+    Clock::time_point lastShown_{};
+    bool helpShown_ = false;
+    desktop::Notice notice_;
+    std::string watching_;
+};
+
+}  // namespace platform::windows
