@@ -25,7 +25,8 @@ Win32Window::Events Win32Events::windowEvents() {
                     queue(key);
                 }
             },
-            [this] { closeRequested_ = true; }, [this](bool minimised) { minimised_ = minimised; }};
+            [this] { closeRequested_ = true; }, [this](bool minimised) { minimised_ = minimised; },
+            [this] { devicesChanged_ = true; }};
 }
 
 void Win32Events::pump() {
@@ -34,6 +35,10 @@ void Win32Events::pump() {
         ::TranslateMessage(&message);
         ::DispatchMessageW(&message);
     }
+}
+
+bool Win32Events::takeDevicesChanged() {
+    return std::exchange(devicesChanged_, false);
 }
 
 bool Win32Events::takeCloseRequest() {

@@ -36,10 +36,13 @@ class Win32Events {
     // Whether the player asked to close the window since the last look.
     bool takeCloseRequest();
     bool minimised() const { return minimised_; }
+    // Whether Windows said its devices changed since the last look.
+    bool takeDevicesChanged();
+    // A key of a game controller's, kept as a typed one is.
+    void queue(KeyEvent key);
 
   private:
     void keyDown(unsigned key, bool extended);
-    void queue(KeyEvent key);
 
     WindowKeys windowKeys_;
     KeyTyped keyTyped_;
@@ -47,6 +50,7 @@ class Win32Events {
     TypeAhead keys_;
     bool closeRequested_ = false;
     bool minimised_ = false;
+    bool devicesChanged_ = false;
 };
 
 }  // namespace platform::windows

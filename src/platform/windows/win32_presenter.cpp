@@ -47,7 +47,7 @@ void Win32Presenter::updateWords() {
         return;
     }
     const std::string subtitle =
-        guidance_ != nullptr ? guidance_->wordsFor(*display_, {}, InputKind::Keys).subtitle : "";
+        guidance_ != nullptr ? guidance_->wordsFor(*display_, {}, input_).subtitle : "";
     window_.setHelp(desktop::helpLines(subtitle, notice_.text(), !watching_.empty()));
 }
 
@@ -82,6 +82,18 @@ void Win32Presenter::hide() {
     if (shownGeneration_) {
         window_.hide();
         shownGeneration_.reset();
+    }
+}
+
+bool Win32Presenter::takingName() const {
+    return guidance_ != nullptr && display_ != nullptr &&
+           guidance_->wordsFor(*display_, {}, input_).takingName;
+}
+
+void Win32Presenter::setInput(InputKind input) {
+    if (input != input_) {
+        input_ = input;
+        updateWords();
     }
 }
 

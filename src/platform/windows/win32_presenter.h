@@ -46,6 +46,10 @@ class Win32Presenter {
     // A replay is watched: the title says so, and the help lists its keys.
     void setWatching(const script::WatchState& state);
     std::string title() const;
+    // Whether the game takes a typed name now (a controller's Start then ends it).
+    bool takingName() const;
+    // The player gave a key this way: the help names its keys or buttons.
+    void setInput(InputKind input);
 
   private:
     void updateWords();
@@ -59,6 +63,7 @@ class Win32Presenter {
     bool helpShown_ = false;
     desktop::Notice notice_;
     std::string watching_;
+    InputKind input_ = InputKind::Keys;
 };
 
 }  // namespace platform::windows

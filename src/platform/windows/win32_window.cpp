@@ -146,6 +146,11 @@ LRESULT Win32Window::handle(UINT message, WPARAM w, LPARAM l) {
             return 0;
         case WM_SYSCHAR:
             return 0;  // an Alt letter is a key of its own, and no beep
+        case WM_DEVICECHANGE:
+            if (events_.devicesChanged) {
+                events_.devicesChanged();
+            }
+            break;
         case WM_ERASEBKGND:
             return 1;
         case WM_SIZE:

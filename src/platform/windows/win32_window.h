@@ -32,6 +32,8 @@ class Win32Window {
         std::function<void()> closeAsked;
         // The window was minimised (true) or shown again (false).
         std::function<void(bool minimised)> minimisedChanged;
+        // Windows says its devices changed (a controller plugged in or out, say).
+        std::function<void()> devicesChanged;
     };
 
     // Hidden until the first picture; `icon` (a square) becomes its icon. Throws

@@ -2,7 +2,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/windows/local_time.h"
 #include "platform/windows/wide_text.h"
@@ -20,8 +22,45 @@ WindowsMachine::WindowsMachine(Options options)
       events_({[this] { presenter_.toggleFullscreen(); }, [this] { takeScreenshot(); },
                [this] { presenter_.toggleHelp(); }},
               [this](KeyEvent key) { presenter_.keyTyped(key, WindowsClock::now()); }),
-      presenter_(events_.windowEvents(), options_.icon, options_.fullscreen, options_.guidance) {
+      presenter_(events_.windowEvents(), options_.icon, options_.fullscreen, options_.guidance),
+      pads_(systemXInput()),
+      started_(WindowsClock::now()) {
     clock_.startFollowing();
+    pads_.rescan(XInputPads::Time{0}, false);
+}
+
+namespace {
+
+// How often a connected controller is looked at: about a display refresh.
+constexpr auto kControllerLook = std::chrono::milliseconds(8);
+
+}  // namespace
+
+void WindowsMachine::takeControllers(Clock::time_point now) {
+    const auto at = std::chrono::duration_cast<XInputPads::Time>(now - started_);
+    std::vector<KeyEvent> keys;
+    if (events_.takeDevicesChanged()) {
+        keys = pads_.rescan(at, presenter_.takingName());
+    }
+    if (pads_.connected()) {
+        for (const KeyEvent key : pads_.look(at, presenter_.takingName())) {
+            keys.push_back(key);
+        }
+    }
+    if (!keys.empty()) {
+        presenter_.setInput(InputKind::Controller);
+    }
+    for (const KeyEvent key : keys) {
+        events_.queue(key);
+    }
+}
+
+void WindowsMachine::waitUntil(std::optional<Clock::time_point> until) {
+    if (pads_.connected()) {
+        const auto look = WindowsClock::now() + kControllerLook;
+        until = until ? std::min(*until, look) : look;
+    }
+    WindowsClock::waitUntil(until);
 }
 
 void WindowsMachine::takeMessages() {
@@ -30,6 +69,7 @@ void WindowsMachine::takeMessages() {
         throw CloseRequested{};
     }
     const auto now = WindowsClock::now();
+    takeControllers(now);
     if (events_.minimised()) {
         clock_.standStill(now);
     } else {
@@ -81,10 +121,10 @@ void WindowsMachine::sleepUntilTickAfter(std::uint32_t tick) {
         }
         if (clock_.standingStill()) {
             // Minimised: nothing moves until the window is back (or closed).
-            WindowsClock::waitUntil(now + std::chrono::milliseconds(100));
+            waitUntil(now + std::chrono::milliseconds(100));
             continue;
         }
-        WindowsClock::waitUntil(clock_.nextTickAfter(now));
+        waitUntil(clock_.nextTickAfter(now));
     }
 }
 
@@ -98,8 +138,15 @@ void WindowsMachine::waitForKey(std::optional<std::chrono::microseconds> limit) 
     if (events_.keyWaiting()) {
         return;
     }
-    WindowsClock::waitUntil(limit ? std::optional(start + *limit) : std::nullopt);
-    takeMessages();
+    // Waits through the controllers' looks until a key comes or the limit passes; a message
+    // that woke it without a key lets the program look again.
+    const std::optional<Clock::time_point> deadline =
+        limit ? std::optional(start + *limit) : std::nullopt;
+    do {
+        waitUntil(deadline);
+        takeMessages();
+    } while (pads_.connected() && !events_.keyWaiting() &&
+             (!deadline || WindowsClock::now() < *deadline));
 }
 
 void WindowsMachine::writeTerminal(std::string_view cp437) {

@@ -22,6 +22,7 @@
 #include "platform/windows/windows_file_system.h"
 #include "platform/windows/windows_screenshots.h"
 #include "platform/windows/windows_terminal.h"
+#include "platform/windows/xinput_pads.h"
 
 namespace platform::windows {
 
@@ -73,6 +74,11 @@ class WindowsMachine : public Machine {
     // The window's messages waiting now taken, a close asked for thrown, and the clock
     // standing still while the window is minimised.
     void takeMessages();
+    // The controllers' keys due now.
+    void takeControllers(Clock::time_point now);
+    // Waits for a message or until `until`, waking for a controller's look while one is
+    // connected.
+    void waitUntil(std::optional<Clock::time_point> until);
     void takeScreenshot();
 
     Options options_;
@@ -83,6 +89,8 @@ class WindowsMachine : public Machine {
     WindowsScreenshots screenshots_;
     Win32Events events_;
     Win32Presenter presenter_;
+    XInputPads pads_;
+    Clock::time_point started_;
     std::function<void(const std::string&)> screenshotTaken_;
 };
 
