@@ -52,8 +52,9 @@ grep -q " screenshot $(basename "$shot")\$" "$place/session.keys" || {
   exit 1
 }
 [ "$(compgen -G "$place/.varstapunto-*" || true)" = "" ] || { echo "record: a temporary is left" >&2; exit 1; }
-(cd "$work/replay" &&
-  wine "$program" --headless "$windows_place\\session.keys" >out.txt 2>&1 </dev/null) || {
+# A replay's screenshots go beside its script: a copy in a folder of its own.
+cp "$place/session.keys" "$work/replay/"
+(cd "$work/replay" && wine "$program" --headless session.keys >out.txt 2>&1 </dev/null) || {
   echo "record: the replay failed: $(cat "$work/replay/out.txt")" >&2
   exit 1
 }
