@@ -108,14 +108,12 @@ describe('the page as an installed app', () => {
           `${marker}</head>`
         )
       );
-      const files = [
-        'index.html',
-        'index.js',
-        'index.wasm',
-        'manifest.webmanifest',
-        'icon-192.png',
-        'icon-512.png',
-      ];
+      // The files the build's worker keeps (index.js and index.wasm under names of their
+      // content), but for the page's own address.
+      const built = await readFile(join(directory, 'sw.js'), 'utf8');
+      const files = JSON.parse(/var files = (\[[^\]]*\])/.exec(built)[1]).filter(
+        (file) => file !== './'
+      );
       execFileSync('node', [
         join(root, 'src/platform/web/make_service_worker.cjs'),
         join(root, 'src/platform/web/service_worker.js'),

@@ -53,6 +53,9 @@ var pageWords = (function () {
         "game's. A click or a tap on the picture is the space bar.",
       close: 'Close',
       printed: 'What the program printed',
+      about:
+        'VARSTAPUNTO: a small Finnish weightlifting game for DOS, in the browser. Press J ' +
+        'and K in turn to lift the weight.',
       saveReplay: 'Save replay',
       share: 'Share',
       watchRecord: 'Watch the record lift',
@@ -111,6 +114,9 @@ var pageWords = (function () {
         'näppäimet ovat pelin. Napsautus tai napautus kuvaan on välilyönti.',
       close: 'Sulje',
       printed: 'Mitä ohjelma tulosti',
+      about:
+        'VARSTAPUNTO: pieni suomalainen DOS-painonnostopeli selaimessa. Rämpytä J- ja ' +
+        'K-nappeja vuorotellen, niin paino nousee.',
       saveReplay: 'Tallenna uusinta',
       share: 'Jaa',
       watchRecord: 'Katso ennätysnosto',

@@ -1,0 +1,87 @@
+// Makes the page's files ready to serve, after the link:
+//   node make_delivery.cjs SERVICE_WORKER_TEMPLATE DIRECTORY FILE...
+// - index.js and index.wasm get copies named by their content (index.HASH.js, index.HASH.wasm),
+//   which a server may keep in caches for good; the copy of index.js loads the named wasm;
+// - index.html loads those copies, and asks for the wasm at once (a preload), so that the
+//   wasm arrives and compiles while index.js is still loading;
+// - the service worker (sw.js) keeps index.html, the named copies and FILE...;
+// - every file but the PNG pictures gets a gzip (.gz) and a brotli (.br) copy beside it, for
+//   a server to send to a browser that takes one (node's own zlib makes both).
+
+'use strict';
+
+const { createHash } = require('node:crypto');
+const { execFileSync } = require('node:child_process');
+const { readFileSync, readdirSync, unlinkSync, writeFileSync } = require('node:fs');
+const { join } = require('node:path');
+const { brotliCompressSync, constants, gzipSync } = require('node:zlib');
+
+const [template, directory, ...others] = process.argv.slice(2);
+const path = (name) => join(directory, name);
+const named = (base, extension, bytes) =>
+  `${base}.${createHash('sha256').update(bytes).digest('hex').slice(0, 16)}.${extension}`;
+
+// One replacement that must be there, or the file is not the one this tool knows.
+function replaced(text, pattern, value, file) {
+  if (!pattern.test(text)) {
+    throw new Error(`${file} has no ${pattern}`);
+  }
+  return text.replace(pattern, value);
+}
+
+// The named copies of an earlier build go.
+for (const name of readdirSync(directory)) {
+  if (/^index\.[0-9a-f]{16}\.(js|wasm)(\.gz|\.br)?$/.test(name)) {
+    unlinkSync(path(name));
+  }
+}
+
+const wasm = readFileSync(path('index.wasm'));
+const wasmName = named('index', 'wasm', wasm);
+writeFileSync(path(wasmName), wasm);
+const script = replaced(
+  readFileSync(path('index.js'), 'utf8'),
+  /wasmBinaryFile="index\.wasm"/,
+  `wasmBinaryFile="${wasmName}"`,
+  'index.js'
+);
+const scriptName = named('index', 'js', script);
+writeFileSync(path(scriptName), script);
+
+let page = readFileSync(path('index.html'), 'utf8');
+page = replaced(page, /src="index(\.[0-9a-f]{16})?\.js"/, `src="${scriptName}"`, 'index.html');
+page = page.replace(/<link rel="preload"[^>]*data-wasm>\n?/, '');
+page = replaced(
+  page,
+  /<\/head>/,
+  `<link rel="preload" href="${wasmName}" as="fetch" type="application/wasm" crossorigin ` +
+    'data-wasm>\n</head>',
+  'index.html'
+);
+writeFileSync(path('index.html'), page);
+
+const kept = ['index.html', scriptName, wasmName, ...others];
+execFileSync(process.execPath, [
+  join(__dirname, 'make_service_worker.cjs'),
+  template,
+  path('sw.js'),
+  directory,
+  ...kept,
+]);
+
+for (const name of [...kept, 'sw.js', 'index.js', 'index.wasm']) {
+  if (name.endsWith('.png')) {
+    continue; // compressed already
+  }
+  const bytes = readFileSync(path(name));
+  writeFileSync(path(`${name}.gz`), gzipSync(bytes, { level: 9 }));
+  writeFileSync(
+    path(`${name}.br`),
+    brotliCompressSync(bytes, {
+      params: {
+        [constants.BROTLI_PARAM_QUALITY]: constants.BROTLI_MAX_QUALITY,
+        [constants.BROTLI_PARAM_SIZE_HINT]: bytes.length,
+      },
+    })
+  );
+}
