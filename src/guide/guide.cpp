@@ -1,5 +1,6 @@
 #include "guide/guide.h"
 
+#include "guide/english_picture.h"
 #include "guide/subtitles.h"
 
 namespace guide {
@@ -13,6 +14,10 @@ platform::ScreenWords Guide::wordsFor(const platform::DisplayMemory& display,
     }
     words.takingName = screenShown(display) == Screen::NameEntry;
     return words;
+}
+
+platform::DisplayMemory Guide::englishPicture(const platform::DisplayMemory& display) {
+    return guide::englishPicture(display);
 }
 
 std::string Guide::typingHint(const platform::DisplayMemory& display, std::uint8_t code) {

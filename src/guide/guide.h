@@ -24,6 +24,7 @@ class Guide : public platform::Guidance {
                                    std::string_view terminal, platform::InputKind input) override;
     std::string typingHint(const platform::DisplayMemory& display, std::uint8_t code) override;
     platform::MeterReading meter() override { return meter_.reading(); }
+    platform::DisplayMemory englishPicture(const platform::DisplayMemory& display) override;
 
   private:
     bool watching_;

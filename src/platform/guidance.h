@@ -55,6 +55,9 @@ class Guidance {
     virtual std::string typingHint(const DisplayMemory& display, std::uint8_t code) = 0;
     // What the lift meter shows now.
     virtual MeterReading meter() = 0;
+    // A copy of `display` with the game's texts in English in place, for the player's eyes
+    // only (never the screen memory, nor a key script's screenshot).
+    virtual DisplayMemory englishPicture(const DisplayMemory& display) = 0;
 };
 
 }  // namespace platform
