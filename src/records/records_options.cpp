@@ -108,7 +108,9 @@ Command parseCommand(int argc, char** argv, const std::string& defaultDatabase) 
                                   std::string(value) + "\""};
             }
             settings.replayLimits.cpu = std::chrono::seconds(*seconds);
-            settings.replayLimits.wall = std::chrono::seconds(*seconds * 3);
+            // A replay never waits: the wall clock only ends one that is stuck, with room for
+            // a loaded machine.
+            settings.replayLimits.wall = std::chrono::seconds(std::max(*seconds * 3, 60LL));
         } else {
             return UsageError{"unknown option " + std::string(argument)};
         }
