@@ -187,10 +187,14 @@ std::string whatItShows(const DisplayMemory& display, Screen screen, bool watchi
                               "after 5 seconds the bar grows heavier."
                             : "";
         case Screen::Won:
-            return "You made it (" + word(game::kLiftWon) + "): the lift is won.";
+            return (watching ? "The lifter made it (" : "You made it (") + word(game::kLiftWon) +
+                   "): the lift is won.";
         case Screen::NewRecord:
-            return "You made it: a new world record (" + word(game::kNewWorldRecord) +
-                   "), saved as the record.";
+            // A replay plays on a record of its own: it saves nothing.
+            return watching ? "The lifter made it: a new world record (" +
+                                  word(game::kNewWorldRecord) + ")."
+                            : "You made it: a new world record (" + word(game::kNewWorldRecord) +
+                                  "), saved as the record.";
         case Screen::Lost:
             return "The bar sank (" + word(game::kLiftLost) + ": you failed): the lift is lost.";
         case Screen::TooSlow:

@@ -409,6 +409,73 @@ TEST_F(DesktopSmoke, AKeptSessionWatchedEndsOnItsFinalPicture) {
     EXPECT_TRUE(*watched == *expected) << "the session does not end on its final picture";
 }
 
+// A replay says so in the window's title, and the viewer's keys steer it: Space pauses (the
+// picture stands still) and goes on, 4 speeds it up; --lift 2 shows the second lift alone.
+TEST_F(DesktopSmoke, AReplaySaysSoInTheTitleAndTheViewersKeysSteerIt) {
+    fs::create_directories(data_);  // the screenshots' place
+    const Desktop& desktop = *desktop_;
+    const fs::path fourLifts = fs::path(TEST_DATA_DIR) / "replays" / "four-lifts.keys";
+    const auto watching = [&](std::vector<std::string> arguments) {
+        Launch watch = program(std::move(arguments));
+        watch.environment["LANG"] = "en_GB.UTF-8";
+        watch.environment["LC_ALL"] = "";
+        watch.environment["LC_MESSAGES"] = "";
+        return watch;
+    };
+    // The window's title once it matches, or the last one seen.
+    const auto titleOnceItSays = [&](const std::string& window, const std::regex& wanted) {
+        std::string title;
+        for (int attempt = 0; attempt < 300; ++attempt) {
+            title = desktop.run({"xdotool", "getwindowname", window});
+            if (std::regex_search(title, wanted)) {
+                break;
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        return title;
+    };
+
+    Process whole(watching({"--watch", fourLifts.string()}));
+    const std::string window = windowOf(whole);
+    ASSERT_FALSE(window.empty()) << readFile(played_ / "err.txt");
+    desktop.xdotool({"windowfocus", window});
+    EXPECT_TRUE(std::regex_search(titleOnceItSays(window, std::regex("lift 1 of 4")),
+                                  std::regex("^VARSTAPUNTO \\(F1: help\\) - Replay")));
+    desktop.xdotool({"key", "space"});
+    EXPECT_TRUE(std::regex_search(titleOnceItSays(window, std::regex("paused")),
+                                  std::regex("Replay, lift 1 of 4, paused")));
+    const auto paused = screenshot(desktop, data_);
+    std::this_thread::sleep_for(1s);
+    const auto stillPaused = screenshot(desktop, data_);
+    ASSERT_TRUE(paused && stillPaused);
+    EXPECT_TRUE(*paused == *stillPaused) << "the picture moved while paused";
+    desktop.xdotool({"key", "space"});
+    desktop.xdotool({"key", "4"});
+    const std::string faster = titleOnceItSays(window, std::regex("x4"));
+    EXPECT_TRUE(std::regex_search(faster, std::regex("Replay x4, lift [1-4] of 4"))) << faster;
+    EXPECT_EQ(whole.waitFor(60s), std::optional<int>(0)) << readFile(played_ / "err.txt");
+
+    // The second lift alone: 1900 kg, lost, on the record the first one set.
+    Process second(watching({"--watch", fourLifts.string(), "--lift", "2"}));
+    const std::string secondWindow = windowOf(second);
+    ASSERT_FALSE(secondWindow.empty()) << readFile(played_ / "err.txt");
+    desktop.xdotool({"windowfocus", secondWindow});
+    EXPECT_TRUE(std::regex_search(titleOnceItSays(secondWindow, std::regex("lift 1 of 1")),
+                                  std::regex("Replay, lift 1 of 1")));
+    for (int wait = 0; wait < 600; ++wait) {
+        if (readFile(played_ / "err.txt").find("the replay is over") != std::string::npos) {
+            break;
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    const auto result = screenshot(desktop, data_);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_TRUE(showsText(*result, 18, "PAINO: 1900 KG", 15));
+    EXPECT_TRUE(showsText(*result, 18, std::string(19, ' ') + "ME: 110 KG", 7) ||
+                showsText(*result, 1, "EP\x8eONNISTUIT!!!", 15));
+    EXPECT_EQ(second.waitFor(60s), std::optional<int>(0)) << readFile(played_ / "err.txt");
+}
+
 // The window's own parts on a desktop with a window manager: its icon and title, and the help
 // box that never reaches the game or its picture.
 TEST_F(DesktopSmoke, IconTitleAndAHelpBoxThatNeverReachesTheGame) {

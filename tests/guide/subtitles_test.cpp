@@ -141,6 +141,14 @@ TEST(Subtitles, TheWordsOfTheInputInUseOrOfAReplay) {
         {"attempt_50_lost.png",
          {InputKind::Keys, true},
          kLost + "\nThe lifter goes on with Space."},
+        // Nobody to congratulate, and nothing saved.
+        {"attempt_50_won.png",
+         {InputKind::Click, true},
+         "The lifter made it (ONNISTUIT): the lift is won.\nThe lifter goes on with Space."},
+        {"sessions/midnight.png",
+         {InputKind::Keys, true},
+         "The lifter made it: a new world record (UUSI MAAILMAN ENN\u00c4TYS).\nThe lifter goes "
+         "on with Space."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.golden + std::string(c.audience.watching ? ", watching" : ""));

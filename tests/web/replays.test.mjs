@@ -64,7 +64,7 @@ async function watchesToTheEnd(page, name, storedBefore) {
   await page.waitForSelector('#replay-note');
   await page.waitForSelector('#play');
   await expectPicture(page, await readIndexedPng(join(sessions, `${name}.png`)), 30000);
-  await page.waitForSelector('#again:not([hidden])', { timeout: 15000 });
+  await page.waitForSelector('#replay-banner[data-ended="true"]', { timeout: 15000 });
   assert.deepEqual(await storedFiles(page), storedBefore, 'the stored record never changes');
 }
 
@@ -214,7 +214,7 @@ describe('replays on the page', () => {
       // The record's own lift, watched from its button, ends on the lift's result.
       await page.click('#watch-record');
       await page.waitForSelector('#replay-note');
-      await page.waitForSelector('#again:not([hidden])', { timeout: 30000 });
+      await page.waitForSelector('#replay-banner[data-ended="true"]', { timeout: 30000 });
       assert.deepEqual(await storedFiles(page), stored);
     }
   );

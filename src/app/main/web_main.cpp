@@ -164,10 +164,11 @@ EMSCRIPTEN_KEEPALIVE const char* web_session_script() {
 // The key script of one lift of `text` (played on the page's record when it has no record
 // line): `which` is its number, 1 for the first; 0 the last lift, -1 the last that set a
 // record. "" when there is no such lift, or it can't be played alone.
-EMSCRIPTEN_KEEPALIVE const char* web_lift_script(const char* text, int which) {
+EMSCRIPTEN_KEEPALIVE const char* web_lift_script(const char* text, int length, int which) {
     static std::string lifted;
     lifted.clear();
-    const auto listed = replays::listLifts(text, liftRecord);
+    const auto listed =
+        replays::listLifts(std::string_view(text, static_cast<std::size_t>(length)), liftRecord);
     const auto* list = std::get_if<replays::LiftList>(&listed);
     if (list == nullptr || list->lifts.empty()) {
         return lifted.c_str();

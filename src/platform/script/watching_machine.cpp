@@ -16,6 +16,8 @@ constexpr nanoseconds kAheadAtMost = std::chrono::milliseconds(2);
 
 constexpr std::uint8_t kEscape = 27;
 constexpr int kQuartersAtOne = 4;
+// The state is told at least this often (of the time watched) while the replay plays.
+constexpr nanoseconds kToldEvery = std::chrono::milliseconds(250);
 
 // The speed in quarters that a key sets, or 0.
 int speedOf(KeyEvent key) {
@@ -68,6 +70,7 @@ decltype(auto) WatchingMachine::replaying(Call&& call) {
             if (!seeking()) {
                 showUntil(pace_.shownAt(replay_.elapsed()));
             }
+            freezePicture();
             state_.ended = true;
             state_.paused = false;
             tell();
@@ -124,6 +127,9 @@ void WatchingMachine::keepPace() {
         return;
     }
     updateLift();
+    if (!told_ || state_.watched + kToldEvery <= watchedNow()) {
+        tell();  // at the start, and now and then for a sign of progress
+    }
     if (seekTo_ > nanoseconds::zero()) {
         // Run ahead to where the viewer went: shown from here on, at the speed set.
         seekTo_ = nanoseconds::zero();
@@ -160,7 +166,17 @@ void WatchingMachine::showUntil(nanoseconds shownAt) {
         }
     } catch (const CloseRequested&) {
         stopped_ = !restartAt_;
+        if (stopped_) {
+            freezePicture();
+        }
         throw;
+    }
+}
+
+void WatchingMachine::freezePicture() {
+    if (display_ != nullptr && !lastPicture_) {
+        lastPicture_ = std::make_unique<DisplayMemory>(*display_);
+        screen_.attachDisplay(*lastPicture_);
     }
 }
 
@@ -254,9 +270,14 @@ void WatchingMachine::updateLift() {
     }
 }
 
+nanoseconds WatchingMachine::watchedNow() const {
+    return watchedAtAnchor_ + (pace_.shownAt(replay_.elapsed()) - anchorShown_) * kQuartersAtOne /
+                                  state_.speedQuarters;
+}
+
 void WatchingMachine::tell() {
-    state_.watched = watchedAtAnchor_ + (pace_.shownAt(replay_.elapsed()) - anchorShown_) *
-                                            kQuartersAtOne / state_.speedQuarters;
+    state_.watched = watchedNow();
+    told_ = true;
     if (settings_.onState) {
         settings_.onState(state_);
     }

@@ -14,8 +14,8 @@
 //
 // Going forward runs the replay ahead without showing it; going back ends this run with a
 // moment to start again from (restartAt), which the owner of the run plays afresh up to that
-// moment. When the script ends, its last picture stays a moment: the program's closing
-// screen is never shown.
+// moment. When the script ends or the viewer stops it, its last picture stays on the screen
+// (a while, then the program ends): the program's closing screen is never shown.
 
 #include <chrono>
 #include <functional>
@@ -106,6 +106,8 @@ class WatchingMachine : public Machine {
     void showUntil(Nanoseconds shownAt);
     // The last picture a while; Home or Left during it ask to watch again.
     void holdLastPicture();
+    // From now on the screen shows the picture as it is, whatever the program does as it ends.
+    void freezePicture();
     // What the viewer's key does (most keys nothing).
     void control(KeyEvent key);
     void goForwardTo(Nanoseconds at);
@@ -117,6 +119,7 @@ class WatchingMachine : public Machine {
     void anchor();
     bool seeking() const { return replay_.elapsed() < seekTo_; }
     void updateLift();
+    Nanoseconds watchedNow() const;
     void tell();
 
     headless::SimulatedPc& replay_;
@@ -131,9 +134,11 @@ class WatchingMachine : public Machine {
     Nanoseconds pausedAt_{};
     Nanoseconds seekTo_{};
     const DisplayMemory* display_ = nullptr;
-    std::unique_ptr<DisplayMemory> waitedOn_;  // the picture at the last wait for a key
+    std::unique_ptr<DisplayMemory> waitedOn_;     // the picture at the last wait for a key
+    std::unique_ptr<DisplayMemory> lastPicture_;  // the screen's, once the replay is over
     std::uint64_t waitedOnGeneration_ = 0;
     WatchState state_;
+    bool told_ = false;
     bool stopped_ = false;
     bool ended_ = false;  // the script played to its end
     std::optional<Nanoseconds> restartAt_;

@@ -160,12 +160,115 @@
     }
   });
 
+  // --- Steering a replay: the page's buttons are the watcher's keys ---
+  var state = { paused: false, speed: 1, lift: 0, lifts: 0, ended: false, watched: 0 };
+  var controls = {};
+  var banner = null;
+  var speeds = [1, 2, 4, 0.5];
+  var speedKeys = {
+    1: ['1', 'Digit1'],
+    2: ['2', 'Digit2'],
+    4: ['4', 'Digit4'],
+    0.5: ['0', 'Digit0'],
+  };
+
+  function sendKey(key, code) {
+    Module.page.keyDown(key, code, 0);
+  }
+  function speedText(speed) {
+    return 'x' + (speed === 0.5 ? '\u00bd' : speed);
+  }
+
+  // What the banner and the buttons say of the replay as it stands.
+  function showState() {
+    var parts = [word('replay')];
+    if (state.speed !== 1) {
+      parts.push(speedText(state.speed));
+    }
+    if (state.lift > 0) {
+      parts.push(word('liftOf', state.lift).replace('%2', state.lifts));
+    }
+    if (state.ended) {
+      parts.push(word('replayOver'));
+    } else if (state.paused) {
+      parts.push(word('paused'));
+    }
+    banner.firstChild.textContent = parts.join(' \u00b7 ');
+    banner.dataset.paused = String(state.paused);
+    banner.dataset.speed = String(state.speed);
+    banner.dataset.lift = String(state.lift);
+    banner.dataset.lifts = String(state.lifts);
+    banner.dataset.ended = String(state.ended);
+    banner.dataset.watched = String(state.watched);
+    controls.pause.textContent = word(state.paused ? 'goOn' : 'pause');
+    controls.speed.textContent = word('speed', speedText(state.speed));
+    controls.prev.hidden = controls.next.hidden = state.lifts === 0;
+    ['pause', 'speed', 'prev', 'next'].forEach(function (name) {
+      controls[name].disabled = state.ended;
+    });
+  }
+
+  // The replay is over: its last picture stays, with a choice of watching it again or
+  // playing, and no hint of keys that no longer do anything.
+  function replayOver() {
+    state.ended = true;
+    state.paused = false;
+    showState();
+    document.getElementById('replay-note').textContent = word('replayDone');
+    document.getElementById('again').hidden = true;
+    document.getElementById('ended').textContent = '';
+  }
+
   function setUpWatching() {
     document.body.classList.add('watching');
-    place.appendChild(element('span', { id: 'replay-note', textContent: word('watching') }));
+    banner = element('div', { id: 'replay-banner', role: 'status' });
+    banner.appendChild(element('strong', { textContent: word('replay') }));
+    banner.appendChild(element('span', { id: 'replay-note', textContent: word('watching') }));
+    place.appendChild(banner);
+    controls.prev = button('watch-prev', 'prevLift');
+    controls.pause = button('watch-pause', 'pause');
+    controls.speed = button('watch-speed', 'speed');
+    controls.next = button('watch-next', 'nextLift');
+    controls.again = button('watch-again', 'watchAgain');
+    controls.prev.addEventListener('click', function () {
+      sendKey('ArrowLeft', 'ArrowLeft');
+    });
+    controls.next.addEventListener('click', function () {
+      sendKey('ArrowRight', 'ArrowRight');
+    });
+    controls.pause.addEventListener('click', function () {
+      sendKey(' ', 'Space');
+    });
+    controls.speed.addEventListener('click', function () {
+      var next = speeds[(speeds.indexOf(state.speed) + 1) % speeds.length];
+      sendKey(speedKeys[next][0], speedKeys[next][1]);
+    });
+    controls.again.addEventListener('click', function () {
+      if (Module.page.running()) {
+        sendKey('Home', 'Home');
+      } else {
+        Module.page.settled().then(function () {
+          location.reload();
+        });
+      }
+    });
+    showState();
+    // The page's help says the replay's keys too.
+    var help = document.getElementById('help');
+    if (help) {
+      help.insertBefore(
+        element('p', { id: 'help-replay', textContent: word('helpReplay') }),
+        help.querySelector('[data-word="helpPage"]')
+      );
+    }
     button('play', 'play').addEventListener('click', function () {
       location.replace(pageAddress());
     });
+    var finished = Module.page.finished;
+    Module.page.finished = function (exitStatus) {
+      finished(exitStatus);
+      replayOver();
+    };
     Module.preRun = Module.preRun || [];
     Module.preRun.push(function () {
       addRunDependency('replay');
@@ -188,6 +291,17 @@
   var showWatchRecord = function () {};
 
   function setUpPlaying() {
+    // On a touch screen the replay buttons wait behind one of their own, away from the pads.
+    var more = document.createElement('button');
+    more.id = 'more';
+    more.className = 'replay-menu';
+    more.textContent = word('more');
+    more.setAttribute('aria-expanded', 'false');
+    more.addEventListener('click', function () {
+      var open = document.body.classList.toggle('more-open');
+      more.setAttribute('aria-expanded', String(open));
+    });
+    place.appendChild(more);
     var saveReplay = button('save-replay', 'saveReplay');
     var share = button('share', 'share');
     var watchRecord = button('watch-record', 'watchRecord');
@@ -243,8 +357,21 @@
         URL.revokeObjectURL(download.href);
       }, 1000);
     });
+    // One lift of a script (text or bytes) as the bytes of a script of its own: the last
+    // lift (0), or the last that set a record (-1); the whole script when it has none.
+    var liftOf = function (script, which) {
+      var bytes = typeof script === 'string' ? new TextEncoder().encode(script) : script;
+      var pointer = _malloc(Math.max(1, bytes.length));
+      try {
+        HEAPU8.set(bytes, pointer);
+        var lifted = UTF8ToString(Module._web_lift_script(pointer, bytes.length, which));
+        return lifted ? new TextEncoder().encode(lifted) : bytes;
+      } finally {
+        _free(pointer);
+      }
+    };
     share.addEventListener('click', function () {
-      linkData(session()).then(function (data) {
+      linkData(liftOf(session(), 0)).then(function (data) {
         link.value = pageAddress() + watchPrefix + data;
         link.hidden = false;
         link.title = word('shared');
@@ -258,7 +385,7 @@
         Module.page.say(tooLong());
         return;
       }
-      watch(FS.readFile(keptReplay));
+      watch(liftOf(FS.readFile(keptReplay), -1));
     });
     input.addEventListener('change', function () {
       watchFile(input.files[0]);
@@ -298,6 +425,10 @@
       made.remove();
     });
     document.body.classList.remove('watching');
+    var menu = document.getElementById('more');
+    if (menu) {
+      menu.remove();
+    }
     history.replaceState(null, '', pageAddress());
     setUpPlaying();
     showWatchRecord();
@@ -318,6 +449,15 @@
   };
 
   Module.replays = {
+    // How the replay watched stands (web_watch_state).
+    watchState: function (now) {
+      state = now;
+      if (banner && state.ended) {
+        replayOver();
+      } else if (banner) {
+        showState();
+      }
+    },
     // Whether the page watches a replay (it then writes nothing to storage).
     watchingPage: function () {
       return watching;

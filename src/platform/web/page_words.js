@@ -57,18 +57,35 @@ var pageWords = (function () {
         'VARSTAPUNTO: a small Finnish weightlifting game for DOS, in the browser. Press J ' +
         'and K in turn to lift the weight.',
       saveReplay: 'Save replay',
-      share: 'Share',
+      share: 'Share this lift',
       watchRecord: 'Watch the record lift',
       watchFile: 'Watch a replay file',
       play: 'Play',
       watching:
-        'A replay, played as it was recorded (Esc stops it). Your own record is ' + 'not touched.',
+        'Space pauses, 1 2 4 set the speed, 0 half speed, \u2190 \u2192 the lift, Home again, ' +
+        'Esc stops. Your own record is not touched.',
       badReplay: 'This replay cannot be watched: %1',
       badLink:
         'This link is damaged or cut short: its replay cannot be watched. The game ' +
         'below is your own.',
       tooLong: 'it is longer than %1 MiB, the most a replay on the page may be',
-      shared: 'A link to this session (copied):',
+      shared: 'A link to this lift (copied):',
+      replay: 'Replay',
+      liftOf: 'lift %1 of %2',
+      paused: 'paused',
+      replayOver: 'the end',
+      replayDone: 'The replay is over. Your own record is not touched.',
+      pause: 'Pause',
+      goOn: 'Go on',
+      speed: 'Speed %1',
+      prevLift: '\u25c0 Lift',
+      nextLift: 'Lift \u25b6',
+      watchAgain: 'Watch again',
+      more: 'Replays',
+      helpReplay:
+        'A replay: Space pauses it and goes on, 1, 2 and 4 set the speed x1, x2, x4 and 0 half ' +
+        'speed, Left and Right go to the previous and the next lift, Home starts it again and ' +
+        'Esc stops it. The buttons under the picture do the same.',
     },
     fi: {
       continue: 'Jatka',
@@ -118,19 +135,35 @@ var pageWords = (function () {
         'VARSTAPUNTO: pieni suomalainen DOS-painonnostopeli selaimessa. Rämpytä J- ja ' +
         'K-nappeja vuorotellen, niin paino nousee.',
       saveReplay: 'Tallenna uusinta',
-      share: 'Jaa',
+      share: 'Jaa tämä nosto',
       watchRecord: 'Katso ennätysnosto',
       watchFile: 'Katso uusintatiedosto',
       play: 'Pelaa',
       watching:
-        'Uusinta, pelattuna niin kuin se tallennettiin (Esc lopettaa). Omaa ' +
-        'ennätystäsi ei muuteta.',
+        'Välilyönti tauko, 1 2 4 nopeus, 0 puolet, \u2190 \u2192 nosto, Home alusta, Esc ' +
+        'lopettaa. Omaa ennätystäsi ei muuteta.',
       badReplay: 'Tätä uusintaa ei voi katsoa: %1',
       badLink:
         'Tämä linkki on vioittunut tai katkennut: sen uusintaa ei voi katsoa. ' +
         'Alla on oma pelisi.',
       tooLong: 'se on pidempi kuin %1 MiB, pisin uusinta, jonka sivu ottaa',
-      shared: 'Linkki tähän peliin (kopioitu):',
+      shared: 'Linkki tähän nostoon (kopioitu):',
+      replay: 'Uusinta',
+      liftOf: 'nosto %1/%2',
+      paused: 'tauko',
+      replayOver: 'loppu',
+      replayDone: 'Uusinta on loppu. Omaa ennätystäsi ei muuteta.',
+      pause: 'Tauko',
+      goOn: 'Jatka',
+      speed: 'Nopeus %1',
+      prevLift: '\u25c0 Nosto',
+      nextLift: 'Nosto \u25b6',
+      watchAgain: 'Katso uudelleen',
+      more: 'Uusinnat',
+      helpReplay:
+        'Uusinta: välilyönti pysäyttää ja jatkaa, 1, 2 ja 4 asettavat nopeuden x1, x2, x4 ja 0 ' +
+        'puolet, vasen ja oikea nuoli siirtävät edelliseen ja seuraavaan nostoon, Home aloittaa ' +
+        'alusta ja Esc lopettaa. Kuvan alla olevat painikkeet tekevät saman.',
     },
   }[finnish ? 'fi' : 'en'];
 
