@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <utility>
 
 #include "console/console.h"
@@ -184,10 +185,12 @@ LiftList listLifts(const script::KeyScript& keys, const std::optional<std::strin
     platform::headless::SimulatedPc::Options options;
     options.startTimeOfDay = keys.startTimeOfDay.value_or(12h);
     options.echoTerminal = false;
-    platform::headless::SimulatedPc pc(options, files);
-    script::playScript(pc, keys);
-    KeyCounter counter(pc);
-    LiftReader reader(pc, counter, files);
+    // On the heap: a simulated PC holds a screen's memory, too much for a small stack (the
+    // page's) beside the console's own.
+    const auto pc = std::make_unique<platform::headless::SimulatedPc>(options, files);
+    script::playScript(*pc, keys);
+    KeyCounter counter(*pc);
+    LiftReader reader(*pc, counter, files);
     console::runProgram(counter, [&](console::Console& console) {
         game::runWatched(console, [&](const game::Game& game, game::GameState next) {
             reader.enter(game, next);

@@ -1,5 +1,7 @@
 #include "replays/watch.h"
 
+#include <memory>
+
 #include "console/console.h"
 #include "game/flow.h"
 #include "game/record_file.h"
@@ -30,9 +32,10 @@ Watched watchReplay(platform::Machine& screen, const script::KeyScript& keys,
         machine.startTimeOfDay = keys.startTimeOfDay.value_or(12h);
         machine.echoTerminal = false;
         machine.environment = options.environment;
-        platform::headless::SimulatedPc pc(machine, files);
-        script::playScript(pc, keys);
-        script::WatchingMachine watching(pc, screen, options.stopwatch, settings);
+        // On the heap: it holds a screen's memory, too much for a small stack (the page's).
+        const auto pc = std::make_unique<platform::headless::SimulatedPc>(machine, files);
+        script::playScript(*pc, keys);
+        script::WatchingMachine watching(*pc, screen, options.stopwatch, settings);
         if (options.onEnd) {
             watching.onEnd(options.onEnd);
         }

@@ -117,9 +117,10 @@
   }
 
   // --- Watching ---
-  // Watches the script `bytes` in a page of its own: a malformed replay is said, and the game
-  // in progress goes on.
-  function watch(bytes) {
+  // Watches the script (its bytes, or text) in a page of its own: a malformed replay is
+  // said, and the game in progress goes on.
+  function watch(script) {
+    var bytes = typeof script === 'string' ? new TextEncoder().encode(script) : script;
     var error = scriptError(bytes);
     if (error) {
       Module.page.say(word('badReplay', error));
