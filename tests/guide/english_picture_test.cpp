@@ -12,7 +12,8 @@ namespace {
 
 using platform::DisplayMemory;
 
-DisplayMemory goldenScreen(const std::string& name) {
+// A golden picture as the screen memory that showed it.
+DisplayMemory goldenPicture(const std::string& name) {
     const auto image = platform::png::readPng(std::string(TEST_DATA_DIR) + "/" + name);
     DisplayMemory display;
     EXPECT_TRUE(image) << name;
@@ -69,7 +70,7 @@ TEST(EnglishPicture, TheTextsOfEachScreenInEnglishAndNothingElseChanged) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.golden);
-        const DisplayMemory finnish = goldenScreen(c.golden);
+        const DisplayMemory finnish = goldenPicture(c.golden);
         const DisplayMemory english = guide::englishPicture(finnish);
         for (const auto& [row, text] : c.rows) {
             EXPECT_EQ(platform::rowText(english, row), text) << row;
