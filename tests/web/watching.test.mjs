@@ -136,7 +136,7 @@ describe('watching on the page', () => {
     );
   });
 
-  test('Share this lift links the last lift alone, in at most 600 characters', async (t) => {
+  test('Share this lift links the last lift alone, in at most 600 characters; the record lift plays alone', async (t) => {
     const context = await newPage(t);
     const page = await openGame(context, server.url);
     t.after(() => assert.deepEqual(page.errors, [], 'errors on the page'));
@@ -170,6 +170,12 @@ describe('watching on the page', () => {
     await watched.waitForSelector('#replay-banner[data-lifts="1"]');
     await ended(watched);
     assert.deepEqual(await canvasPixels(watched), result, 'the lift ends as it did');
+
+    // "Watch the record lift" plays that lift alone too.
+    await page.click('#watch-record');
+    await page.waitForSelector('#replay-banner[data-lifts="1"]');
+    await ended(page);
+    assert.deepEqual(await canvasPixels(page), result, 'the record lift ends as it did');
   });
 
   test('on a 390 x 844 touch screen the replay buttons open from #more', async (t) => {
