@@ -37,7 +37,7 @@ for run in $(seq 50); do
   xdotool key --window "$window" --delay 20 M adiaeresis k i
   xdotool key --window "$window" Return plus j
   xdotool type --window "$window" --delay 5 "$(printf 'kj%.0s' $(seq 60))"
-  if wait "$killer"; then landed=$((landed + 1)); fi
+  if { wait "$killer"; } 2>/dev/null; then landed=$((landed + 1)); fi
   kill -9 "$game" 2>/dev/null || true
   { wait "$game" || true; } 2>/dev/null  # the shell's own "Killed" too
   record="$(cat "$dir/paino.enk" 2>/dev/null || echo "(missing)")"
