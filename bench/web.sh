@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# The browser build's figures, in Debian's headless chromium on 127.0.0.1:
-#   - load to title: from navigation to the first picture on the canvas (the title screen), at
-#     a first visit and at a repeat visit that the service worker serves from its cache;
-#   - main-thread busy time on the idle title and play screens with the subtitle shown
+# The browser build's figures, in Debian's headless chromium on 127.0.0.1, each beside its
+# floor: a static canvas page (one 320 x 200 picture drawn by an inline script) served the
+# same way, by scripts/page_server.py (compressed copies, as scripts/web serves the game):
+#   - the page's files as served (brotli);
+#   - load to the first picture on the canvas, at a first visit and at a repeat visit (the
+#     game's from its service worker's cache), the median of 7, and the ratio to the floor;
+#   - the longest task and the tasks over 50 ms while the game loads on a CPU slowed 4x;
+#   - main-thread busy time on the idle title and play screens, and on the floor page
 #     (DevTools Performance metrics, TaskDuration over 10 s);
 #   - steps per second during a lift (the game's two steps per clock tick).
 # Usage: bench/web.sh  (builds the web preset first; needs npm ci's playwright-core)
@@ -10,95 +14,169 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 cmake --preset web >/dev/null
-cmake --build --preset web --target varstapunto_web -j"$(nproc)" >/dev/null
+cmake --build --preset web --target varstapunto_web web_page -j"$(nproc)" >/dev/null
 [ -d node_modules/playwright-core ] || npm ci --no-audit --no-fund --loglevel=error
-node --input-type=module - <<'JS'
+# The game's files and the floor page in one directory, for one server.
+served="$(mktemp -d)"
+trap 'kill "${server_pid:-}" 2>/dev/null || true; rm -rf "$served"' EXIT
+cp -r build/web/. "$served/"
+cat >"$served/canvas.html" <<'HTML'
+<!doctype html>
+<html lang="en"><head><meta charset="utf-8"><title>canvas</title>
+<style>html, body { margin: 0; height: 100%; background: #000; }
+#screen { width: min(100vw, 100vh * 4 / 3); aspect-ratio: 4 / 3; image-rendering: pixelated; }
+</style></head>
+<body><canvas id="screen" width="320" height="200"></canvas>
+<script>
+  var canvas = document.getElementById('screen');
+  var context = canvas.getContext('2d', { alpha: false });
+  requestAnimationFrame(function () {
+    context.fillStyle = '#000';
+    context.fillRect(0, 0, 320, 200);
+    context.fillStyle = '#fff';
+    context.fillRect(100, 20, 120, 8);
+    canvas.dataset.frames = '1';
+  });
+</script></body></html>
+HTML
+for type in gz br; do
+  if [ "$type" = gz ]; then gzip -9 -n -c "$served/canvas.html" >"$served/canvas.html.gz"
+  else node -e 'const z=require("zlib"),f=require("fs");f.writeFileSync(process.argv[2],
+    z.brotliCompressSync(f.readFileSync(process.argv[1])))' "$served/canvas.html" \
+    "$served/canvas.html.br"; fi
+done
+address_file="$(mktemp)"
+python3 scripts/page_server.py "$served" --port 0 >"$address_file" &
+server_pid=$!
+for _ in $(seq 100); do
+  [ -s "$address_file" ] && break
+  sleep 0.1
+done
+address="$(head -n 1 "$address_file")"
+rm -f "$address_file"
+ADDRESS="$address" SERVED="$served" node --input-type=module - <<'JS'
 import { join } from 'node:path';
 import {
-  dataDir, expectPicture, launch, openGame, readIndexedPng, serve, webDir,
+  dataDir, expectPicture, launch, openGame, readIndexedPng,
 } from './tests/web/support.mjs';
-import { gzipSync } from 'node:zlib';
-import { readFileSync } from 'node:fs';
+import { existsSync, readFileSync } from 'node:fs';
 
-const server = await serve();
+const address = process.env.ADDRESS;
+const served = process.env.SERVED;
 const browser = await launch();
 const title = await readIndexedPng(join(dataDir, 'title.png'));
 const lost50 = await readIndexedPng(join(dataDir, 'attempt_50_lost.png'));
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const ratio = (value, floor) => `${(value / floor).toFixed(2)}x`;
 
+const kept = JSON.parse(/var files = (\[[^\]]*\])/.exec(
+  readFileSync(join(served, 'sw.js'), 'utf8'))[1]).filter((name) => name !== './');
 let total = 0;
-for (const name of ['index.html', 'index.js', 'index.wasm', 'sw.js', 'manifest.webmanifest',
-                    'icon-192.png', 'icon-512.png']) {
-  const bytes = readFileSync(join(webDir, name));
-  const gzipped = gzipSync(bytes, { level: 9 }).length;
-  total += gzipped;
-  console.log(`${name}: ${bytes.length} bytes, ${gzipped} gzipped`);
+for (const name of [...kept, 'sw.js']) {
+  const brotli = join(served, `${name}.br`);
+  const bytes = existsSync(brotli) ? readFileSync(brotli).length
+    : readFileSync(join(served, name)).length;
+  total += bytes;
+  console.log(`${name}: ${bytes} bytes as served`);
 }
-console.log(`the page's files gzipped: ${total} bytes (${(total / 1024).toFixed(1)} KiB)`);
+console.log(`the page's files as served: ${total} bytes (${(total / 1024).toFixed(1)} KiB)`);
 
-// Load to title on fresh profiles: the first visit (the record is seeded into IndexedDB, the
-// service worker fills its cache), then a repeat visit in a new tab, served by the worker.
-const loads = { first: [], repeat: [] };
-for (let i = 0; i < 7; ++i) {
+// Time to the first picture, from the navigation's start.
+async function firstPictureTimes(path, { worker }) {
+  const loads = { first: [], repeat: [] };
+  for (let i = 0; i < 7; ++i) {
+    const context = await browser.newContext();
+    await context.addInitScript(() => {
+      new MutationObserver((changes, observer) => {
+        if (changes.some((change) => change.attributeName === 'data-frames')) {
+          window.firstPictureAt = performance.now();
+          observer.disconnect();
+        }
+      }).observe(document, { attributes: true, subtree: true, attributeFilter: ['data-frames'] });
+    });
+    for (const visit of ['first', 'repeat']) {
+      const page = await openGame(context, address + path);
+      if (worker) {
+        await expectPicture(page, title);
+      }
+      loads[visit].push(await page.evaluate(() => window.firstPictureAt));
+      if (worker && visit === 'first') {
+        await page.evaluate(async () => {
+          await navigator.serviceWorker.ready;
+          while (!navigator.serviceWorker.controller) {
+            await new Promise((resolve) => setTimeout(resolve, 20));
+          }
+        });
+      }
+      await page.close();
+    }
+    await context.close();
+  }
+  return loads;
+}
+const game = await firstPictureTimes('', { worker: true });
+const floor = await firstPictureTimes('canvas.html', { worker: false });
+for (const visit of ['first', 'repeat']) {
+  const [ours, theirs] = [median(game[visit]), median(floor[visit])];
+  console.log(`first picture, ${visit} visit: median ${ours.toFixed(0)} ms, floor (canvas ` +
+              `page) ${theirs.toFixed(0)} ms, ${ratio(ours, theirs)} (goal ` +
+              `${visit === 'first' ? 2 : 1.5}x)`);
+}
+
+// Long tasks while the game loads, on a CPU slowed four times.
+{
   const context = await browser.newContext();
   await context.addInitScript(() => {
-    new MutationObserver((changes, observer) => {
-      if (changes.some((change) => change.attributeName === 'data-frames')) {
-        window.firstPictureAt = performance.now();
-        observer.disconnect();
+    window.longTasks = [];
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) {
+        window.longTasks.push(entry.duration);
       }
-    }).observe(document, { attributes: true, subtree: true, attributeFilter: ['data-frames'] });
+    }).observe({ type: 'longtask', buffered: true });
   });
-  const first = await openGame(context, server.url);
-  await expectPicture(first, title);
-  loads.first.push(await first.evaluate(() => window.firstPictureAt));
-  await first.evaluate(async () => {
-    await navigator.serviceWorker.ready;
-    while (!navigator.serviceWorker.controller) {
-      await new Promise((resolve) => setTimeout(resolve, 20));
-    }
-  });
-  await first.close();
-  const repeat = await openGame(context, server.url);
-  await expectPicture(repeat, title);
-  const served = await repeat.evaluate(() => Boolean(navigator.serviceWorker.controller));
-  if (!served) {
-    throw new Error('the repeat visit was not served by the service worker');
-  }
-  loads.repeat.push(await repeat.evaluate(() => window.firstPictureAt));
+  const page = await context.newPage();
+  const devtools = await context.newCDPSession(page);
+  await devtools.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  await page.goto(address);
+  await expectPicture(page, title, 20000);
+  await sleep(500);
+  const tasks = await page.evaluate(() => window.longTasks);
+  console.log(`loading at 4x CPU slowdown: longest task ${Math.max(0, ...tasks).toFixed(0)} ms, ` +
+              `${tasks.filter((duration) => duration > 50).length} tasks over 50 ms (goal none)`);
   await context.close();
 }
-for (const [visit, times] of Object.entries(loads)) {
-  console.log(`load to title, ${visit} visit: median ${median(times).toFixed(0)} ms, slowest ` +
-              `${Math.max(...times).toFixed(0)} ms of ${times.length} loads (target 300 ms; ` +
-              'the repeat no slower than the first)');
-}
 
-const context = await browser.newContext();
-const page = await openGame(context, server.url);
-await expectPicture(page, title);
-const devtools = await context.newCDPSession(page);
-await devtools.send('Performance.enable');
-async function busy(what, seconds) {
+// Main-thread busy time on an idle page, in percent of the time.
+async function busyOf(page, seconds) {
+  const devtools = await page.context().newCDPSession(page);
+  await devtools.send('Performance.enable');
   const metric = async () => {
     const { metrics } = await devtools.send('Performance.getMetrics');
     const value = (name) => metrics.find((m) => m.name === name).value;
-    return { task: value('TaskDuration'), script: value('ScriptDuration'), at: value('Timestamp') };
+    return { task: value('TaskDuration'), at: value('Timestamp') };
   };
   await sleep(1000);
   const before = await metric();
   await sleep(seconds * 1000);
   const after = await metric();
-  const span = after.at - before.at;
-  const task = (100 * (after.task - before.task)) / span;
-  const script = (100 * (after.script - before.script)) / span;
-  const shown = await page.evaluate(() => {
-    const subtitle = document.getElementById('subtitle');
-    return subtitle.hidden ? 'hidden' : 'shown';
-  });
-  console.log(`idle ${what}: main thread busy ${task.toFixed(3)} % of ${span.toFixed(1)} s ` +
-              `(script ${script.toFixed(3)} %; subtitle ${shown}; target at most 0.05 %)`);
+  return (100 * (after.task - before.task)) / (after.at - before.at);
+}
+const floorContext = await browser.newContext();
+const floorPage = await openGame(floorContext, address + 'canvas.html');
+const idleFloor = await busyOf(floorPage, 10);
+await floorContext.close();
+console.log(`idle floor (canvas page): main thread busy ${idleFloor.toFixed(4)} %`);
+
+const context = await browser.newContext();
+const page = await openGame(context, address);
+await expectPicture(page, title);
+async function busy(what, seconds) {
+  const task = await busyOf(page, seconds);
+  const shown = await page.evaluate(() =>
+    (document.getElementById('subtitle').hidden ? 'hidden' : 'shown'));
+  console.log(`idle ${what}: main thread busy ${task.toFixed(4)} % (subtitle ${shown}), ` +
+              `${ratio(task, idleFloor)} the floor's (goal 2x)`);
 }
 await busy('title screen', 10);
 await page.keyboard.press('x');
@@ -138,5 +216,4 @@ console.log(`lift: 79 steps in ${(end - start).toFixed(0)} ms with ${tickWaits.l
             'steps per second (target 36.41)');
 
 await browser.close();
-await server.close();
 JS

@@ -14,31 +14,34 @@
   var word = pageWords.word;
 
   // --- Screen ---
-  var picture = null; // { rgba, width, height } waiting for the next animation frame
+  // The picture waiting for the next animation frame: where its RGBA bytes are in the
+  // program's memory, and its size (width 0: the starting screen, black). One object and one
+  // ImageData for every picture: an idle page makes nothing to collect.
+  var picture = { waiting: false, rgba: 0, width: 0, height: 0 };
   var frameRequested = false;
+  var image = null;
 
   function draw() {
     frameRequested = false;
-    if (!picture) {
+    if (!picture.waiting) {
       return;
     }
-    var shown = picture;
-    picture = null;
-    if (shown.width === 0) {
+    picture.waiting = false;
+    if (picture.width === 0) {
       context.fillStyle = '#000';
       context.fillRect(0, 0, canvas.width, canvas.height);
       return;
     }
-    if (canvas.width !== shown.width || canvas.height !== shown.height) {
-      canvas.width = shown.width;
-      canvas.height = shown.height;
+    if (canvas.width !== picture.width || canvas.height !== picture.height) {
+      canvas.width = picture.width;
+      canvas.height = picture.height;
     }
-    var bytes = HEAPU8.slice(shown.rgba, shown.rgba + shown.width * shown.height * 4);
-    context.putImageData(
-      new ImageData(new Uint8ClampedArray(bytes.buffer), shown.width, shown.height),
-      0,
-      0
-    );
+    if (!image || image.width !== picture.width || image.height !== picture.height) {
+      image = context.createImageData(picture.width, picture.height);
+    }
+    var length = picture.width * picture.height * 4;
+    image.data.set(HEAPU8.subarray(picture.rgba, picture.rgba + length));
+    context.putImageData(image, 0, 0);
     canvas.dataset.frames = String(Number(canvas.dataset.frames || 0) + 1);
   }
 
@@ -193,6 +196,35 @@
   var recordDirectory = '/record';
   var syncing = null; // the storage's flush in progress
   var syncAgain = false; // another flush is wanted after it
+
+  // The storage's database opened as the page loads, beside the wasm's download and compile,
+  // for IDBFS to use (the version and the store as IDBFS makes them): the record's read at
+  // start waits on no opening of its own.
+  try {
+    var opening = indexedDB.open(recordDirectory, 21);
+    opening.onupgradeneeded = function () {
+      var database = opening.result;
+      var store = database.objectStoreNames.contains('FILE_DATA')
+        ? opening.transaction.objectStore('FILE_DATA')
+        : database.createObjectStore('FILE_DATA');
+      if (!store.indexNames.contains('timestamp')) {
+        store.createIndex('timestamp', 'timestamp', { unique: false });
+      }
+    };
+    opening.onsuccess = function () {
+      var database = opening.result;
+      if (IDBFS.DB_VERSION === database.version && !IDBFS.dbs[recordDirectory]) {
+        IDBFS.dbs[recordDirectory] = database;
+      } else {
+        database.close();
+      }
+    };
+    opening.onerror = function (event) {
+      event.preventDefault(); // IDBFS opens it again, and says what is wrong
+    };
+  } catch (error) {
+    // no storage here: IDBFS finds out too
+  }
 
   function say(text) {
     message.textContent = text;
@@ -437,7 +469,10 @@
       }
     },
     show: function (rgba, width, height) {
-      picture = { rgba: rgba, width: width, height: height };
+      picture.waiting = true;
+      picture.rgba = rgba;
+      picture.width = width;
+      picture.height = height;
       if (!frameRequested) {
         frameRequested = true;
         requestAnimationFrame(draw);
