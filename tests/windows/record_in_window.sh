@@ -2,7 +2,7 @@
 # The window program under Wine with --record by a path with an "ä" in it: a lift won with
 # real key events and a screenshot of its result; the key script written must replay
 # headless to the same picture. Then a --record that cannot be written ends the run with
-# status 2 and leaves nothing behind.
+# status 2 and leaves nothing behind; the kept replay is watched.
 #
 # usage: record_in_window.sh PROGRAM.exe DEFAULT_RECORD WORK_DIRECTORY
 # with DISPLAY (a virtual X server) and Wine's WINEPREFIX set and its server running.
@@ -72,3 +72,30 @@ wine "$program" --dir "$windows_place" --record "$windows_place\\nowhere\\sessio
   >"$work/refused.txt" 2>&1 </dev/null || status=$?
 [ "$status" = 2 ] || { echo "record: an unwritable --record ended with $status" >&2; exit 1; }
 echo "an unwritable --record: status 2"
+
+# The kept replay of that record watched in the window: the title says it is a replay, and
+# the space bar pauses it there.
+wine "$program" --watch "$windows_place\\record-lift.keys" --dir "$windows_place" \
+  >"$work/watch-out.txt" 2>&1 </dev/null &
+watcher=$!
+window=""
+for _ in $(seq 300); do
+  window="$(xdotool search --onlyvisible --pid "$watcher" --name '^VARSTAPUNTO' 2>/dev/null | head -n 1 || true)"
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || { echo "record: no window for --watch: $(cat "$work/watch-out.txt")" >&2; exit 1; }
+# Waits (at most 10 s) until the window's title holds $1.
+title_holds() {
+  for _ in $(seq 100); do
+    [[ "$(xdotool getwindowname "$window" 2>/dev/null)" == *"$1"* ]] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+title_holds "Replay" || { echo "record: the watched replay's title says no Replay" >&2; exit 1; }
+xdotool key --window "$window" space
+title_holds "paused" || { echo "record: the space bar paused no replay" >&2; exit 1; }
+kill "$watcher"
+{ wait "$watcher" || true; } 2>/dev/null
+echo "the kept replay watched: \"Replay\" in the title, paused by the space bar"
