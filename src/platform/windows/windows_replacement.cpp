@@ -68,16 +68,25 @@ unsigned long lastErrorUnless(BOOL done) {
 
 }  // namespace
 
-std::wstring fullDirectoryOf(const std::wstring& path) {
+namespace {
+
+// The path made full (a drive or share and every folder), as the system finds it now.
+std::wstring fullPath(const std::wstring& path) {
     const DWORD length = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
     std::wstring full(length, L'\0');
     const DWORD written =
         length == 0 ? 0 : ::GetFullPathNameW(path.c_str(), length, full.data(), nullptr);
     if (written == 0 || written >= length) {
-        full = path;  // the system can't say: the path as it is
-    } else {
-        full.resize(written);
+        return path;  // the system can't say: the path as it is
     }
+    full.resize(written);
+    return full;
+}
+
+}  // namespace
+
+std::wstring fullDirectoryOf(const std::wstring& path) {
+    const std::wstring full = fullPath(path);
     const auto slash = full.find_last_of(L"\\/");
     return slash == std::wstring::npos ? std::wstring() : full.substr(0, slash + 1);
 }
@@ -104,7 +113,8 @@ unsigned long createTemporary(const std::wstring& directory, Temporary& made) {
 }
 
 unsigned long renameTo(void* handle, const std::wstring& target, bool replace) {
-    const std::wstring name = replace ? asSpelled(target) : target;
+    // A full path: a rename through a handle takes no name relative to the current folder.
+    const std::wstring name = fullPath(replace ? asSpelled(target) : target);
     const std::size_t nameBytes = name.size() * sizeof(wchar_t);
     std::vector<std::byte> buffer(sizeof(FILE_RENAME_INFO) + nameBytes);
     auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
