@@ -67,15 +67,21 @@ struct RecordCheck {
     std::string damage;
 };
 
-// A quiet simulated PC that notes whether the game ever showed a screen of its own.
+// A quiet simulated PC that notes whether the game ever showed a screen of its own, and ends
+// the run as the title's graphics screen comes: the record has been read and checked by then.
 class CheckingPc : public platform::headless::SimulatedPc {
   public:
     explicit CheckingPc(platform::FileSystem& files) : SimulatedPc(quiet(), files) {}
     void present() override {
         SimulatedPc::present();
         showedAScreen = showedAScreen || hasPicture();
+        if (display() != nullptr && display()->mode == platform::VideoMode::Graphics) {
+            reachedTitle = true;
+            throw platform::CloseRequested{};
+        }
     }
     bool showedAScreen = false;
+    bool reachedTitle = false;
 
   private:
     static Options quiet() {
@@ -93,7 +99,7 @@ RecordCheck checkRecord(platform::FileSystem& files) {
         memory.put(game::kRecordFileName, *record);
     }
     CheckingPc pc(memory);
-    if (console::runProgram(pc, game::run) == 0) {
+    if (console::runProgram(pc, game::run) == 0 || pc.reachedTitle) {
         return {};
     }
     // An error stop at start ends the program before any screen mode is set; the tamper stop

@@ -473,7 +473,9 @@
       picture.rgba = rgba;
       picture.width = width;
       picture.height = height;
-      if (!frameRequested) {
+      if (!canvas.dataset.frames) {
+        draw(); // the first picture at once, not a frame later
+      } else if (!frameRequested) {
         frameRequested = true;
         requestAnimationFrame(draw);
       }
