@@ -196,10 +196,10 @@ describe('the game in the browser', () => {
     const put = await page.evaluate(() => window.filesPut);
     assert.deepEqual(
       put.map(([path]) => path),
-      [recordPath, keptReplayPath],
-      "each written once, after it took the old one's place"
+      [keptReplayPath, recordPath],
+      "each written once, after it took the old one's place, the record's replay first"
     );
-    assert.deepEqual(put[0][1], saved);
+    assert.deepEqual(put[1][1], saved);
 
     await page.keyboard.press(' ');
     await page.waitForTimeout(300);

@@ -19,6 +19,7 @@
 #include "platform/cp437.h"
 #include "platform/file_contents.h"
 #include "platform/headless/simulated_pc.h"
+#include "platform/host.h"
 #include "platform/memory_file_system.h"
 #include "platform/script/key_script.h"
 #include "platform/script/recording_machine.h"
@@ -27,6 +28,7 @@
 #include "platform/web/page_calls.h"
 #include "platform/web/watched_replay.h"
 #include "platform/web/web_machine.h"
+#include "replays/kept_lift.h"
 #include "replays/lift_list.h"
 #include "replays/watch.h"
 
@@ -35,10 +37,30 @@ namespace {
 using namespace std::chrono_literals;
 namespace script = platform::script;
 
+// Where the page keeps the record, and the replay of the lift that set it.
+constexpr const char* kRecordDirectory = "/record";
+constexpr const char* kKeptLift = "record-lift.keys";
+
 const script::RecordingMachine* session = nullptr;  // the page's own game, while it runs
-guide::Guide* pageGuide = nullptr;                  // what the page is told around the picture
-std::string answer;                                 // the last text handed to the page
+std::optional<bool> sessionKept;        // what the session said of its last record's kept lift
+guide::Guide* pageGuide = nullptr;      // what the page is told around the picture
+std::string answer;                     // the last text handed to the page
 std::optional<std::string> liftRecord;  // the page's record at start, for web_lift_script
+
+// Whether the kept lift in storage is the stored record's own lift, replayed once (before the
+// game starts: never a game inside the page's game, whose stack it would share).
+bool storedKeptLiftStands() {
+    static std::optional<bool> stands;
+    if (!stands) {
+        const auto files = platform::host::directoryFiles(kRecordDirectory);
+        const auto lift =
+            platform::readFileContents(*files, kKeptLift, platform::web::kLongestReplay);
+        const auto record =
+            platform::readFileContents(*files, game::kRecordFileName, console::kLongestInputFile);
+        stands = lift && record && replays::keptLiftStands(*lift, *record);
+    }
+    return *stands;
+}
 
 // The replay the page was opened to watch, if any.
 std::optional<std::string> replayToWatch() {
@@ -143,7 +165,7 @@ int play(platform::web::WebMachine& page, guide::Guide& guide) {
     options.heading = "A session on the page: varstapunto --watch FILE shows it";
     options.recordFileAtStart = pageRecord(page);
     options.recordFileName = game::kRecordFileName;
-    options.keptReplayName = "record-lift.keys";
+    options.keptReplayName = kKeptLift;
     options.report = [](const std::string& message) { web_say(message.c_str()); };
     script::RecordingMachine recorder(page, std::move(options));
     session = &recorder;
@@ -151,6 +173,9 @@ int play(platform::web::WebMachine& page, guide::Guide& guide) {
         game::runObserved(console, guide.lifts());
     });
     answer = recorder.script();  // the session stays for save-replay after the end
+    if (recorder.keptWithRecord()) {
+        sessionKept = recorder.keptWithRecord();
+    }
     session = nullptr;
     return status;
 }
@@ -250,6 +275,17 @@ EMSCRIPTEN_KEEPALIVE const char* web_script_error(const char* text, int length) 
     return error.c_str();
 }
 
+// 1 when the kept lift beside the page's record is that record's own lift (only then does the
+// page offer to watch it); 0 when it ends in another record (a save cut short between the two
+// files), or either file is missing.
+EMSCRIPTEN_KEEPALIVE int web_kept_lift_stands() {
+    if (session != nullptr && session->keptWithRecord()) {
+        sessionKept = session->keptWithRecord();
+    }
+    // A record saved by this session says it itself; otherwise the stored lift is replayed.
+    return (sessionKept ? *sessionKept : storedKeptLiftStands()) ? 1 : 0;
+}
+
 // The most bytes of a replay the page reads or decodes: one more than a replay may have.
 EMSCRIPTEN_KEEPALIVE int web_replay_bytes_read() {
     return static_cast<int>(platform::web::kLongestReplay + 1);
@@ -268,7 +304,7 @@ int main() try {
     // A replay's viewer is told what the lifter does. The guide stays after the end, for the
     // page's last graph.
     static guide::Guide guide(replay.has_value());
-    platform::web::WebMachine page("/record", &guide);
+    platform::web::WebMachine page(kRecordDirectory, &guide);
     pageGuide = &guide;
     if (replay) {
         liftRecord = pageRecord(page);
@@ -286,6 +322,7 @@ int main() try {
         web_record_tampered();
     }
     liftRecord = pageRecord(page);
+    storedKeptLiftStands();  // known before the game starts
     return play(page, guide);
 } catch (const std::exception& failure) {
     web_say(failure.what());

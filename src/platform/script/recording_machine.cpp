@@ -82,9 +82,9 @@ void RecordingMachine::screenshotTaken(std::string_view name) {
     line(timeText(now_) + " screenshot " + std::string(name));
 }
 
-void RecordingMachine::keepReplay() {
+bool RecordingMachine::keepReplay() {
     if (options_.keptReplayName.empty()) {
-        return;
+        return false;
     }
     const std::string text = script_ + timeText(now_ + kKeptReplayTail) + " end\n";
     FileSystem& files = *files_.files_;
@@ -97,7 +97,7 @@ void RecordingMachine::keepReplay() {
     const auto opened = files.openForWriting(options_.keptReplayName);
     if (!opened.ok()) {
         failed();
-        return;
+        return false;
     }
     const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
     const auto written = files.write(opened.value, bytes);
@@ -105,7 +105,9 @@ void RecordingMachine::keepReplay() {
     const FileFailure closed = files.close(opened.value, whole);
     if (!whole || closed != FileFailure::None) {
         failed();
+        return false;
     }
+    return true;
 }
 
 // --- Display ---
@@ -198,13 +200,20 @@ FileResult<std::size_t> RecordingMachine::WatchedFiles::write(FileHandle file,
 }
 
 FileFailure RecordingMachine::WatchedFiles::close(FileHandle file, bool commit) {
-    const FileFailure failure = files_->close(file, commit);
-    if (record_ == file) {
-        record_.reset();
-        if (commit && failure == FileFailure::None) {
-            recorder_.keepReplay();  // the new record is in place
-        }
+    if (record_ != file) {
+        return files_->close(file, commit);
     }
+    record_.reset();
+    if (!commit) {
+        return files_->close(file, commit);
+    }
+    // The new record's replay is kept before the record takes its place: a save cut short
+    // between the two leaves a kept lift that ends in a record that doesn't stand, which the
+    // check before it is offered finds.
+    recorder_.keptWithRecord_ = false;
+    const bool kept = recorder_.keepReplay();
+    const FileFailure failure = files_->close(file, commit);
+    recorder_.keptWithRecord_ = kept && failure == FileFailure::None;
     return failure;
 }
 

@@ -9,7 +9,7 @@
 // so each attempt step reads the same key on the same tick of its own.
 //
 // When the session saves a new record, the script so far is kept beside the record file,
-// written whole and then put in place as the record is.
+// written whole and then put in place as the record is, just before the record.
 
 #include <chrono>
 #include <cstdint>
@@ -62,6 +62,10 @@ class RecordingMachine : public Machine {
     Nanoseconds now() const { return now_; }
     // Whether a line could not be written to the output.
     bool failed() const { return failed_; }
+    // Whether the session's last new record stands with its replay kept beside it (the replay
+    // written whole, then the record); false from the moment its save begins until both are
+    // in place. Nothing before the session saves a record.
+    std::optional<bool> keptWithRecord() const { return keptWithRecord_; }
 
     // --- Machine ---
     void attachDisplay(const DisplayMemory& display) override;
@@ -101,7 +105,8 @@ class RecordingMachine : public Machine {
     template <typename Call>
     decltype(auto) closing(Call&& call);
     void line(const std::string& text);
-    void keepReplay();
+    // Whether the replay was kept.
+    bool keepReplay();
 
     Machine& machine_;
     Options options_;
@@ -111,6 +116,7 @@ class RecordingMachine : public Machine {
     std::uint32_t startTick_ = 0;
     bool failed_ = false;
     bool ended_ = false;
+    std::optional<bool> keptWithRecord_;
 };
 
 }  // namespace platform::script

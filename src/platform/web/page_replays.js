@@ -403,13 +403,18 @@
       }
     });
 
-    // The record's replay, once there is one: at start, and after every save.
+    // The record's replay, once there is one that ends in the record that stands (a save cut
+    // short between the two files leaves them apart): at start, and after every save, once
+    // the save has returned and knows whether both files are in place.
     showWatchRecord = function () {
-      try {
-        watchRecord.hidden = !FS.analyzePath(keptReplay).exists;
-      } catch (error) {
-        watchRecord.hidden = true;
-      }
+      setTimeout(function () {
+        try {
+          watchRecord.hidden =
+            !FS.analyzePath(keptReplay).exists || !Module._web_kept_lift_stands();
+        } catch (error) {
+          watchRecord.hidden = true;
+        }
+      });
     };
     var persist = Module.page.persist;
     Module.page.persist = function () {
