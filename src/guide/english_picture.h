@@ -21,7 +21,7 @@ struct Translation {
     game::PlacedText finnish;
     std::string_view english;
     int room;
-    std::string_view after = "";  // what the console shows right after the Finnish text
+    std::string_view after{};  // what the console shows right after the Finnish text
 };
 
 inline constexpr int kGraphicsColumns = platform::kGraphicsWidth / platform::kCellSize;
