@@ -120,6 +120,15 @@ TEST(Gamepads, ButtonsGiveTheGamesKeysAsTheyGoDown) {
           pushTo(LeftTrigger, 0.51F, 20)},
          "j",
          std::nullopt},
+        {"a trigger at exactly half way is not down yet",
+         {pushTo(LeftTrigger, 0.5F, 0), pushTo(LeftTrigger, 0.0F, 10)},
+         "",
+         std::nullopt},
+        {"a trigger let back to exactly the slack is still down",
+         {pushTo(RightTrigger, 0.9F, 0), pushTo(RightTrigger, 0.3F, 10),
+          pushTo(RightTrigger, 0.9F, 20)},
+         "k",
+         std::nullopt},
         {"a trigger resting near half way presses once",
          {pushTo(RightTrigger, 0.52F, 0), pushTo(RightTrigger, 0.48F, 10),
           pushTo(RightTrigger, 0.53F, 20), pushTo(RightTrigger, 0.31F, 30),
@@ -181,6 +190,12 @@ TEST(Gamepads, UsedOnceAButtonGaveAKey) {
     EXPECT_FALSE(pads.used());
     pads.move(1, PadButton::LeftTrigger, 0.6F, 0ms, false);
     EXPECT_TRUE(pads.used());
+    // Buttons of no use to the game, pressed afterwards, leave it used.
+    pads.move(1, PadButton::Guide, 0.0F, 5ms, false);
+    for (const PadButton unused : {PadButton::Guide, PadButton::LeftStick, PadButton::Left}) {
+        pads.move(1, unused, 1.0F, 10ms, false);
+        EXPECT_TRUE(pads.used());
+    }
     pads.unplug(1);
     EXPECT_TRUE(pads.used());
 }
