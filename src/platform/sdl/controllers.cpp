@@ -40,10 +40,14 @@ std::optional<PadButton> padButton(Uint8 button) {
 
 // While a controller is in use, a look this often: a press waits half a display refresh at
 // most. Left alone for a while, less often: the first press after a rest waits a little longer.
-// Without one, a look for one plugged in as often as SDL's own.
+// Without one, a look for one plugged in: for a while after a device appeared (SDL may hear
+// of it a little after the node appears), or as often as SDL's own when devices can't be
+// watched.
 constexpr std::chrono::milliseconds kLookInterval{8};
 constexpr std::chrono::milliseconds kRestingLookInterval{50};
 constexpr std::chrono::seconds kInUseFor{10};
+constexpr std::chrono::milliseconds kAppearingInterval{100};
+constexpr std::chrono::seconds kAppearingFor{3};
 constexpr std::chrono::milliseconds kPluggingInInterval{3000};
 
 Gamepads::Time padTime(Controllers::Clock::time_point now) {
@@ -52,7 +56,7 @@ Gamepads::Time padTime(Controllers::Clock::time_point now) {
 
 }  // namespace
 
-Controllers::Controllers() {
+Controllers::Controllers(const std::filesystem::path& deviceFolder) {
     // A desktop without them still plays on the keyboard; the player is told why the controller
     // does nothing.
     SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
@@ -61,6 +65,16 @@ Controllers::Controllers() {
         return;
     }
     started_ = true;
+    // The watch's thread ends the window's wait with an event of no meaning but that.
+    const Uint32 wakeUp = SDL_RegisterEvents(1);
+    watch_.emplace(deviceFolder, [this, wakeUp] {
+        deviceAppeared_ = true;
+        SDL_Event event{};
+        event.type = wakeUp;
+        if (wakeUp != static_cast<Uint32>(-1) && SDL_PushEvent(&event) < 0) {
+            warn(std::string("a new game controller waits for the next event: ") + SDL_GetError());
+        }
+    });
     // Those plugged in before the start play from the first key on.
     for (int index = 0; index < SDL_NumJoysticks(); ++index) {
         if (SDL_IsGameController(index) == SDL_TRUE) {
@@ -70,6 +84,7 @@ Controllers::Controllers() {
 }
 
 Controllers::~Controllers() {
+    watch_.reset();
     for (SDL_GameController* controller : open_) {
         SDL_GameControllerClose(controller);
     }
@@ -78,7 +93,10 @@ Controllers::~Controllers() {
     }
 }
 
-void Controllers::look() const {
+void Controllers::look(Clock::time_point now) {
+    if (deviceAppeared_.exchange(false)) {
+        appearedAt_ = now;
+    }
     if (started_) {
         SDL_GameControllerUpdate();
     }
@@ -89,7 +107,13 @@ std::optional<std::chrono::milliseconds> Controllers::lookInterval(Clock::time_p
         return std::nullopt;
     }
     if (open_.empty()) {
-        return kPluggingInInterval;
+        if (!watch_ || !watch_->watching()) {
+            return kPluggingInInterval;
+        }
+        if (appearedAt_ && now - *appearedAt_ < kAppearingFor) {
+            return kAppearingInterval;
+        }
+        return std::nullopt;
     }
     return now - lastUse_ < kInUseFor ? kLookInterval : kRestingLookInterval;
 }

@@ -19,12 +19,15 @@ constexpr auto kFetchInterval = 1ms;
 }  // namespace
 
 DesktopEvents::DesktopEvents(Presenter& presenter, std::function<void()> screenshot,
-                             DesktopClock& clock)
-    : presenter_(presenter), screenshot_(std::move(screenshot)), clock_(clock) {}
+                             DesktopClock& clock, const std::filesystem::path& deviceFolder)
+    : presenter_(presenter),
+      screenshot_(std::move(screenshot)),
+      clock_(clock),
+      controllers_(deviceFolder) {}
 
 void DesktopEvents::take(Clock::time_point now) {
     if (now - lastFetch_ > kFetchInterval) {
-        controllers_.look();
+        controllers_.look(now);
         SDL_PumpEvents();
         lastFetch_ = now;
     }
@@ -49,13 +52,13 @@ DesktopEvents::Clock::time_point DesktopEvents::waitForEvent(
         timeout = look;
     }
     clock_.waitForEvent(timeout);
-    controllers_.look();
+    controllers_.look(clock_.now());
     lastFetch_ = clock_.now();
     return lastFetch_;
 }
 
 void DesktopEvents::dropAll() {
-    controllers_.look();
+    controllers_.look(clock_.now());
     SDL_PumpEvents();
     // The controllers plugged in and the buttons let go still count; their keys do not.
     SDL_Event event;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstddef>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <optional>
 
@@ -23,8 +24,10 @@ class DesktopEvents {
   public:
     using Clock = std::chrono::steady_clock;
 
-    // The screenshot key runs `screenshot`; `clock` tells the time and waits.
-    DesktopEvents(Presenter& presenter, std::function<void()> screenshot, DesktopClock& clock);
+    // The screenshot key runs `screenshot`; `clock` tells the time and waits; new controllers
+    // are watched for in `deviceFolder`.
+    DesktopEvents(Presenter& presenter, std::function<void()> screenshot, DesktopClock& clock,
+                  const std::filesystem::path& deviceFolder);
 
     // Takes the events in, fetching new ones from the desktop first unless that was done a
     // moment ago (right after a wait the desktop's events are already in).

@@ -19,7 +19,7 @@ SdlMachine::SdlMachine(Options options)
       presenter_(
           options_.fullscreen, trace_.get(), [this] { events_.dropAll(); }, options_.guidance),
       events_(
-          presenter_, [this] { takeScreenshot(); }, time_) {
+          presenter_, [this] { takeScreenshot(); }, time_, options_.deviceFolder) {
     presenter_.setDrawing(chooseDrawing(drawingFacts(options_.drawing)));
     presenter_.setIcon(options_.icon);
     if (trace_) {

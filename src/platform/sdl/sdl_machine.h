@@ -41,6 +41,8 @@ class SdlMachine : public Machine {
         DesktopClock* clock = nullptr;
         // What the window says around the picture (null: nothing); it outlives the machine.
         Guidance* guidance = nullptr;
+        // Where input devices appear: a controller plugged in shows there first.
+        std::string deviceFolder = "/dev/input";
     };
 
     // Connects to the desktop; DisplayFailure when there is none, std::runtime_error when the

@@ -5,8 +5,11 @@
 #include <stdlib.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/sdl/sdl_machine.h"
 #include "support/scratch_directory.h"
@@ -35,9 +38,10 @@ class ControllersTest : public testing::Test {
         machine_.reset();
     }
 
-    SdlMachine& start() {
+    SdlMachine& start(const std::filesystem::path& deviceFolder = "/dev/input") {
         SdlMachine::Options options;
         options.clock = &clock_;
+        options.deviceFolder = deviceFolder;
         machine_.emplace(options);
         machine_->attachDisplay(display_);
         display_.mode = platform::VideoMode::Graphics;
@@ -130,6 +134,93 @@ TEST_F(ControllersTest, AButtonEndsAWaitForAKeyAndAHeldDpadRepeats) {
     first_->set(SDL_CONTROLLER_BUTTON_DPAD_UP, false);
     machine.waitForKey(600ms);
     EXPECT_EQ(takeKeys(), "");
+}
+
+// A name made in the folder of devices at `t`; the action ends when the watch's event (a user
+// event, as the watch's thread pushes it) is in SDL's queue, which the wait then finds there.
+void makeDeviceAt(testing_support::VirtualClock& clock, std::chrono::steady_clock::time_point t,
+                  std::filesystem::path name, bool folder) {
+    clock.at(t, [name = std::move(name), folder] {
+        SDL_FlushEvents(SDL_USEREVENT, SDL_LASTEVENT);
+        if (folder) {
+            std::filesystem::create_directory(name);
+        } else {
+            std::ofstream(name).put('\n');
+        }
+        for (int tries = 0; SDL_HasEvents(SDL_USEREVENT, SDL_LASTEVENT) != SDL_TRUE; ++tries) {
+            if (tries == 100'000) {
+                ADD_FAILURE() << "the watch never told of " << name;
+                return;
+            }
+            SDL_Delay(1);
+        }
+    });
+}
+
+void typeAt(testing_support::VirtualClock& clock, std::chrono::steady_clock::time_point t) {
+    clock.at(t, [] {
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        event.text.text[0] = 'j';
+        SDL_PushEvent(&event);
+    });
+}
+
+TEST_F(ControllersTest, WithNoneInTheWaitHasNoEndButADeviceAppearingEndsIt) {
+    struct Case {
+        const char* what;
+        bool folderAtStart;
+        // What appears, as seconds after the start and the name made in the folder's parent
+        // (a name ending in / is a folder).
+        std::vector<std::pair<int, std::string>> appearing;
+    };
+    const Case cases[] = {
+        {"nothing appears", true, {}},
+        {"a device node", true, {{5, "input/event7"}}},
+        {"two in turn", true, {{5, "input/event7"}, {20, "input/js0"}}},
+        {"the folder itself, then a node in it", false, {{5, "input/"}, {20, "input/event3"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path folder = directory_.path() / "input";
+        std::filesystem::remove_all(folder);
+        if (c.folderAtStart) {
+            std::filesystem::create_directory(folder);
+        }
+        clock_ = testing_support::VirtualClock{};
+        SdlMachine& machine = start(folder);
+        const auto started = clock_.now();
+        const auto waitsBefore = clock_.waits().size();
+        std::vector<std::chrono::steady_clock::time_point> wakes;
+        for (const auto& [seconds, name] : c.appearing) {
+            const auto at = started + std::chrono::seconds(seconds);
+            const bool isFolder = name.back() == '/';
+            makeDeviceAt(clock_, at,
+                         directory_.path() / (isFolder ? name.substr(0, name.size() - 1) : name),
+                         isFolder);
+            wakes.push_back(at);
+        }
+        const auto typed = started + 40s;
+        typeAt(clock_, typed);
+        wakes.push_back(typed);
+        machine.waitForKey(std::nullopt);
+        EXPECT_EQ(takeKeys(), "j");
+        // Waits without end, each ended by what appeared (or the key); after a device, looks
+        // at a short interval for a few seconds, while SDL gets to know it.
+        std::vector<std::chrono::steady_clock::time_point> endless;
+        for (auto wait = clock_.waits().begin() + static_cast<std::ptrdiff_t>(waitsBefore);
+             wait != clock_.waits().end(); ++wait) {
+            if (!wait->timeout) {
+                endless.push_back(wait->ended);
+                continue;
+            }
+            ASSERT_FALSE(endless.empty()) << "a timed wait before any device";
+            EXPECT_LE(*wait->timeout, 100ms);
+            EXPECT_LE(wait->ended - endless.back(), 3100ms);
+        }
+        EXPECT_EQ(endless, wakes);
+        machine_.reset();
+    }
 }
 
 }  // namespace

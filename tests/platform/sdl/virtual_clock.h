@@ -1,8 +1,10 @@
 #pragma once
 
 // Time for the desktop machine that passes only in its waits, and at once: a wait for an event
-// ends at once on an event in SDL's queue and otherwise lasts its whole timeout, and what the
-// test sets to happen at a moment happens in the wait that passes it, at that moment.
+// ends at once on an event in SDL's queue and otherwise lasts its whole timeout (one without a
+// timeout lasts until an action puts an event in the queue), and what the test sets to happen
+// at a moment happens in the wait that passes it, at that moment. The waits for an event are
+// kept, with their timeouts and when they ended.
 
 #include <SDL.h>
 
@@ -12,6 +14,7 @@
 #include <map>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/sdl/desktop_clock.h"
 
@@ -22,15 +25,28 @@ class VirtualClock : public platform::sdl::DesktopClock {
     Clock::time_point now() override { return now_; }
     void sleepUntil(Clock::time_point t) override { passUntil(t); }
     void waitForEvent(std::optional<std::chrono::milliseconds> timeout) override {
-        if (!timeout) {
-            throw std::logic_error("a wait for an event without end on the virtual clock");
+        if (timeout) {
+            passUntil(now_ + *timeout);
+        } else {
+            while (!eventsWaiting()) {
+                if (actions_.empty()) {
+                    throw std::logic_error("a wait for an event that never comes");
+                }
+                passUntil(actions_.begin()->first);
+            }
         }
-        passUntil(now_ + *timeout);
+        waits_.push_back({timeout, now_});
     }
     // No processor is waited for in virtual time.
     std::optional<std::chrono::nanoseconds> runDelay() override {
         return std::chrono::nanoseconds::zero();
     }
+
+    struct Wait {
+        std::optional<std::chrono::milliseconds> timeout;
+        Clock::time_point ended;
+    };
+    const std::vector<Wait>& waits() const { return waits_; }
 
     // `action` runs when the clock passes `t`.
     void at(Clock::time_point t, std::function<void()> action) {
@@ -56,6 +72,7 @@ class VirtualClock : public platform::sdl::DesktopClock {
 
     Clock::time_point now_ = Clock::now();
     std::multimap<Clock::time_point, std::function<void()>> actions_;
+    std::vector<Wait> waits_;
 };
 
 }  // namespace testing_support
