@@ -321,6 +321,12 @@ class DesktopSmoke : public testing::Test {
 
 TEST_F(DesktopSmoke, TitleLiftAndQuitInARealWindowReplayToTheSameEnd) {
     const Desktop& desktop = *desktop_;
+    // A Finnish keyboard, whose "ä" has a key of its own. A letter the layout lacks xdotool
+    // types on a key it maps for the moment and maps back at once: a program that reads the
+    // key after that, on a busy machine, gets nothing.
+    ASSERT_EQ(Process(launch({"setxkbmap", "fi"}, display_->name())).waitFor(30s),
+              std::optional<int>(0))
+        << "no Finnish layout (setxkbmap, of x11-xkb-utils, and xkb-data)";
     Process game(program({"--record", "session.keys"}));
     const std::string window = windowOf(game);
     ASSERT_FALSE(window.empty()) << "no window; the program said: "
@@ -333,8 +339,8 @@ TEST_F(DesktopSmoke, TitleLiftAndQuitInARealWindowReplayToTheSameEnd) {
     ASSERT_TRUE(title.has_value());
     EXPECT_TRUE(*title == *golden_) << "the window's title screen differs from " << kGoldenTitle;
 
-    // "j" leaves the title. On the play screen a new name, typed with a letter the US layout
-    // lacks, 10 kg more than the record, and "j" starts the lift.
+    // "j" leaves the title. On the play screen a new name with an "ä", 10 kg more than the
+    // record, and "j" starts the lift.
     desktop.xdotool({"key", "j"});
     desktop.xdotool({"key", "v"});
     desktop.xdotool({"key", "--delay", "20", "M", "adiaeresis", "k", "i"});
