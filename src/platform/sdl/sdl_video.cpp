@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/sdl/window.h"
+#include "platform/sdl/x11_errors.h"
 
 namespace platform::sdl {
 namespace {
@@ -44,6 +45,7 @@ SdlVideo::SdlVideo() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     leaveOutAnUnreachableWayland();
+    letLateWakeupsPass();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         throw DisplayFailure(std::string("no desktop to open the window on: ") + SDL_GetError());
     }
