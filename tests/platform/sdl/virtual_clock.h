@@ -49,8 +49,8 @@ class VirtualClock : public platform::sdl::DesktopClock {
     const std::vector<Wait>& waits() const { return waits_; }
 
     // `action` runs when the clock passes `t`.
-    void at(Clock::time_point t, std::function<void()> action) {
-        actions_.emplace(t, std::move(action));
+    void at(Clock::time_point t, const std::function<void()>& action) {
+        actions_.emplace(t, action);
     }
 
   private:
