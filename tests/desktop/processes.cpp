@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -65,6 +66,9 @@ Process::Process(const Launch& launch) {
         failed("fork");
     }
     if (pid_ == 0) {
+        // Ended with the test, too, when the test itself ends before it could end them (a
+        // crash, an X error): no virtual X server or game is left behind.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
         for (const auto& [name, value] : launch.environment) {
             ::setenv(name.c_str(), value.c_str(), 1);
         }
