@@ -29,12 +29,15 @@ void HeldBackClock::goOn(Clock::time_point t) {
     }
 }
 
-void HeldBackClock::followRunDelay() {
+void HeldBackClock::followRunDelay(Clock::time_point now) {
     if (const auto delay = runDelay_()) {
         // Waking up takes a fraction of a millisecond on any machine: that is real time.
-        // While the clock stands still no time passes for the program anyway.
-        if (*delay - lastRunDelay_ >= kNoticeableDelay && !stopped_) {
-            clock_.holdBack(*delay - lastRunDelay_);
+        // While the clock stands still no time passes for the program anyway. The waiting is
+        // taken as the end of the time since the last look (a late wake from a sleep).
+        const auto waited = *delay - lastRunDelay_;
+        if (waited >= kNoticeableDelay && !stopped_ &&
+            clock_.tickAt(now - waited) != clock_.tickAt(now)) {
+            clock_.holdBack(waited);
         }
         lastRunDelay_ = *delay;
     }

@@ -1,8 +1,8 @@
 #pragma once
 
 // The desktop's tick clock, held back by the time a busy machine kept the program waiting for
-// a processor: that time does not pass for the program, so that a paced attempt step never
-// finds the clock moved on by it.
+// a processor, when that wait made it miss a tick: that time does not pass for the program, so
+// that a paced attempt step never finds the clock moved on by it.
 
 #include <chrono>
 #include <cstdint>
@@ -25,9 +25,11 @@ class HeldBackClock {
 
     // Only the waiting for a processor from now on holds the clock back.
     void startFollowing();
-    // Holds the clock back by the waiting since the last look, when it is more than the usual
-    // latency of waking up.
-    void followRunDelay();
+    // Holds the clock back by the waiting since the last look (at `now`), when it is more than
+    // the usual latency of waking up and it made the program miss a tick: the tick count moved
+    // on during it. A wait within a tick costs the game nothing (it sleeps to the next tick
+    // anyway); leaving it out too would slow the game's pace on every busy machine.
+    void followRunDelay(Clock::time_point now);
     // Lets the clock catch up with the time of day (not while it stands still).
     void catchUp() {
         if (!stopped_) {

@@ -14,12 +14,24 @@ using platform::HeldBackClock;
 using platform::TickClock;
 using Reading = std::optional<std::chrono::nanoseconds>;
 
-TEST(HeldBackClock, HoldsBackTheNewPartOfEachNoticeableWait) {
+// Where a look at the clock falls: a moment after the clock's next tick, so that a wait before
+// it of more than that moment crossed the tick.
+enum class Look { JustPastATick, MidTick };
+
+std::chrono::nanoseconds pastTheTick(Look look) {
+    return look == Look::JustPastATick ? std::chrono::nanoseconds(500us) : 25ms;
+}
+
+TEST(HeldBackClock, HoldsBackTheNewPartOfEachNoticeableWaitThatMissedATick) {
     struct Case {
         const char* name;
-        std::vector<Reading> readings;  // the first at startFollowing, the others at each look
+        // The first reading at startFollowing, the others at each look.
+        std::vector<Reading> readings;
         std::chrono::nanoseconds heldBack;
+        // Where each look after the first falls (all just past a tick when empty).
+        std::vector<Look> looks = {};
     };
+    using enum Look;
     const Case cases[] = {
         {"3 ms and 3 ms more", {0ms, 3ms, 6ms}, 6ms},
         {"only the waiting after the start counts", {5ms, 8ms}, 3ms},
@@ -27,6 +39,15 @@ TEST(HeldBackClock, HoldsBackTheNewPartOfEachNoticeableWait) {
         {"2 ms is noticeable", {0ms, 2ms}, 2ms},
         {"a look that gets nothing leaves the last reading", {0ms, std::nullopt, 3ms}, 3ms},
         {"a system that never tells", {std::nullopt, std::nullopt}, 0ms},
+        {"a late wake within the tick missed nothing: the pace stays",
+         {0ms, 5ms, 20ms},
+         0ms,
+         {MidTick, MidTick}},
+        {"a wait of more than a tick missed one wherever it ends", {0ms, 80ms}, 80ms, {MidTick}},
+        {"only the waits that crossed a tick",
+         {0ms, 3ms, 10ms, 13ms},
+         6ms,
+         {JustPastATick, MidTick, JustPastATick}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -34,13 +55,16 @@ TEST(HeldBackClock, HoldsBackTheNewPartOfEachNoticeableWait) {
         const TickClock::Clock::time_point anchor{};
         HeldBackClock clock(TickClock(12h, anchor), [&] { return c.readings.at(next++); });
         clock.startFollowing();
+        auto now = anchor;
         while (next < c.readings.size()) {
-            clock.followRunDelay();
+            const Look look = c.looks.empty() ? JustPastATick : c.looks.at(next - 1);
+            now = clock.nextTickAfter(now) + pastTheTick(look);
+            clock.followRunDelay(now);
         }
         EXPECT_EQ(clock.heldBack(), c.heldBack);
-        EXPECT_EQ(clock.timeOfDayAt(anchor + 1s), 12h + 1s - c.heldBack);
+        EXPECT_EQ(clock.timeOfDayAt(now), 12h + (now - anchor) - c.heldBack);
         clock.catchUp();
-        EXPECT_EQ(clock.timeOfDayAt(anchor + 1s), 12h + 1s);
+        EXPECT_EQ(clock.heldBack(), 0ns);
     }
 }
 

@@ -69,6 +69,8 @@ void SdlMachine::sleepShowing(Clock::time_point until) {
                 continue;
             }
             time_.sleepUntil(presenter_.nextPictureDue());
+            // Each sleep's own late wake: a later sleep to a set moment makes up for this one.
+            clock_.followRunDelay(time_.now());
             continue;
         }
         time_.sleepUntil(until);
@@ -109,13 +111,14 @@ std::optional<KeyEvent> SdlMachine::pollKey() {
 void SdlMachine::consoleOperation() {}
 
 std::uint32_t SdlMachine::tickCount() {
-    clock_.followRunDelay();
-    return clock_.tickAt(time_.now());
+    const auto now = time_.now();
+    clock_.followRunDelay(now);
+    return clock_.tickAt(now);
 }
 
 void SdlMachine::sleepUntilTickAfter(std::uint32_t tick) {
-    clock_.followRunDelay();
     auto now = time_.now();
+    clock_.followRunDelay(now);
     if (trace_) {
         trace_->tickWait(tick);
     }
@@ -133,8 +136,8 @@ void SdlMachine::sleepUntilTickAfter(std::uint32_t tick) {
             continue;
         }
         sleepShowing(clock_.nextTickAfter(now));
-        clock_.followRunDelay();
         now = time_.now();
+        clock_.followRunDelay(now);
     }
 }
 
@@ -144,7 +147,7 @@ void SdlMachine::waitForKey(std::optional<std::chrono::microseconds> limit) {
         trace_->keyWaitStarted(display == nullptr ? std::uint64_t{0} : display->generation);
     }
     // A program that waits for keys does not pace itself on the clock: it may catch up.
-    clock_.followRunDelay();
+    clock_.followRunDelay(now);
     clock_.catchUp();
     std::optional<Clock::time_point> deadline;
     if (limit) {

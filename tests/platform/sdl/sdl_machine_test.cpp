@@ -236,13 +236,37 @@ TEST_F(SdlMachineTest, AWaitForAKeyEndsWithTheKeyOrAtItsLimit) {
     EXPECT_EQ(takeKeys(), (std::vector<KeyEvent>{{'j', 0}}));
 }
 
-TEST_F(SdlMachineTest, TheTickWaitEndsOnTheNextTick) {
-    // The clock is held back by any wait for a processor, so even on a busy machine the wait
-    // ends in the tick after the one it was given.
-    for (int i = 0; i < 3; ++i) {
-        const std::uint32_t tick = machine().tickCount();
-        machine().sleepUntilTickAfter(tick);
-        EXPECT_EQ(machine().tickCount(), (tick + 1) % platform::kTicksPerDay);
+TEST_F(SdlMachineTest, TheTickWaitEndsOnTheNextTickAtThePcsPaceOnABusyMachine) {
+    // A wait for a processor that made the program miss a tick holds the clock back, so even
+    // on a busy machine the wait ends in the tick after the one it was given; a late wake
+    // within the tick does not, so the ticks keep the PC's pace.
+    struct Case {
+        const char* what;
+        std::chrono::milliseconds late;
+        bool pace;  // whether the ticks keep the PC's pace
+    };
+    const Case cases[] = {
+        {"on time", 0ms, true},
+        {"every wake 5 ms late", 5ms, true},
+        {"every wake later than a tick", 80ms, false},
+    };
+    constexpr int kTicks = 36;
+    const auto ticksTime = std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::duration<double>(kTicks * platform::kTickSeconds));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clock_.wakeLate(c.late);
+        machine().sleepUntilTickAfter(machine().tickCount());
+        const auto began = clock_.now();
+        for (int i = 0; i < kTicks; ++i) {
+            const std::uint32_t tick = machine().tickCount();
+            machine().sleepUntilTickAfter(tick);
+            EXPECT_EQ(machine().tickCount(), (tick + 1) % platform::kTicksPerDay);
+        }
+        if (c.pace) {
+            EXPECT_LE(clock_.now() - began, ticksTime + 1ms);
+            EXPECT_GE(clock_.now() - began, ticksTime - 1ms);
+        }
     }
 }
 

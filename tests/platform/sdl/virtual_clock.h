@@ -23,7 +23,11 @@ namespace testing_support {
 class VirtualClock : public platform::sdl::DesktopClock {
   public:
     Clock::time_point now() override { return now_; }
-    void sleepUntil(Clock::time_point t) override { passUntil(t); }
+    // A sleep ends late by the lateness set, waited for a processor.
+    void sleepUntil(Clock::time_point t) override {
+        passUntil(t + late_);
+        runDelay_ += late_;
+    }
     void waitForEvent(std::optional<std::chrono::milliseconds> timeout) override {
         if (timeout) {
             passUntil(now_ + *timeout);
@@ -37,10 +41,11 @@ class VirtualClock : public platform::sdl::DesktopClock {
         }
         waits_.push_back({timeout, now_});
     }
-    // No processor is waited for in virtual time.
-    std::optional<std::chrono::nanoseconds> runDelay() override {
-        return std::chrono::nanoseconds::zero();
-    }
+    // No processor is waited for in virtual time, but in the late wakes of a busy machine.
+    std::optional<std::chrono::nanoseconds> runDelay() override { return runDelay_; }
+    // Every sleep from now on ends `late` after its moment, as on a machine whose every core
+    // is busy.
+    void wakeLate(std::chrono::nanoseconds late) { late_ = late; }
 
     struct Wait {
         std::optional<std::chrono::milliseconds> timeout;
@@ -73,6 +78,8 @@ class VirtualClock : public platform::sdl::DesktopClock {
     Clock::time_point now_ = Clock::now();
     std::multimap<Clock::time_point, std::function<void()>> actions_;
     std::vector<Wait> waits_;
+    std::chrono::nanoseconds late_{};
+    std::chrono::nanoseconds runDelay_{};
 };
 
 }  // namespace testing_support
