@@ -321,6 +321,8 @@ int main() try {
     } else if (record.kind == RecordCheck::Tampered) {
         web_record_tampered();
     }
+    // The check and the game's start in tasks of their own: the page stays responsive.
+    web_sleep(0);
     liftRecord = pageRecord(page);
     storedKeptLiftStands();  // known before the game starts
     return play(page, guide);

@@ -313,11 +313,35 @@
         // Never before the other preparations: the default record is unpacked after this
         // one, and a storage that fails at once calls back at once.
         queueMicrotask(function () {
-          seed(error);
+          if (error) {
+            afterTheRead(function () {
+              seed(error);
+            });
+          } else {
+            seed(error);
+          }
         });
       });
     });
   });
+
+  // Calls `then` once the read of the storage has ended whole: after a failed entry IDBFS
+  // calls back at once, while the other entries still come into the files. A transaction
+  // begun now on the same store waits for the read's own.
+  function afterTheRead(then) {
+    var database = IDBFS.dbs[recordDirectory];
+    if (!database) {
+      then();
+      return;
+    }
+    try {
+      var transaction = database.transaction([IDBFS.DB_STORE_NAME], 'readonly');
+      transaction.oncomplete = then;
+      transaction.onabort = then;
+    } catch (thrown) {
+      then();
+    }
+  }
 
   // The stored record's names as the storage has them (any case).
   function storedRecords() {
