@@ -22,7 +22,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 binary="${1:-}"
 if [ -z "$binary" ]; then
     cmake --preset release -S "$root" >/dev/null
-    cmake --build "$root/build/release" -j"$(nproc)" --target varstapunto >/dev/null
+    cmake --build "$root/build/release" -j"${BENCH_JOBS:-$(nproc)}" --target varstapunto >/dev/null
     binary="$root/build/release/src/varstapunto"
 fi
 binary="$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")"
@@ -285,7 +285,7 @@ awk -v from="$(cat "$work/pictures.start")" -v to="$(cat "$work/pictures.end")" 
 # The controller is SDL's virtual joystick in the program itself (bench/controller_bench.cpp),
 # pressed from a thread of its own: no xdotool to start, and no window focus needed.
 cmake --preset release -S "$root" >/dev/null
-if cmake --build "$root/build/release" -j"$(nproc)" --target varstapunto-controller-bench \
+if cmake --build "$root/build/release" -j"${BENCH_JOBS:-$(nproc)}" --target varstapunto-controller-bench \
         >/dev/null 2>&1; then
     cp "$root/data/paino.enk" "$work/paino.enk"
     echo "A game controller (virtual, in the program), the play screen idle between presses:"

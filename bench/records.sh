@@ -13,7 +13,7 @@ lifts="${BENCH_LIFTS:-200}"
 seconds="${BENCH_SECONDS:-10}"
 readers="${BENCH_READERS:-8}"
 cmake --preset release >/dev/null
-cmake --build --preset release -j"$(nproc)" --target varstapunto-records varstapunto-records-bench \
+cmake --build --preset release -j"${BENCH_JOBS:-$(nproc)}" --target varstapunto-records varstapunto-records-bench \
   >/dev/null
 server="$root/build/release/src/records/varstapunto-records"
 bench="$root/build/release/bench/varstapunto-records-bench"

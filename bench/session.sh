@@ -5,7 +5,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 cmake --preset release >/dev/null
-cmake --build --preset release -j"$(nproc)" --target varstapunto >/dev/null
+cmake --build --preset release -j"${BENCH_JOBS:-$(nproc)}" --target varstapunto >/dev/null
 binary="$root/build/release/src/varstapunto"
 
 work="$(mktemp -d)"

@@ -9,7 +9,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 binary="${1:-}"
 if [ -z "$binary" ]; then
     cmake --preset release -S "$root" >/dev/null
-    cmake --build "$root/build/release" -j"$(nproc)" --target varstapunto >/dev/null
+    cmake --build "$root/build/release" -j"${BENCH_JOBS:-$(nproc)}" --target varstapunto >/dev/null
     binary="$root/build/release/src/varstapunto"
 fi
 binary="$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")"

@@ -14,7 +14,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 cmake --preset web >/dev/null
-cmake --build --preset web --target varstapunto_web web_page -j"$(nproc)" >/dev/null
+cmake --build --preset web --target varstapunto_web web_page -j"${BENCH_JOBS:-$(nproc)}" >/dev/null
 [ -d node_modules/playwright-core ] || npm ci --no-audit --no-fund --loglevel=error
 # The game's files and the floor page in one directory, for one server.
 served="$(mktemp -d)"

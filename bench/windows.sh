@@ -9,7 +9,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${BENCH_SECONDS:-10}"
 cmake --preset windows -S "$root" >/dev/null
-cmake --build "$root/build/windows" -j"$(nproc)" --target varstapunto >/dev/null
+cmake --build "$root/build/windows" -j"${BENCH_JOBS:-$(nproc)}" --target varstapunto >/dev/null
 # shellcheck source=tests/tools/wine_environment.sh
 . "$root/tests/tools/wine_environment.sh"
 # shellcheck source=tests/tools/x_display.sh

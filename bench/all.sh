@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# Every benchmark in one run, each figure beside its floor, with the date and the load: what
+# bench/README.md shows comes from here. Floors: a plain Xlib window (in bench/desktop.sh), a
+# static canvas page (in bench/web.sh), and a ticker that sleeps to each PC tick
+# (bench/ticker.c), quiet and under twice as many busy loops as cores. A benchmark whose tools
+# are missing says so and the others go on.
+# Usage: bench/all.sh [BINARY]  (BENCH_SECONDS as bench/desktop.sh takes it; BENCH_JOBS for
+# every build, 6 by default; BENCH_SKIP: names of benchmarks left out, e.g. "web records")
+set -euo pipefail
+export BENCH_JOBS="${BENCH_JOBS:-6}"
+root="$(cd "$(dirname "$0")/.." && pwd)"
+binary="${1:-}"
+if [ -z "$binary" ]; then
+    cmake --preset release -S "$root" >/dev/null
+    cmake --build "$root/build/release" -j"$BENCH_JOBS" --target varstapunto >/dev/null
+    binary="$root/build/release/src/varstapunto"
+fi
+work="$(mktemp -d)"
+busy=()
+cleanup() {
+    for pid in "${busy[@]}"; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+load() { cut -d' ' -f1-3 /proc/loadavg; }
+echo "# Benchmarks, $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, load $(load)"
+echo
+
+# Runs one benchmark, its output kept for the summary; a failure is reported, not hidden.
+run() {
+    local name="$1"
+    shift
+    if [[ " ${BENCH_SKIP:-} " == *" $name "* ]]; then
+        echo "## $name: left out of this run (BENCH_SKIP)"
+        echo
+        return
+    fi
+    echo "## $name (load $(load) at its start)"
+    echo
+    echo '```'
+    if "$@" >"$work/$name.out" 2>"$work/$name.err"; then
+        cat "$work/$name.out"
+    else
+        cat "$work/$name.out"
+        echo "FAILED ($?): $(tail -3 "$work/$name.err" | tr '\n' ' ')"
+    fi
+    echo '```'
+    echo
+}
+
+# --- The ticker's floor ---
+cc -O2 -o "$work/ticker" "$root/bench/ticker.c"
+seconds="${BENCH_SECONDS:-30}"
+ticker_quiet=$("$work/ticker" "$seconds")
+for _ in $(seq $(($(nproc) * 2))); do
+    (while :; do :; done) &
+    busy+=($!)
+done
+ticker_busy=$("$work/ticker" "$seconds")
+kill "${busy[@]}" 2>/dev/null || true
+wait "${busy[@]}" 2>/dev/null || true
+busy=()
+
+run desktop "$root/bench/desktop.sh" "$binary"
+run session "$root/bench/session.sh"
+run watch "$root/bench/watch.sh" "$binary"
+if command -v emcc >/dev/null; then
+    run web "$root/bench/web.sh"
+else
+    echo "## web: not measured (no emcc)"
+    echo
+fi
+run records "$root/bench/records.sh"
+
+# --- The summary: each figure, its floor, the ratio ---
+field() { grep -m1 "$1" "$work/desktop.out" 2>/dev/null | sed -E "s/$2/\\1/" || true; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "" || b == "" || b == 0) print "-"; else printf "%.2f", a / b }'; }
+start=$(field '^Start to the title' '.*: ([0-9.]+) ms.*')
+plain=$(field '^Start to a lit plain' '.*: ([0-9.]+) ms.*')
+pace_quiet=$(field '^Steps per second, idle' '.*: ([0-9.]+) steps.*')
+pace_busy=$(field '^Steps per second, every core' '.*: ([0-9.]+) steps.*')
+stops=$(field 'too-slow stops' '.*too-slow stops: ([0-9]+).*')
+wakes=$(awk '/wake-ups\/s/ { if ($(NF - 5) + 0 > max) max = $(NF - 5) + 0; seen = 1 } END { if (seen) printf "%.2f", max }' "$work/desktop.out" 2>/dev/null || true)
+echo "## Summary"
+echo
+echo "| Measure | Now | Floor | Ratio |"
+echo "|---|---|---|---|"
+echo "| idle window, wake-ups a second, most on any screen (controllers on) | ${wakes:--} | 0 | - |"
+echo "| start to the lit title (median of 5) | ${start:--} ms | ${plain:--} ms (plain Xlib window) | $(ratio "$start" "$plain") |"
+echo "| lift pace, quiet | ${pace_quiet:--} steps/s | $ticker_quiet (ticker) | $(ratio "$pace_quiet" "$ticker_quiet") |"
+echo "| lift pace, $(($(nproc) * 2)) busy loops | ${pace_busy:--} steps/s, ${stops:--} too-slow stops | $ticker_busy (ticker) | $(ratio "$pace_busy" "$ticker_busy") |"
+if [ -s "$work/web.out" ]; then
+    grep -E 'ratio|floor' "$work/web.out" | sed -E 's/^/| page: /; s/$/ | | |/' || true
+fi
+echo
+echo "Ended $(date -u '+%H:%M UTC'), load $(load)."
