@@ -1,9 +1,12 @@
 #include "platform/sdl/sdl_video.h"
 
 #include <SDL.h>
+#include <stdlib.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "platform/sdl/window.h"
 #include "platform/sdl/x11_errors.h"
@@ -38,6 +41,22 @@ void leaveOutAnUnreachableWayland() {
     }
 }
 
+// Without a session bus to find (none named, none at the usual place), the D-Bus library SDL
+// uses for input methods and the screensaver would start a bus of its own with dbus-launch: a
+// process forked at every start, for a bus nobody else is on. It is told there is none.
+void noBusLaunched() {
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr) {
+        return;
+    }
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    std::error_code failure;
+    if (runtime != nullptr && runtime[0] != 0 &&
+        std::filesystem::exists(std::filesystem::path(runtime) / "bus", failure)) {
+        return;
+    }
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+}
+
 }  // namespace
 
 SdlVideo::SdlVideo() {
@@ -45,6 +64,7 @@ SdlVideo::SdlVideo() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     leaveOutAnUnreachableWayland();
+    noBusLaunched();
     letLateWakeupsPass();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         throw DisplayFailure(std::string("no desktop to open the window on: ") + SDL_GetError());
