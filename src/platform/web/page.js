@@ -98,8 +98,17 @@
     }
   }
 
+  // A key for the program, its texts on the stack: a key makes nothing to collect.
   function keyDown(key, code, held) {
-    return running ? callWithTexts(Module._web_key_down, [key, code], [held]) : 0;
+    if (!running) {
+      return 0;
+    }
+    var stack = stackSave();
+    try {
+      return Module._web_key_down(allocateUTF8OnStack(key), allocateUTF8OnStack(code), held);
+    } finally {
+      stackRestore(stack);
+    }
   }
 
   // The hidden input takes typed text only while a name is typed: "v" starts the name entry,
