@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <memory>
 
 #include "console/colours.h"
 #include "console/console.h"
@@ -32,7 +33,10 @@ bool steadyLiftWins(LiftWeight weight, double rate) {
     platform::MemoryFileSystem files;
     platform::headless::SimulatedPc::Options options;
     options.echoTerminal = false;
-    platform::headless::SimulatedPc pc(options, files);
+    // The PC and the game on the heap: each holds a screen's memory, too much for the stack of
+    // a page whose own game sleeps on it.
+    const auto machine = std::make_unique<platform::headless::SimulatedPc>(options, files);
+    platform::headless::SimulatedPc& pc = *machine;
     pc.setEndWhenIdle(false);
     const auto period = std::chrono::duration<double>(1 / rate);
     for (int press = 0; period * (press + 0.5) < kLongestLift; ++press) {
@@ -43,7 +47,8 @@ bool steadyLiftWins(LiftWeight weight, double rate) {
     }
     bool won = false;
     console::runProgram(pc, [&](console::Console& console) {
-        game::Game game(console);
+        const auto lifted = std::make_unique<game::Game>(console);
+        game::Game& game = *lifted;
         game::GameVariables& v = game.variables;
         game.screen.setScreenMode(console::GraphicsScreenMode);
         v.weightKg = weight.kilograms;
