@@ -96,6 +96,14 @@ EMSCRIPTEN_KEEPALIVE void web_visibility(int hidden) {
     }
 }
 
+// The page's English button: the picture with the game's texts in English (1) or as the
+// screen memory holds them (0).
+EMSCRIPTEN_KEEPALIVE void web_english(int on) {
+    if (auto* machine = platform::web::WebMachine::current()) {
+        machine->showEnglish(on != 0);
+    }
+}
+
 // The picture on the canvas, for the page's screenshot: its size and its colour numbers, row by
 // row (0 x 0 before the first picture).
 EMSCRIPTEN_KEEPALIVE int web_picture_width() {

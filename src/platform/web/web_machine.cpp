@@ -119,8 +119,23 @@ void WebMachine::showIfChanged() {
     *shown_ = *display_;
     hasShown_ = true;
     updateSubtitle();
-    shownImage_ = renderScreen(*display_);
-    if (display_->mode == VideoMode::Startup) {
+    showPicture();
+}
+
+void WebMachine::showEnglish(bool on) {
+    if (on == english_) {
+        return;
+    }
+    english_ = on;
+    if (hasShown_) {
+        showPicture();
+    }
+}
+
+void WebMachine::showPicture() {
+    const bool inEnglish = english_ && guidance_ != nullptr;
+    shownImage_ = renderScreen(inEnglish ? guidance_->englishPicture(*shown_) : *shown_);
+    if (shown_->mode == VideoMode::Startup) {
         web_show(nullptr, 0, 0);
         return;
     }

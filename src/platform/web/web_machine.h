@@ -48,6 +48,9 @@ class WebMachine : public Machine {
     // The picture on the canvas as colour numbers (empty before the first picture and on the
     // starting screen).
     const IndexedImage& shownPicture() const { return shownImage_; }
+    // Whether the picture shows the game's texts in English (the guidance's English picture);
+    // the screen memory is never changed.
+    void showEnglish(bool on);
 
     // --- Machine ---
     void attachDisplay(const DisplayMemory& display) override;
@@ -70,6 +73,8 @@ class WebMachine : public Machine {
     Clock::time_point programTime() const;
     // Renders the screen memory for the page when it shows another picture than the last.
     void showIfChanged();
+    // Renders the screen memory shown (in English when asked) and hands it to the page.
+    void showPicture();
     // Tells the page the subtitle of what the screen (or else the terminal) shows, when it
     // changed; `hint` is a line said under it.
     void updateSubtitle(std::string_view hint = {});
@@ -100,6 +105,7 @@ class WebMachine : public Machine {
     std::string terminalText_;  // the terminal's last lines, code page 437
     std::string shownSubtitle_;
     bool nameEntry_ = false;
+    bool english_ = false;
 };
 
 }  // namespace platform::web
