@@ -29,7 +29,7 @@
 #include "platform/memory_file_system.h"
 #include "platform/messages.h"
 #include "platform/path_text.h"
-#include "platform/png/png_file.h"
+#include "platform/png_file.h"
 #include "platform/quoted_text.h"
 #include "platform/screen_image.h"
 #include "platform/script/key_script.h"

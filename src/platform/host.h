@@ -1,9 +1,10 @@
 #pragma once
 
 // What the host system gives a run besides a machine: its files, the player's directory for
-// them, and the program's start. The host library of the build (platform/posix or
+// them, the local time and the program's start. The host library of the build (platform/posix or
 // platform/windows, linked as platform_host) defines these.
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -24,6 +25,13 @@ std::unique_ptr<FileSystem> directoryFiles(std::string directory);
 // that no file the program opens takes the place of one and gets the terminal's text. False
 // when that fails.
 bool openClosedStandardStreams();
+
+// The local time since midnight now, from the system's wall clock and its time zone.
+std::chrono::nanoseconds localTimeOfDay();
+
+// How long the calling thread has waited for a processor while it was ready to run, so far;
+// nothing when the system does not tell.
+std::optional<std::chrono::nanoseconds> threadRunDelay();
 
 // The process's command line as UTF-8 (Windows keeps it in UTF-16; elsewhere argv as it is).
 std::vector<std::string> commandLine(int argc, char** argv);

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/png/png_file.h"
+#include "platform/png_file.h"
 #include "tools/icon_drawing.h"
 
 int main(int argc, char** argv) {

@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "platform/font8x8.h"
-#include "platform/png/png_file.h"
+#include "platform/png_file.h"
 #include "platform/screen_image.h"
 #include "platform/screenshot_as_seen.h"
 #include "processes.h"

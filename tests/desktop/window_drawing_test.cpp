@@ -15,7 +15,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/png/png_file.h"
+#include "platform/png_file.h"
 #include "platform/screen_fit.h"
 #include "platform/screen_image.h"
 #include "processes.h"

@@ -21,7 +21,7 @@
 #include "game/record_file.h"
 #include "platform/headless/simulated_pc.h"
 #include "platform/host.h"
-#include "platform/png/png_file.h"
+#include "platform/png_file.h"
 #include "platform/screen_image.h"
 #include "platform/script/key_script.h"
 #include "support/argument_vector.h"

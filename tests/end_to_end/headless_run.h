@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/png/png_file.h"
+#include "platform/png_file.h"
 #include "platform/screen_image.h"
 #include "platform/screen_reader.h"
 #include "support/golden_image.h"

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "platform/png/png_file.h"
+#include "platform/png_file.h"
 #include "platform/screen_reader.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "guide/guide.h"
 #include "platform/headless/simulated_pc.h"
 #include "platform/host.h"
-#include "platform/png/png_file.h"
+#include "platform/png_file.h"
 #include "support/default_record.h"
 #include "support/quiet_pc.h"
 #include "support/scratch_directory.h"

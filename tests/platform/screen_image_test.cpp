@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/font8x8.h"
-#include "platform/png/png_file.h"
+#include "platform/png_file.h"
 
 namespace {
 

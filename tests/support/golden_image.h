@@ -16,7 +16,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/png/png_file.h"
+#include "platform/png_file.h"
 #include "platform/screen_image.h"
 
 namespace testing_support {

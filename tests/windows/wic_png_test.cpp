@@ -4,7 +4,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/png/png_file.h"
+#include "platform/png_file.h"
 #include "support/scratch_directory.h"
 
 namespace {

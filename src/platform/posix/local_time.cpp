@@ -1,9 +1,9 @@
-#include "platform/posix/local_time.h"
-
 #include <algorithm>
 #include <ctime>
 
-namespace platform::posix {
+#include "platform/host.h"
+
+namespace platform::host {
 
 std::chrono::nanoseconds localTimeOfDay() {
     timespec now{};
@@ -15,4 +15,4 @@ std::chrono::nanoseconds localTimeOfDay() {
            nanoseconds(now.tv_nsec);
 }
 
-}  // namespace platform::posix
+}  // namespace platform::host

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "platform/host.h"
+
 namespace platform {
 namespace {
 
@@ -61,3 +63,12 @@ std::optional<std::chrono::nanoseconds> RunDelay::read() const {
 }
 
 }  // namespace platform
+
+namespace platform::host {
+
+std::optional<std::chrono::nanoseconds> threadRunDelay() {
+    thread_local const RunDelay delay;
+    return delay.read();
+}
+
+}  // namespace platform::host

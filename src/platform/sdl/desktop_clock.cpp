@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "platform/posix/run_delay.h"
+#include "platform/host.h"
 
 namespace platform::sdl {
 namespace {
@@ -20,10 +20,7 @@ class SystemClock final : public DesktopClock {
             SDL_WaitEvent(nullptr);
         }
     }
-    std::optional<std::chrono::nanoseconds> runDelay() override {
-        thread_local const RunDelay delay;
-        return delay.read();
-    }
+    std::optional<std::chrono::nanoseconds> runDelay() override { return host::threadRunDelay(); }
 };
 
 }  // namespace

@@ -1,8 +1,8 @@
 #pragma once
 
 // The time the desktop machine reads, the waits it makes and the time a busy machine takes from
-// it: the system's (the steady clock, SDL's wait for an event, RunDelay), or a test's own, in
-// which time passes only when the machine waits.
+// it: the system's (the steady clock, SDL's wait for an event, the host's run delay), or a test's
+// own, in which time passes only when the machine waits.
 
 #include <chrono>
 #include <optional>

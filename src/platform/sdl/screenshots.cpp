@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "platform/messages.h"
-#include "platform/png/png_file.h"
+#include "platform/png_file.h"
 #include "platform/posix/posix_calls.h"
 #include "platform/posix/posix_replacement.h"
 #include "platform/screen_image.h"

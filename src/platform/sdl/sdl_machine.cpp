@@ -6,14 +6,14 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/posix/local_time.h"
+#include "platform/host.h"
 
 namespace platform::sdl {
 
 SdlMachine::SdlMachine(Options options)
     : options_(std::move(options)),
       time_(options_.clock != nullptr ? *options_.clock : DesktopClock::system()),
-      clock_(TickClock(posix::localTimeOfDay(), time_.now()), [this] { return time_.runDelay(); }),
+      clock_(TickClock(host::localTimeOfDay(), time_.now()), [this] { return time_.runDelay(); }),
       trace_(Trace::fromEnvironment()),
       terminal_(options_.terminalOnStandardError ? stderr : stdout),
       presenter_(

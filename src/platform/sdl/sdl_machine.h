@@ -10,8 +10,8 @@
 #include <string>
 
 #include "platform/held_back_clock.h"
+#include "platform/host.h"
 #include "platform/machine.h"
-#include "platform/posix/posix_file_system.h"
 #include "platform/screen_image.h"
 #include "platform/sdl/desktop_clock.h"
 #include "platform/sdl/desktop_events.h"
@@ -58,7 +58,7 @@ class SdlMachine : public Machine {
     std::uint32_t tickCount() override;
     void sleepUntilTickAfter(std::uint32_t tick) override;
     void waitForKey(std::optional<std::chrono::microseconds> limit) override;
-    FileSystem& files() override { return files_; }
+    FileSystem& files() override { return *files_; }
     void writeTerminal(std::string_view cp437) override;
     std::optional<std::string> environment(std::string_view name) override;
     bool reserveWorkingMemory(std::size_t bytes) override;
@@ -98,7 +98,7 @@ class SdlMachine : public Machine {
     std::unique_ptr<Trace> trace_;  // when the environment asks for one
     std::function<void(const std::string&)> screenshotTaken_;
     Terminal terminal_;
-    PosixFileSystem files_{options_.directory};
+    std::unique_ptr<FileSystem> files_ = host::directoryFiles(options_.directory);
     SdlVideo video_;  // before the parts that use it, so it ends after them
     Presenter presenter_;
     DesktopEvents events_;

@@ -2,18 +2,20 @@
 
 #include <utility>
 
+#include "platform/host.h"
 #include "platform/web/page_calls.h"
 
 namespace platform::web {
 
-BrowserStorage::BrowserStorage(std::string directory) : files_(std::move(directory)) {}
+BrowserStorage::BrowserStorage(std::string directory)
+    : files_(host::directoryFiles(std::move(directory))) {}
 
 FileResult<FileHandle> BrowserStorage::openForReading(std::string_view name) {
-    return files_.openForReading(name);
+    return files_->openForReading(name);
 }
 
 FileResult<FileHandle> BrowserStorage::openForWriting(std::string_view name) {
-    auto opened = files_.openForWriting(name);
+    auto opened = files_->openForWriting(name);
     if (opened.ok()) {
         writing_.insert(opened.value);
     }
@@ -22,17 +24,17 @@ FileResult<FileHandle> BrowserStorage::openForWriting(std::string_view name) {
 
 FileResult<std::size_t> BrowserStorage::read(FileHandle file, std::uint64_t offset,
                                              std::span<std::uint8_t> buffer) {
-    return files_.read(file, offset, buffer);
+    return files_->read(file, offset, buffer);
 }
 
 FileResult<std::size_t> BrowserStorage::write(FileHandle file,
                                               std::span<const std::uint8_t> bytes) {
-    return files_.write(file, bytes);
+    return files_->write(file, bytes);
 }
 
 FileFailure BrowserStorage::close(FileHandle file, bool commit) {
     const bool written = writing_.erase(file) != 0;
-    const FileFailure failure = files_.close(file, commit);
+    const FileFailure failure = files_->close(file, commit);
     if (written && commit && failure == FileFailure::None) {
         web_persist();
     }

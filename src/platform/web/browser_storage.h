@@ -3,10 +3,11 @@
 // Files in the browser's storage: the POSIX files of a directory that the page has mounted
 // from IndexedDB, made to persist once a file written whole has taken its old one's place.
 
+#include <memory>
 #include <set>
 #include <string>
 
-#include "platform/posix/posix_file_system.h"
+#include "platform/file_system.h"
 
 namespace platform::web {
 
@@ -24,7 +25,7 @@ class BrowserStorage : public FileSystem {
     FileFailure close(FileHandle file, bool commit) override;
 
   private:
-    PosixFileSystem files_;
+    std::unique_ptr<FileSystem> files_;
     std::set<FileHandle> writing_;
 };
 

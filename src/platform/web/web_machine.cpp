@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "platform/cp437.h"
+#include "platform/host.h"
 #include "platform/pc_keys.h"
-#include "platform/posix/local_time.h"
 #include "platform/web/page_calls.h"
 
 namespace platform::web {
@@ -30,7 +30,7 @@ double millisecondsUntil(std::chrono::nanoseconds wait) {
 }  // namespace
 
 WebMachine::WebMachine(std::string storageDirectory, Guidance* guidance)
-    : clock_(TickClock::anchoredNow(posix::localTimeOfDay())),
+    : clock_(TickClock::anchoredNow(host::localTimeOfDay())),
       storage_(std::move(storageDirectory)),
       guidance_(guidance),
       pointerInput_(web_touch_screen() != 0 ? InputKind::Tap : InputKind::Click) {

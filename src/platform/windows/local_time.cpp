@@ -1,8 +1,8 @@
-#include "platform/windows/local_time.h"
-
 #include <windows.h>
 
-namespace platform::windows {
+#include "platform/host.h"
+
+namespace platform::host {
 
 std::chrono::nanoseconds localTimeOfDay() {
     FILETIME now{};
@@ -19,4 +19,4 @@ std::chrono::nanoseconds localTimeOfDay() {
            nanoseconds(static_cast<long long>(ticks % 10'000'000) * 100);
 }
 
-}  // namespace platform::windows
+}  // namespace platform::host

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/png/png_file.h"
+#include "platform/png_file.h"
 #include "platform/windows/wide_text.h"
 
 namespace platform::png {

@@ -296,4 +296,9 @@ std::optional<std::string> moveToFreeName(const std::string& from, const std::st
     return std::nullopt;
 }
 
+// Windows tells no time that a thread waited for a processor.
+std::optional<std::chrono::nanoseconds> threadRunDelay() {
+    return std::nullopt;
+}
+
 }  // namespace platform::host

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/windows/local_time.h"
+#include "platform/host.h"
 #include "platform/windows/wide_text.h"
 
 namespace platform::windows {
@@ -15,7 +15,7 @@ WindowsMachine::WindowsMachine(Options options)
     : options_(std::move(options)),
       // Windows tells no time that the program waited for a processor: only a minimised
       // window and the writing of a screenshot hold the clock back.
-      clock_(TickClock(localTimeOfDay(), WindowsClock::now()), [] { return std::nullopt; }),
+      clock_(TickClock(host::localTimeOfDay(), WindowsClock::now()), [] { return std::nullopt; }),
       files_(options_.directory),
       terminal_(options_.terminalOnStandardError ? stderr : stdout),
       screenshots_(options_.directory),

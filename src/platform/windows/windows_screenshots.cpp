@@ -6,7 +6,7 @@
 #include <ctime>
 #include <filesystem>
 
-#include "platform/png/png_file.h"
+#include "platform/png_file.h"
 #include "platform/screen_image.h"
 #include "platform/screenshot_as_seen.h"
 #include "platform/windows/wide_text.h"

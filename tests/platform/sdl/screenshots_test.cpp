@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/png/png_file.h"
+#include "platform/png_file.h"
 #include "platform/screen_image.h"
 #include "platform/screenshot_as_seen.h"
 #include "support/scratch_directory.h"

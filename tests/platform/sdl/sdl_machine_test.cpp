@@ -14,7 +14,7 @@
 
 #include "guide/guide.h"
 #include "guide/subtitles.h"
-#include "platform/png/png_file.h"
+#include "platform/png_file.h"
 #include "platform/screen_image.h"
 #include "platform/screenshot_as_seen.h"
 #include "support/scratch_directory.h"
