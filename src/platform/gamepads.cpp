@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/pc_keys.h"
+
 namespace platform {
 
 namespace {
-
-constexpr std::uint8_t kEnter = 13;
 
 struct ButtonKey {
     PadButton button;
@@ -50,7 +50,7 @@ std::size_t indexOf(PadButton button) {
 
 std::optional<KeyEvent> padKey(PadButton button, bool typingName) {
     if (button == PadButton::Start && typingName) {
-        return KeyEvent{kEnter, 0};
+        return KeyEvent{control::kEnter, 0};
     }
     const ButtonKey* key = buttonKey(button);
     if (key == nullptr) {

@@ -26,13 +26,13 @@ TranslatedKey translateKeyPress(const DesktopKeyPress& pressed) {
             if (pressed.anyAlt && !pressed.ctrl) {
                 return {KeyMeaning::ToggleFullscreen, {}};
             }
-            return key(character(13));
+            return key(character(control::kEnter));
         case DesktopKey::Backspace:
-            return key(character(8));
+            return key(character(control::kBackspace));
         case DesktopKey::Escape:
-            return key(character(27));
+            return key(character(control::kEscape));
         case DesktopKey::Tab:
-            return key(character(9));
+            return key(character(control::kTab));
         case DesktopKey::Left:
             return key(extended(scan::kLeft));
         case DesktopKey::Right:

@@ -1,12 +1,22 @@
 #pragma once
 
-// The PC keyboard's scan codes, as its BIOS gives them with code 0 for an extended key.
+// The PC keyboard's scan codes, as its BIOS gives them with code 0 for an extended key, and the
+// character codes of its control keys.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
 #include "platform/machine.h"
+
+namespace platform::control {
+
+inline constexpr std::uint8_t kBackspace = 8;
+inline constexpr std::uint8_t kTab = 9;
+inline constexpr std::uint8_t kEnter = 13;
+inline constexpr std::uint8_t kEscape = 27;
+
+}  // namespace platform::control
 
 namespace platform::scan {
 

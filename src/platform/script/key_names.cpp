@@ -19,10 +19,10 @@ using scan::functionKey;
 
 constexpr std::array kNamedKeys = {
     NamedKey{"space", {' ', 0}},
-    NamedKey{"enter", {13, 0}},
-    NamedKey{"esc", {27, 0}},
-    NamedKey{"backspace", {8, 0}},
-    NamedKey{"tab", {9, 0}},
+    NamedKey{"enter", {control::kEnter, 0}},
+    NamedKey{"esc", {control::kEscape, 0}},
+    NamedKey{"backspace", {control::kBackspace, 0}},
+    NamedKey{"tab", {control::kTab, 0}},
     NamedKey{"left", extended(scan::kLeft)},
     NamedKey{"right", extended(scan::kRight)},
     NamedKey{"up", extended(scan::kUp)},

@@ -14,7 +14,6 @@ using std::chrono::nanoseconds;
 // console operation would cost more than the game itself.
 constexpr nanoseconds kAheadAtMost = std::chrono::milliseconds(2);
 
-constexpr std::uint8_t kEscape = 27;
 constexpr int kQuartersAtOne = 4;
 // The state is told at least this often (of the time watched) while the replay plays.
 constexpr nanoseconds kToldEvery = std::chrono::milliseconds(250);
@@ -186,7 +185,7 @@ void WatchingMachine::holdLastPicture() {
         while (true) {
             screen_.present();
             while (const auto key = screen_.pollKey()) {
-                if (key->code == kEscape) {
+                if (key->code == control::kEscape) {
                     return;  // the viewer ends the last picture early
                 }
                 if (isExtended(*key, scan::kHome)) {
@@ -213,7 +212,7 @@ void WatchingMachine::holdLastPicture() {
 // --- The viewer's keys ---
 
 void WatchingMachine::control(KeyEvent key) {
-    if (key.code == kEscape) {
+    if (key.code == control::kEscape) {
         throw CloseRequested{};
     }
     if (key.code == ' ') {

@@ -16,26 +16,16 @@ using scan::extended;
 
 std::optional<KeyEvent> namedKey(std::string_view key) {
     static constexpr std::pair<std::string_view, KeyEvent> kKeys[] = {
-        {"Enter", character(13)},
-        {"Backspace", character(8)},
-        {"Escape", character(27)},
-        {"Esc", character(27)},
-        {"Tab", character(9)},
-        {"ArrowLeft", extended(scan::kLeft)},
-        {"ArrowRight", extended(scan::kRight)},
-        {"ArrowUp", extended(scan::kUp)},
-        {"ArrowDown", extended(scan::kDown)},
-        {"Left", extended(scan::kLeft)},
-        {"Right", extended(scan::kRight)},
-        {"Up", extended(scan::kUp)},
-        {"Down", extended(scan::kDown)},
-        {"Home", extended(scan::kHome)},
-        {"End", extended(scan::kEnd)},
-        {"PageUp", extended(scan::kPageUp)},
-        {"PageDown", extended(scan::kPageDown)},
-        {"Insert", extended(scan::kInsert)},
-        {"Delete", extended(scan::kDelete)},
-        {"Del", extended(scan::kDelete)},
+        {"Enter", character(control::kEnter)},   {"Backspace", character(control::kBackspace)},
+        {"Escape", character(control::kEscape)}, {"Esc", character(control::kEscape)},
+        {"Tab", character(control::kTab)},       {"ArrowLeft", extended(scan::kLeft)},
+        {"ArrowRight", extended(scan::kRight)},  {"ArrowUp", extended(scan::kUp)},
+        {"ArrowDown", extended(scan::kDown)},    {"Left", extended(scan::kLeft)},
+        {"Right", extended(scan::kRight)},       {"Up", extended(scan::kUp)},
+        {"Down", extended(scan::kDown)},         {"Home", extended(scan::kHome)},
+        {"End", extended(scan::kEnd)},           {"PageUp", extended(scan::kPageUp)},
+        {"PageDown", extended(scan::kPageDown)}, {"Insert", extended(scan::kInsert)},
+        {"Delete", extended(scan::kDelete)},     {"Del", extended(scan::kDelete)},
     };
     for (const auto& [name, event] : kKeys) {
         if (name == key) {
