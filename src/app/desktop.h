@@ -51,6 +51,9 @@ struct DesktopFailure {
     int status = 1;
 };
 
+// What a desktop that could not be opened adds under its reason.
+inline constexpr const char* kHeadlessHint = "(--headless SCRIPT plays the game without a display)";
+
 // Whether this build has a desktop at all (asked before the record's place is made).
 bool hasDesktop();
 

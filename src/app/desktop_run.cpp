@@ -22,6 +22,7 @@
 #include "platform/messages.h"
 #include "platform/path_text.h"
 #include "platform/script/recording_machine.h"
+#include "replays/kept_lift.h"
 
 namespace app {
 
@@ -66,7 +67,7 @@ int runDesktop(const Options& options) {
         machine->files(), game::kRecordFileName, console::kLongestInputFile);
     recording.output = scriptFile ? &*scriptFile : nullptr;
     recording.recordFileName = game::kRecordFileName;
-    recording.keptReplayName = kKeptReplayName;
+    recording.keptReplayName = replays::kKeptLiftName;
     recording.report = [](const std::string& message) { platform::warn(message); };
     platform::script::RecordingMachine recorder(*machine, std::move(recording));
     desktop.onScreenshot([&recorder](const std::string& name) { recorder.screenshotTaken(name); });

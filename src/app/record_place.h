@@ -14,9 +14,6 @@
 
 namespace app {
 
-// The replay of the session that set the record, kept beside the record file.
-inline constexpr const char* kKeptReplayName = "record-lift.keys";
-
 struct RecordPlace {
     std::filesystem::path directory;  // absolute
     bool playersOwn = false;          // the player's data directory, seeded at start

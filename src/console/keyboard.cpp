@@ -69,11 +69,6 @@ Text Keyboard::readKey() {
     return Text(1, static_cast<char>(key.code));
 }
 
-platform::KeyEvent Keyboard::waitKey() {
-    machine_.consoleOperation();
-    return nextKey();
-}
-
 platform::KeyEvent Keyboard::nextKey() {
     for (;;) {
         machine_.present();

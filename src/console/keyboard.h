@@ -27,11 +27,8 @@ class Keyboard {
     // takes (nothing on the screen can change without one).
     Text readKey();
 
-    // Waits for the next key (the name entry is the only place that waits).
-    platform::KeyEvent waitKey();
-
-    // waitKey within an operation charged already: inputLine waits for every key of its line
-    // as part of its one operation.
+    // Waits for the next key, typed-ahead ones first, within an operation charged already:
+    // the line input waits for every key of its line as part of its one operation.
     platform::KeyEvent nextKey();
 
     // The clock was read: the caller paces itself on it, so the next empty poll must not sleep.

@@ -32,8 +32,8 @@ class Program {
     void setStatement(int statementNumber) { statement_ = statementNumber; }
     int statement() const { return statement_; }
 
-    // Numeric faults: rounding a result to a Number holds a fault (6 overflow, 11 division by
-    // zero, 5 invalid); the check after a store or comparison raises it.
+    // Numeric faults: rounding a result to a Number holds a fault (6 overflow, 5 a result that
+    // is no number); the check after a store or comparison raises it.
     float toNumber(long double value);
     void holdNumericFault(int errorNumber);
     int pendingNumericError() const { return pendingNumericError_; }

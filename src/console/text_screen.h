@@ -39,8 +39,8 @@ class TextScreen {
     void markChanged() { ++display_.generation; }
     // Whether the display offers the graphics screen at all (a hint at loading can take it).
     void setGraphicsAvailable(bool available) { graphicsAvailable_ = available; }
-    // The end of the program: back to the mode captured at loading (clearing the screen
-    // when that is a switch).
+    // The end of the program: back to the terminal's text mode the program started in
+    // (clearing the screen when that is a switch).
     void restoreStartupMode();
 
     // --- For line input, which echoes a typed line where the cursor is ---

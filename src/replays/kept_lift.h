@@ -8,6 +8,9 @@
 
 namespace replays {
 
+// The name of the replay of the session that set the record, kept beside the record file.
+inline constexpr const char* kKeptLiftName = "record-lift.keys";
+
 // Whether `keptLift`, replayed on the simulated PC from its record line, saves a new record
 // whose file is `standingRecord` byte for byte. One session to its save: milliseconds.
 bool keptLiftStands(std::string_view keptLift, std::string_view standingRecord);

@@ -113,9 +113,9 @@ TEST(KeyboardWait, OnAStillScreenOneWaitLastsUntilTheKeyHoweverFarOff) {
         std::function<std::string(Keyboard&)> take;
     } cases[] = {
         {"readKey", [](Keyboard& keyboard) { return std::string(keyboard.readKey()); }},
-        {"waitKey",
+        {"nextKey",
          [](Keyboard& keyboard) {
-             return std::string(1, static_cast<char>(keyboard.waitKey().code));
+             return std::string(1, static_cast<char>(keyboard.nextKey().code));
          }},
     };
     for (const auto& c : cases) {
@@ -146,16 +146,16 @@ TEST_F(KeyboardTest, APollAfterAClockReadingNeverSleeps) {
     EXPECT_GE(pc.elapsed(), 1s);
 }
 
-TEST_F(KeyboardTest, WaitKeyWaitsForTheNextKeyAndTakesTypedAheadOnesFirst) {
+TEST_F(KeyboardTest, NextKeyWaitsForTheNextKeyAndTakesTypedAheadOnesFirst) {
     type("a");
     typeExtended(72, 2s);  // up arrow
-    EXPECT_EQ(keyboard.waitKey(), (platform::KeyEvent{'a', 0}));
+    EXPECT_EQ(keyboard.nextKey(), (platform::KeyEvent{'a', 0}));
     EXPECT_LT(pc.elapsed(), 1s);
-    EXPECT_EQ(keyboard.waitKey(), (platform::KeyEvent{0, 72}));
+    EXPECT_EQ(keyboard.nextKey(), (platform::KeyEvent{0, 72}));
     EXPECT_GE(pc.elapsed(), 2s);
     // With nothing left to happen the run ends as if the window were closed.
     pc.setEndWhenIdle(true);
-    EXPECT_THROW(keyboard.waitKey(), platform::CloseRequested);
+    EXPECT_THROW(keyboard.nextKey(), platform::CloseRequested);
 }
 
 }  // namespace

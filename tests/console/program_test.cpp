@@ -105,11 +105,11 @@ TEST_F(ProgramRun, EveryWayOutEndsWithItsStatus) {
              c.files.openFile(1, "missing", console::FileMode::Input);
          },
          1, "\nError 53 at pgm-ctr: 4\n"},
-        {"window closed", [](Console& c) { c.keyboard.waitKey(); }, 0, ""},
+        {"window closed", [](Console& c) { c.keyboard.nextKey(); }, 0, ""},
         {"window closed, status set",
          [](Console& c) {
              c.program.setExitStatusOnClose(4);
-             c.keyboard.waitKey();
+             c.keyboard.nextKey();
          },
          4, ""},
         {"fault of the port itself", [](Console&) { throw std::logic_error("bug"); }, 1,
@@ -125,7 +125,7 @@ TEST_F(ProgramRun, EveryWayOutEndsWithItsStatus) {
 TEST_F(ProgramRun, OrderlyEndsKeepWhatWasWritten) {
     const Game ways[] = {
         [](Console& c) { c.program.endProgram(); },
-        [](Console& c) { c.keyboard.waitKey(); },  // the window is closed
+        [](Console& c) { c.keyboard.nextKey(); },  // the window is closed
     };
     for (const auto& end : ways) {
         ScratchDirectory::write("paino.enk", "old");

@@ -9,8 +9,7 @@ bool hasDesktop() {
 }
 
 std::variant<Desktop, DesktopFailure> openDesktop(const DesktopSettings&) {
-    return DesktopFailure{
-        "this build has no desktop\n(--headless SCRIPT plays the game without a display)", 1};
+    return DesktopFailure{std::string("this build has no desktop\n") + kHeadlessHint, 1};
 }
 
 }  // namespace app

@@ -43,9 +43,7 @@ std::variant<Desktop, DesktopFailure> openDesktop(const DesktopSettings& setting
             },
             [sdl](const platform::script::WatchState& state) { sdl->showWatching(state); }};
     } catch (const platform::sdl::DisplayFailure& failure) {
-        return DesktopFailure{
-            std::string(failure.what()) + "\n(--headless SCRIPT plays the game without a display)",
-            1};
+        return DesktopFailure{std::string(failure.what()) + "\n" + kHeadlessHint, 1};
     } catch (const std::runtime_error& failure) {
         return DesktopFailure{failure.what(), 2};
     }

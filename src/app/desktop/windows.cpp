@@ -39,8 +39,7 @@ std::variant<Desktop, DesktopFailure> openDesktop(const DesktopSettings& setting
             },
             [window](const platform::script::WatchState& state) { window->showWatching(state); }};
     } catch (const windows::WindowFailure& failure) {
-        return DesktopFailure{
-            failure.message + "\n(--headless SCRIPT plays the game without a display)", 1};
+        return DesktopFailure{failure.message + "\n" + kHeadlessHint, 1};
     }
 }
 

@@ -37,9 +37,8 @@ namespace {
 using namespace std::chrono_literals;
 namespace script = platform::script;
 
-// Where the page keeps the record, and the replay of the lift that set it.
+// Where the page keeps the record, and the replay of the lift that set it (replays::kKeptLiftName).
 constexpr const char* kRecordDirectory = "/record";
-constexpr const char* kKeptLift = "record-lift.keys";
 
 const script::RecordingMachine* session = nullptr;  // the page's own game, while it runs
 std::optional<bool> sessionKept;        // what the session said of its last record's kept lift
@@ -53,8 +52,8 @@ bool storedKeptLiftStands() {
     static std::optional<bool> stands;
     if (!stands) {
         const auto files = platform::host::directoryFiles(kRecordDirectory);
-        const auto lift =
-            platform::readFileContents(*files, kKeptLift, platform::web::kLongestReplay);
+        const auto lift = platform::readFileContents(*files, replays::kKeptLiftName,
+                                                     platform::web::kLongestReplay);
         const auto record =
             platform::readFileContents(*files, game::kRecordFileName, console::kLongestInputFile);
         stands = lift && record && replays::keptLiftStands(*lift, *record);
@@ -165,7 +164,7 @@ int play(platform::web::WebMachine& page, guide::Guide& guide) {
     options.heading = "A session on the page: varstapunto --watch FILE shows it";
     options.recordFileAtStart = pageRecord(page);
     options.recordFileName = game::kRecordFileName;
-    options.keptReplayName = kKeptLift;
+    options.keptReplayName = replays::kKeptLiftName;
     options.report = [](const std::string& message) { web_say(message.c_str()); };
     script::RecordingMachine recorder(page, std::move(options));
     session = &recorder;
