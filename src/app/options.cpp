@@ -245,15 +245,17 @@ std::optional<UsageError> refusedCombination(const Options& options,
 constexpr std::string_view kHelpBeforeOptions = R"(Usage: varstapunto [OPTION]...
 VARSTAPUNTO, a weightlifting game. With no options it runs in a window.
 
-Keys (the game's screens are in Finnish; in the window F1 says in English what each shows):
+Keys (the game's screens are in Finnish; outside a Finnish locale a strip under the window's
+picture says in English what each shows, with a meter of the lift and a graph after it):
   title screen    any key starts the game; q ends it
   play screen     + and - set the weight (50 to 2000 kg); v a new name, ended with Enter;
                   j or k starts a lift; q goes back to the title
-  lift            k and j in strict turn, as fast as you can, push the bar up past the top
-                  line; after 5 seconds the bar grows heavier
+  lift            k and j in strict turn, as fast as you can, push the bar up to the
+                  winning height (the meter shows it); after 5 seconds it grows heavier
   after a lift    space (or a click on the window) goes back to the play screen
   too-slow stop   space ends the game
-  window          F1 help in English, Alt+Enter full screen, PrintScreen a screenshot
+  window          F1 help in English, M the meter on and off, T the picture's texts in
+                  English, Alt+Enter full screen, PrintScreen a screenshot as seen
 Only small letters count: capitals (Caps Lock, or Shift) do nothing, as in the original.
 
 Options:

@@ -25,6 +25,7 @@ class Guide : public platform::Guidance {
     std::string typingHint(const platform::DisplayMemory& display, std::uint8_t code) override;
     platform::MeterReading meter() override { return meter_.reading(); }
     platform::DisplayMemory englishPicture(const platform::DisplayMemory& display) override;
+    std::optional<platform::LiftTrace> lastLift() override;
 
   private:
     bool watching_;

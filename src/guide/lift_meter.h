@@ -40,12 +40,16 @@ class LiftMeter : public game::LiftObserver {
   public:
     explicit LiftMeter(NeededRates& rates) : rates_(rates) {}
 
-    // What the meter shows now (nothing before the play screen). The first reading of a
-    // weight on the play screen searches its needed rate; in a lift, whose pace must not wait
-    // for it, a rate not yet known reads 0 until the lift is over.
+    // What the meter shows now (nothing before the play screen). Each reading of a weight on
+    // the play screen or after a lift takes the search of its needed rate a lift further (a
+    // few milliseconds); a rate not yet known reads 0. A lift's pace never waits for it.
     platform::MeterReading reading();
     // The rate the weight of `lift` needs (searched now when it was not).
     std::optional<double> neededRate(const LiftCourse& lift) { return rates_.of(lift.weight); }
+    // The same when it is known already; nullopt when not (nothing is searched).
+    std::optional<double> knownNeededRate(const LiftCourse& lift) const {
+        return rates_.known(lift.weight) ? rates_.of(lift.weight) : std::nullopt;
+    }
     // Every lift of the session so far, the last one perhaps in progress.
     const std::vector<LiftCourse>& lifts() const { return lifts_; }
     // Told of each lift as it ends.

@@ -77,6 +77,40 @@ std::optional<double> searchNeededRate(LiftWeight weight) {
     return std::ceil(winning / kRatePrecision) * kRatePrecision;
 }
 
+std::optional<std::optional<double>> NeededRates::advance(LiftWeight weight) {
+    if (const auto known = known_.find(weight); known != known_.end()) {
+        return known->second;
+    }
+    Search& search = searching_[weight];
+    const auto finish = [&](std::optional<double> rate) {
+        searching_.erase(weight);
+        return known_.emplace(weight, rate).first->second;
+    };
+    // The same steps as searchNeededRate, one lift a call.
+    switch (search.lifts++) {
+        case 0:
+            search.losing = kSlowestRate;
+            search.winning = fastestCountedRate();
+            if (!steadyLiftWins(weight, search.winning)) {
+                return finish(std::nullopt);
+            }
+            return std::nullopt;
+        case 1:
+            if (steadyLiftWins(weight, search.losing)) {
+                return finish(search.losing);
+            }
+            return std::nullopt;
+        default:
+            break;
+    }
+    if (search.winning - search.losing > kRatePrecision) {
+        const double middle = (search.winning + search.losing) / 2;
+        (steadyLiftWins(weight, middle) ? search.winning : search.losing) = middle;
+        return std::nullopt;
+    }
+    return finish(std::ceil(search.winning / kRatePrecision) * kRatePrecision);
+}
+
 std::optional<double> NeededRates::of(LiftWeight weight) {
     const auto known = known_.find(weight);
     if (known != known_.end()) {

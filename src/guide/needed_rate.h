@@ -37,9 +37,18 @@ class NeededRates {
     std::optional<double> of(LiftWeight weight);
     // Whether `weight` was searched already (its rate then costs nothing).
     bool known(LiftWeight weight) const { return known_.contains(weight); }
+    // One lift more of the search for `weight` (a few milliseconds, so that a window that
+    // asks at each picture never keeps the game waiting): its rate once the search is over.
+    std::optional<std::optional<double>> advance(LiftWeight weight);
 
   private:
+    struct Search {
+        double losing = 0;
+        double winning = 0;
+        int lifts = 0;  // run so far
+    };
     std::map<LiftWeight, std::optional<double>> known_;
+    std::map<LiftWeight, Search> searching_;
 };
 
 }  // namespace guide

@@ -5,8 +5,10 @@
 // about what it shows and shows the answer, and knows no game text itself.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/display_memory.h"
 
@@ -42,6 +44,17 @@ struct MeterReading {
     bool over = false;         // the lift is over
 };
 
+// The course of the last lift that ended, for a graph beside the picture.
+struct LiftTrace {
+    std::vector<double> heights;  // the bar's height after each step, as MeterReading's
+    double winningHeight = 0;
+    double seconds = 0;  // how long it lasted
+    double weightKg = 0;
+    double neededRate = 0;  // 0: no steady rate wins it
+    double bestRate = 0;    // the highest rate counted in it
+    bool won = false;
+};
+
 class Guidance {
   public:
     virtual ~Guidance() = default;
@@ -55,6 +68,8 @@ class Guidance {
     virtual std::string typingHint(const DisplayMemory& display, std::uint8_t code) = 0;
     // What the lift meter shows now.
     virtual MeterReading meter() = 0;
+    // The last lift that ended, if any.
+    virtual std::optional<LiftTrace> lastLift() = 0;
     // A copy of `display` with the game's texts in English in place, for the player's eyes
     // only (never the screen memory, nor a key script's screenshot).
     virtual DisplayMemory englishPicture(const DisplayMemory& display) = 0;

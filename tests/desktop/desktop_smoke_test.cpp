@@ -484,6 +484,9 @@ TEST_F(DesktopSmoke, AReplaySaysSoInTheTitleAndTheViewersKeysSteerIt) {
 
 // The window's own parts on a desktop with a window manager: its icon and title, and the help
 // box that never reaches the game or its picture.
+// Outside a Finnish locale the strip under the picture says what the guide says; the picture
+// above it stays the golden, T puts only the texts in English and T again takes them back,
+// and F1's box leaves a result's rows 1 to 3 in view. In a Finnish locale the picture is alone.
 TEST_F(DesktopSmoke, IconTitleAndAHelpBoxThatNeverReachesTheGame) {
     startWindowManager();
     const Desktop& desktop = *desktop_;
@@ -509,7 +512,13 @@ TEST_F(DesktopSmoke, IconTitleAndAHelpBoxThatNeverReachesTheGame) {
     ASSERT_TRUE(place.has_value());
     const auto differing = [&] {
         const auto screen = desktop_test::Screen::read(played_ / "screen" / "Xvfb_screen0");
-        return screen ? desktop_test::pixelsDiffering(*screen, *place, *golden_) : -1;
+        return screen ? desktop_test::pixelsDiffering(*screen, *place, *golden_, true) : -1;
+    };
+    // The picture's pixels of rows `first` to before `end` (all: -1) unlike `picture`.
+    const auto rowsDiffering = [&](const platform::IndexedImage& picture, int first, int end) {
+        const auto screen = desktop_test::Screen::read(played_ / "screen" / "Xvfb_screen0");
+        return screen ? desktop_test::pixelsDiffering(*screen, *place, picture, true, first, end)
+                      : -1;
     };
     const auto waitFor = [&](const auto& done) {
         int seen = differing();
@@ -528,9 +537,72 @@ TEST_F(DesktopSmoke, IconTitleAndAHelpBoxThatNeverReachesTheGame) {
     const auto title = screenshot(desktop, data_);
     ASSERT_TRUE(title.has_value());
     EXPECT_TRUE(*title == *golden_) << "after F1 twice the title screen differs from the golden";
+    // The strip under the picture is drawn (blue, not the black around the picture).
+    const auto strip = desktop_test::Screen::read(played_ / "screen" / "Xvfb_screen0");
+    ASSERT_TRUE(strip.has_value());
+    const auto panel = platform::desktop::layoutWithPanel({place->width, place->height}).panel;
+    EXPECT_EQ(strip->pixel(place->x + panel.x + 1, place->y + panel.y + 1),
+              platform::kPalette[1] & 0xFFFFFF);
 
-    desktop.xdotool({"key", "q"});  // on the title: the end
+    // T: the instructions in English, rows 7 to 14; everything above and below as it was.
+    desktop.xdotool({"key", "t"});
+    EXPECT_GT(waitFor([](int n) { return n > 100; }), 100) << "no English on the title";
+    EXPECT_EQ(rowsDiffering(*golden_, 0, 6 * 8), 0);
+    EXPECT_EQ(rowsDiffering(*golden_, 14 * 8, 200), 0);
+    desktop.xdotool({"key", "t"});
+    EXPECT_EQ(waitFor([](int n) { return n == 0; }), 0) << "T again leaves the title changed";
+
+    // A lift lost with no press; F1 on its result leaves rows 1 to 3 in view.
+    desktop.xdotool({"key", "x"});
+    desktop.xdotool({"key", "k"});
+    std::optional<platform::IndexedImage> result;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::this_thread::sleep_for(100ms);
+        const auto shot = screenshot(desktop, data_);
+        // The result: row 1 written, and the picture standing still.
+        const bool written =
+            shot && std::any_of(shot->pixels.begin(), shot->pixels.begin() + 8 * shot->width,
+                                [](std::uint8_t colour) { return colour != 0; });
+        if (written && result && *shot == *result) {
+            break;
+        }
+        result = shot;
+    }
+    ASSERT_TRUE(result.has_value());
+    desktop.xdotool({"key", "F1"});
+    const auto boxed = [&] { return rowsDiffering(*result, 0, 200); };
+    for (int attempt = 0; attempt < 100 && boxed() < 1000; ++attempt) {
+        std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_GT(boxed(), 1000) << "no help box on the result";
+    EXPECT_EQ(rowsDiffering(*result, 0, 3 * 8), 0) << "the box covers the result's rows";
+    desktop.xdotool({"key", "F1"});
+    desktop.xdotool({"key", "space"});
+    desktop.xdotool({"key", "q"});
+    desktop.xdotool({"key", "q"});
     EXPECT_EQ(running.waitFor(60s), std::optional<int>(0)) << readFile(played_ / "err.txt");
+
+    // In a Finnish locale: no strip, the picture alone at the window's largest 4:3.
+    Launch finnish = program({});
+    finnish.environment["LANG"] = "fi_FI.UTF-8";
+    finnish.environment["LC_ALL"] = "";
+    finnish.environment["LC_MESSAGES"] = "";
+    Process inFinnish(finnish);
+    const std::string finnishWindow = windowOf(inFinnish);
+    ASSERT_FALSE(finnishWindow.empty());
+    desktop.xdotool({"windowactivate", "--sync", finnishWindow});
+    ASSERT_TRUE(titleScreen().has_value());
+    const auto alone = desktop_test::windowPlace(display_->name(), finnishWindow);
+    ASSERT_TRUE(alone.has_value());
+    int unlike = -1;
+    for (int attempt = 0; attempt < 100 && unlike != 0; ++attempt) {
+        const auto screen = desktop_test::Screen::read(played_ / "screen" / "Xvfb_screen0");
+        unlike = screen ? desktop_test::pixelsDiffering(*screen, *alone, *golden_) : -1;
+        std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_EQ(unlike, 0) << "in Finnish the picture is not alone in the window";
+    desktop.xdotool({"key", "q"});
+    EXPECT_EQ(inFinnish.waitFor(60s), std::optional<int>(0));
 }
 
 // A lift at the record's weight, a few pushes, then minimised for some seconds: left to

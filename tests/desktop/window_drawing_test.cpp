@@ -93,7 +93,8 @@ TEST(WindowDrawing, WithoutOpenGLTheWindowShowsTheTitle) {
         for (int attempt = 0; attempt < 100 && differing != 0; ++attempt) {
             std::this_thread::sleep_for(100ms);
             if (const auto screen = Screen::read(scratch / "screen" / "Xvfb_screen0")) {
-                differing = pixelsDiffering(*screen, *place, *golden);
+                differing =
+                    pixelsDiffering(*screen, *place, *golden, true);  // no locale: the strip
             }
         }
         EXPECT_EQ(differing, 0) << "of the title's pixels differ on the window";

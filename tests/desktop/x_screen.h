@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/desktop/guide_panel.h"
 #include "platform/screen_fit.h"
 #include "platform/screen_image.h"
 #include "processes.h"
@@ -89,13 +90,23 @@ inline std::optional<platform::Rect> windowPlace(const std::string& display,
                           values["Width"], values["Height"]};
 }
 
-// How many of the picture's pixels the window shows in another colour, each looked at in the
-// middle of the screen pixels it covers.
+// Where the window shows the picture: above the guide's strip when it shows one (outside a
+// Finnish locale), else alone.
+inline platform::Rect picturePlace(const platform::Rect& window, bool withStrip) {
+    const platform::Size size{window.width, window.height};
+    return withStrip ? platform::desktop::layoutWithPanel(size).picture
+                     : platform::fitPicture(size);
+}
+
+// How many of the picture's pixels (of its rows `firstRow` to before `endRow`, all by
+// default) the window shows in another colour, each looked at in the middle of the screen
+// pixels it covers.
 inline int pixelsDiffering(const Screen& screen, const platform::Rect& window,
-                           const platform::IndexedImage& picture) {
-    const platform::Rect place = platform::fitPicture({window.width, window.height});
+                           const platform::IndexedImage& picture, bool withStrip = false,
+                           int firstRow = 0, int endRow = -1) {
+    const platform::Rect place = picturePlace(window, withStrip);
     int differing = 0;
-    for (int y = 0; y < picture.height; ++y) {
+    for (int y = firstRow; y < (endRow < 0 ? picture.height : endRow); ++y) {
         for (int x = 0; x < picture.width; ++x) {
             const int sx = window.x + place.x + (2 * x + 1) * place.width / (2 * picture.width);
             const int sy = window.y + place.y + (2 * y + 1) * place.height / (2 * picture.height);

@@ -50,4 +50,22 @@ TEST(NeededRate, EachWeightIsSearchedOnce) {
     EXPECT_NE(rates.of(weightOf(130)), first);
 }
 
+// A window's search goes a lift a call, to the same rate, out of reach included.
+TEST(NeededRate, TheSearchALiftAtATimeFindsTheSameRate) {
+    for (const float kilograms : {50.0F, 2000.0F}) {
+        guide::NeededRates rates;
+        const LiftWeight weight = weightOf(kilograms);
+        std::optional<std::optional<double>> found;
+        int calls = 0;
+        while (!found && calls < 100) {
+            found = rates.advance(weight);
+            ++calls;
+        }
+        ASSERT_TRUE(found.has_value());
+        EXPECT_EQ(*found, guide::searchNeededRate(weight)) << kilograms;
+        EXPECT_GT(calls, kilograms < 1000 ? 5 : 0);
+        EXPECT_TRUE(rates.known(weight));
+    }
+}
+
 }  // namespace

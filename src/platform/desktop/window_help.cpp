@@ -83,7 +83,9 @@ std::vector<std::string> helpLines(const std::string& subtitle, const std::strin
     if (watching) {
         lines.push_back(script::watchingKeys(false));
     }
-    lines.emplace_back("Window: F1 help, Alt+Enter full screen, PrintScreen screenshot.");
+    lines.emplace_back(
+        "Window: F1 help, M meter, T English picture, Alt+Enter full screen, PrintScreen "
+        "screenshot.");
     return lines;
 }
 

@@ -80,8 +80,28 @@ bool DesktopEvents::takeCloseRequest() {
 }
 
 void DesktopEvents::queue(KeyEvent key) {
+    lastKey_ = key.code;
     presenter_.keyTyped(key, clock_.now());
     keys_.add(key);
+}
+
+bool DesktopEvents::takeGuideKey(const SDL_Keysym& pressed, bool repeat) {
+    // M and T, with no Ctrl, Alt or system key (the desktop's own). They are letters of a name
+    // while one is typed, or may be: the game's keys still wait, or the last one was the V
+    // that asks for a name (the game reads keys ahead into its own buffer).
+    constexpr Uint16 kOthers = KMOD_CTRL | KMOD_ALT | KMOD_GUI;
+    if ((pressed.sym != SDLK_m && pressed.sym != SDLK_t) || (pressed.mod & kOthers) != 0 ||
+        !presenter_.stripShown() || !keys_.empty() || lastKey_ == 'v' || presenter_.takingName()) {
+        return false;
+    }
+    if (!repeat) {
+        if (pressed.sym == SDLK_m) {
+            presenter_.toggleMeter();
+        } else {
+            presenter_.toggleEnglish();
+        }
+    }
+    return true;
 }
 
 void DesktopEvents::handle(const SDL_Event& event) {
@@ -121,6 +141,10 @@ void DesktopEvents::handle(const SDL_Event& event) {
             presenter_.redraw();
             break;
         case SDL_KEYDOWN: {
+            if (takeGuideKey(event.key.keysym, event.key.repeat != 0)) {
+                skipNextText_ = true;
+                break;
+            }
             const TranslatedKey key = translateKeyDown(event.key.keysym);
             // A press that means something by itself: its text, coming next, is not a key.
             skipNextText_ = key.meaning != KeyMeaning::None;

@@ -17,6 +17,7 @@
 #include "platform/type_ahead.h"
 
 union SDL_Event;
+struct SDL_Keysym;
 
 namespace platform::sdl {
 
@@ -53,6 +54,9 @@ class DesktopEvents {
 
   private:
     void handle(const SDL_Event& event);
+    // The window's own keys of the strip (M the meter, T the English picture); whether the
+    // press was one.
+    bool takeGuideKey(const SDL_Keysym& pressed, bool repeat);
     void queue(KeyEvent key);
 
     Presenter& presenter_;
@@ -60,6 +64,7 @@ class DesktopEvents {
     DesktopClock& clock_;
     Clock::time_point lastFetch_{};
     TypeAhead keys_;
+    std::uint8_t lastKey_ = 0;  // the character of the last key for the game
     bool skipNextText_ = false;
     bool closeRequested_ = false;
     bool windowHidden_ = false;

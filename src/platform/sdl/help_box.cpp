@@ -62,10 +62,17 @@ void HelpBox::draw(SDL_Renderer* renderer, const Rect& picture) {
     const int margin = std::max(4, picture.width / 64);
     const int padding = cell / 2 + 2;
     const int columns = (picture.width - 2 * margin - 2 * padding) / cell;
-    const std::vector<std::string> rows = wrapForHelpBox(lines_, columns);
+    std::vector<std::string> rows = wrapForHelpBox(lines_, columns);
+    // Between the game's rows 1 to 3 (a lift's result) and the play screen's status from row
+    // 18 on: both stay in view, and the lines that do not fit are left out.
+    const int boxTop = picture.y + picture.height * 3 * kGlyph / 200 + margin;
+    const int boxBottom = picture.y + picture.height * 17 * kGlyph / 200 - margin;
+    const int fitting = std::max(1, (boxBottom - boxTop - 2 * padding) / (cell + scale));
+    if (static_cast<int>(rows.size()) > fitting) {
+        rows.resize(static_cast<std::size_t>(fitting));
+    }
     const int height = static_cast<int>(rows.size()) * (cell + scale) + 2 * padding;
-    // At the top, where most screens leave room: the play screen's status lines stay in view.
-    const SDL_Rect box{picture.x + margin, picture.y + margin, picture.width - 2 * margin, height};
+    const SDL_Rect box{picture.x + margin, boxTop, picture.width - 2 * margin, height};
 
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0x40, 0xE0);

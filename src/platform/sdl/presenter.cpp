@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <utility>
 
+#include "platform/desktop/guide_panel.h"
 #include "platform/messages.h"
 #include "platform/screen_image.h"
 #include "platform/script/watching_note.h"
@@ -26,6 +29,70 @@ Presenter::Presenter(bool fullscreen, Trace* trace, std::function<void()> window
 bool Presenter::takingName() const {
     return guidance_ != nullptr && display_ != nullptr &&
            guidance_->wordsFor(*display_, {}, input_).takingName;
+}
+
+void Presenter::rememberIn(std::string settings) {
+    settings_ = std::move(settings);
+    std::ifstream in(settings_);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    meterShown_ = text.find("meter off") == std::string::npos;
+}
+
+void Presenter::toggleMeter() {
+    meterShown_ = !meterShown_;
+    redrawNeeded_ = true;
+    if (!settings_.empty()) {
+        std::ofstream out(settings_, std::ios::trunc);
+        out << (meterShown_ ? "meter on\n" : "meter off\n");
+        if (!out) {
+            warn("the meter's setting can't be kept in " + settings_);
+        }
+    }
+}
+
+void Presenter::toggleEnglish() {
+    if (!stripShown()) {
+        return;
+    }
+    english_ = !english_;
+    englishTold_ = true;
+    hasShown_ = false;  // the same screen memory, another picture
+    redrawNeeded_ = true;
+}
+
+DisplayMemory Presenter::seenDisplay() const {
+    if (display_ == nullptr) {
+        return {};
+    }
+    return english_ && guidance_ != nullptr ? guidance_->englishPicture(*display_) : *display_;
+}
+
+void Presenter::updatePanel() {
+    if (!stripShown()) {
+        window_->setPanel(nullptr);
+        return;
+    }
+    desktop::PanelContent content;
+    content.subtitle = guidance_->wordsFor(*display_, {}, input_).subtitle;
+    if (!englishTold_ && !content.subtitle.empty()) {
+        content.subtitle += "\nT shows the picture in English.";
+    }
+    const MeterReading meter = guidance_->meter();
+    if (meterShown_ && meter.shows != MeterReading::Shows::Nothing) {
+        content.meter = meter;
+        if (meter.over) {
+            if (const auto lift = guidance_->lastLift()) {
+                desktop::PanelGraph graph;
+                graph.heights = lift->heights;
+                graph.winningHeight = lift->winningHeight;
+                graph.won = lift->won;
+                graph.caption = desktop::liftCaption(*lift);
+                content.graph = std::move(graph);
+            }
+        }
+    }
+    const IndexedImage panel = desktop::drawGuidePanel(content);
+    window_->setPanel(&panel);
 }
 
 bool Presenter::changeWaiting() const {
@@ -144,9 +211,10 @@ void Presenter::showIfDue(Clock::time_point now) {
     // The help box tells of the picture shown.
     if (!same || redrawNeeded_) {
         updateHelp();
+        updatePanel();
     }
     if (!same) {
-        window_->show(renderScreen(*display_));
+        window_->show(renderScreen(english_ ? seenDisplay() : *display_));
         *shown_ = *display_;
         hasShown_ = true;
     } else if (redrawNeeded_) {

@@ -75,12 +75,27 @@ class Presenter {
     void setWatching(const script::WatchState& state);
     // Whether the game takes a typed name on the screen shown.
     bool takingName() const;
+    // Whether the strip under the picture shows what the guide says: outside a Finnish
+    // locale, with a guide.
+    bool stripShown() const { return guidance_ != nullptr && !finnish_; }
+    // The lift meter in the strip on and off (M), remembered in `settings` (a file; "": not
+    // remembered) from the start.
+    void toggleMeter();
+    void rememberIn(std::string settings);
+    bool meterShown() const { return meterShown_; }
+    // The picture with the game's texts in English on and off (T); only with the strip.
+    void toggleEnglish();
+    bool englishShown() const { return english_; }
+    // The screen as the player sees it: in English while T shows it so.
+    DisplayMemory seenDisplay() const;
 
   private:
     void openWindow();
     bool changeWaiting() const;
     // The title and the help box as they are now.
     void updateHelp();
+    // The strip's panel for the picture shown.
+    void updatePanel();
 
     bool fullscreen_;
     Trace* trace_;
@@ -101,6 +116,10 @@ class Presenter {
     bool helpShown_ = false;
     Guidance* guidance_;
     InputKind input_ = InputKind::Click;
+    bool meterShown_ = true;
+    bool english_ = false;
+    bool englishTold_ = false;  // the strip has said that T shows the picture in English
+    std::string settings_;
     Notice notice_;
     std::string watching_;  // the title's note of a replay watched, "" when none is
     IndexedImage icon_;

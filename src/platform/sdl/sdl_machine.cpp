@@ -22,6 +22,11 @@ SdlMachine::SdlMachine(Options options)
           presenter_, [this] { takeScreenshot(); }, time_, options_.deviceFolder) {
     presenter_.setDrawing(chooseDrawing(drawingFacts(options_.drawing)));
     presenter_.setIcon(options_.icon);
+    if (options_.guidance != nullptr) {
+        presenter_.rememberIn(
+            (options_.directory.empty() ? std::string() : options_.directory + "/") +
+            "window.settings");
+    }
     if (trace_) {
         trace_->started();
     }
@@ -47,7 +52,8 @@ void SdlMachine::takeScreenshot() {
         return;
     }
     const auto start = time_.now();
-    if (const auto name = screenshots_.take(*presenter_.display())) {
+    // What the player sees: in English while T shows it so.
+    if (const auto name = screenshots_.take(presenter_.seenDisplay())) {
         presenter_.notify("screenshot saved as " + *name, time_.now());
         if (screenshotTaken_) {
             screenshotTaken_(*name);

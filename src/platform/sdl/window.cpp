@@ -1,7 +1,11 @@
 #include "platform/sdl/window.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
+
+#include "platform/desktop/guide_panel.h"
 
 namespace platform::sdl {
 namespace {
@@ -144,6 +148,10 @@ void Window::freeTextures() {
     }
     picture_.forget();
     helpBox_.freeTextures();
+    if (panelTexture_ != nullptr) {
+        SDL_DestroyTexture(panelTexture_);
+        panelTexture_ = nullptr;
+    }
     if (image_ != nullptr) {
         SDL_DestroyTexture(image_);
     }
@@ -229,10 +237,51 @@ void Window::upload(const IndexedImage& image) {
     SDL_UnlockTexture(image_);
 }
 
+void Window::setPanel(const IndexedImage* panel) {
+    const bool shown = panel != nullptr;
+    // Another layout: the picture moves, and the window is drawn whole.
+    helpChanged_ = helpChanged_ || shown != panelShown_;
+    panelShown_ = shown;
+    if (panel != nullptr && *panel != panel_) {
+        panel_ = *panel;
+        panelChanged_ = true;
+    }
+}
+
+Rect Window::picturePlace(Size output) const {
+    return panelShown_ ? desktop::layoutWithPanel(output).picture : fitPicture(output);
+}
+
+void Window::drawPanel(Size output) {
+    if (!panelShown_ || panel_.pixels.empty()) {
+        return;
+    }
+    if (panelTexture_ == nullptr) {
+        panelTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                          SDL_TEXTUREACCESS_STATIC, panel_.width, panel_.height);
+        if (panelTexture_ == nullptr) {
+            return;  // the picture goes on without its panel
+        }
+        SDL_SetTextureScaleMode(panelTexture_, SDL_ScaleModeNearest);
+        panelChanged_ = true;
+    }
+    if (panelChanged_) {
+        std::vector<Uint32> pixels(panel_.pixels.size());
+        std::transform(panel_.pixels.begin(), panel_.pixels.end(), pixels.begin(),
+                       [](std::uint8_t colour) { return 0xFF000000u | kPalette[colour & 15]; });
+        SDL_UpdateTexture(panelTexture_, nullptr, pixels.data(),
+                          panel_.width * static_cast<int>(sizeof(Uint32)));
+        panelChanged_ = false;
+    }
+    const Rect place = desktop::layoutWithPanel(output).panel;
+    const SDL_Rect target{place.x, place.y, place.width, place.height};
+    SDL_RenderCopy(renderer_, panelTexture_, nullptr, &target);
+}
+
 void Window::draw() {
     Size output{};
     SDL_GetRendererOutputSize(renderer_, &output.width, &output.height);
-    const Rect place = fitPicture(output);
+    const Rect place = picturePlace(output);
     const SDL_Rect target{place.x, place.y, place.width, place.height};
     SDL_Texture* source = image_;
 
@@ -259,6 +308,7 @@ void Window::draw() {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, source, nullptr, &target);
+    drawPanel(output);
     helpBox_.draw(renderer_, place);
     SDL_RenderPresent(renderer_);
 }
@@ -266,7 +316,7 @@ void Window::draw() {
 void Window::drawScaled(bool whole) {
     Size output{};
     SDL_GetRendererOutputSize(renderer_, &output.width, &output.height);
-    const Rect place = fitPicture(output);
+    const Rect place = picturePlace(output);
     if (place.width <= 0 || place.height <= 0) {
         return;
     }
@@ -304,6 +354,7 @@ void Window::drawScaled(bool whole) {
         const SDL_Rect target{place.x, place.y + band.y, band.w, band.h};
         SDL_RenderCopy(renderer_, scaled_, &band, &target);
     }
+    drawPanel(output);
     helpBox_.draw(renderer_, place);
     SDL_RenderPresent(renderer_);
 }

@@ -40,6 +40,9 @@ class Window {
     const std::string& title() const { return title_; }
     // The window's icon, in colour numbers (an empty image leaves the desktop's own).
     void setIcon(const IndexedImage& icon);
+    // The panel under the picture (none: the picture alone, as large as fits) for the next
+    // picture.
+    void setPanel(const IndexedImage* panel);
     void setHelp(std::vector<std::string> lines) {
         helpChanged_ = helpChanged_ || lines != helpLines_;
         helpLines_ = lines;
@@ -68,6 +71,9 @@ class Window {
     // rows that changed unless `whole`.
     void drawScaled(bool whole);
     void draw();
+    // Where the picture goes in an output of this size, with the panel or without.
+    Rect picturePlace(Size output) const;
+    void drawPanel(Size output);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -85,6 +91,10 @@ class Window {
     std::vector<std::string> helpLines_;
     bool helpChanged_ = false;  // since the last picture: the next one is drawn whole
     HelpBox helpBox_;
+    IndexedImage panel_;
+    bool panelShown_ = false;
+    bool panelChanged_ = false;
+    SDL_Texture* panelTexture_ = nullptr;
     std::string title_;
 };
 

@@ -42,7 +42,8 @@ TEST(WindowHelp, TheBoxTellsTheSubtitleTheNoticeAndTheWindowsKeys) {
     const Lines lines = platform::desktop::helpLines("first line\nsecond line", "a notice");
     EXPECT_EQ(lines,
               (Lines{"VARSTAPUNTO: help (F1 closes it)", "first line", "second line", "a notice",
-                     "Window: F1 help, Alt+Enter full screen, PrintScreen screenshot."}));
+                     "Window: F1 help, M meter, T English picture, Alt+Enter full screen, "
+                     "PrintScreen screenshot."}));
     EXPECT_EQ(platform::desktop::helpLines("", "").size(), 2u);
 }
 
