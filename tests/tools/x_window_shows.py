@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Whether an X window shows a golden picture, as the player sees it.
 
-usage: x_window_shows.py WINDOW GOLDEN
-WINDOW is an X window id (the window's picture fills the largest 4:3 rectangle in its middle);
+usage: x_window_shows.py [--strip] [--rows] WINDOW GOLDEN
+WINDOW is an X window id (the window's picture fills the largest 4:3 rectangle in its middle,
+or with --strip the top of the largest block of it and the guide's 640 x 128 strip under it);
 GOLDEN an 8-bit indexed-colour PNG file of the screen. Exit status 0 when the middle of every
 block of a screen pixel in the window has that pixel's colour, 1 (with the first one that has
-not) otherwise. Reads the window through Xlib (DISPLAY).
+not) otherwise; with --rows, the rows of 8 x 8 cells (from 1) that hold a pixel in another
+colour, one a line. Reads the window through Xlib (DISPLAY).
 """
 import ctypes
 import ctypes.util
@@ -39,8 +41,24 @@ def fit(width, height):
     return (width - fit_width) // 2, (height - fit_height) // 2, fit_width, fit_height
 
 
+def fit_above_strip(width, height):
+    """The picture's place above the guide's strip, as the window lays the two out."""
+    ratio = 0.75 + 128 / 640
+    block_width = width
+    if block_width * ratio > height:
+        block_width = int(height / ratio)
+    picture_height = (block_width * 3 + 2) // 4
+    strip_height = block_width * 128 // 640
+    return ((width - block_width) // 2, (height - picture_height - strip_height) // 2,
+            block_width, picture_height)
+
+
 def main():
-    window, golden_path = int(sys.argv[1], 0), sys.argv[2]
+    arguments = sys.argv[1:]
+    strip = "--strip" in arguments
+    cell_rows = "--rows" in arguments
+    arguments = [argument for argument in arguments if argument not in ("--strip", "--rows")]
+    window, golden_path = int(arguments[0], 0), arguments[1]
     xlib = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11"))
     xlib.XOpenDisplay.restype = ctypes.c_void_p
     xlib.XGetImage.restype = ctypes.c_void_p
@@ -74,17 +92,24 @@ def main():
 
     width, height, golden = pixels(golden_path)
     colours = palette(golden_path)
-    left, top, fit_width, fit_height = fit(attributes.width, attributes.height)
+    place = fit_above_strip if strip else fit
+    left, top, fit_width, fit_height = place(attributes.width, attributes.height)
+    differing_rows = set()
     for y in range(height):
         for x in range(width):
             window_x = left + (2 * x + 1) * fit_width // (2 * width)
             window_y = top + (2 * y + 1) * fit_height // (2 * height)
             seen = get_pixel(window_x, window_y) & 0xFFFFFF
-            if seen != colours[golden[y][x]]:
+            if seen == colours[golden[y][x]]:
+                continue
+            if not cell_rows:
                 print(f"the window shows #{seen:06X} at {window_x}, {window_y}, not the "
                       f"golden's #{colours[golden[y][x]]:06X} of {x}, {y}")
                 return 1
-    return 0
+            differing_rows.add(y // 8 + 1)
+    for row in sorted(differing_rows):
+        print(row)
+    return 1 if differing_rows else 0
 
 
 if __name__ == "__main__":

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/desktop/guide_panel.h"
+#include "platform/desktop/guide_strip.h"
 #include "platform/messages.h"
 #include "platform/screen_image.h"
 #include "platform/script/watching_note.h"
@@ -72,25 +73,8 @@ void Presenter::updatePanel() {
         window_->setPanel(nullptr);
         return;
     }
-    desktop::PanelContent content;
-    content.subtitle = guidance_->wordsFor(*display_, {}, input_).subtitle;
-    if (!englishTold_ && !content.subtitle.empty()) {
-        content.subtitle += "\nT shows the picture in English.";
-    }
-    const MeterReading meter = guidance_->meter();
-    if (meterShown_ && meter.shows != MeterReading::Shows::Nothing) {
-        content.meter = meter;
-        if (meter.over) {
-            if (const auto lift = guidance_->lastLift()) {
-                desktop::PanelGraph graph;
-                graph.heights = lift->heights;
-                graph.winningHeight = lift->winningHeight;
-                graph.won = lift->won;
-                graph.caption = desktop::liftCaption(*lift);
-                content.graph = std::move(graph);
-            }
-        }
-    }
+    const desktop::PanelContent content =
+        desktop::stripContent(*guidance_, *display_, input_, meterShown_, englishTold_);
     const IndexedImage panel = desktop::drawGuidePanel(content);
     window_->setPanel(&panel);
 }

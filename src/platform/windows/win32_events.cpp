@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cwctype>
 #include <utility>
 
 #include "platform/typed_text.h"
@@ -19,8 +20,11 @@ Win32Events::Win32Events(WindowKeys windowKeys, KeyTyped keyTyped)
     : windowKeys_(std::move(windowKeys)), keyTyped_(std::move(keyTyped)) {}
 
 Win32Window::Events Win32Events::windowEvents() {
-    return {[this](unsigned key, bool extended) { keyDown(key, extended); },
+    return {[this](unsigned key, bool extended, bool repeat) { keyDown(key, extended, repeat); },
             [this](wchar_t unit) {
+                if (std::exchange(skipCharacter_, 0) == std::towupper(unit)) {
+                    return;  // the window's own key
+                }
                 for (const KeyEvent key : translateText(typed_.add(unit))) {
                     queue(key);
                 }
@@ -52,7 +56,15 @@ void Win32Events::queue(KeyEvent key) {
     keys_.add(key);
 }
 
-void Win32Events::keyDown(unsigned key, bool extended) {
+void Win32Events::keyDown(unsigned key, bool extended, bool repeat) {
+    skipCharacter_ = 0;
+    // M and T without Ctrl or Alt, while no key for the game waits (it may be the start of a
+    // name: the letters are the name's then).
+    if ((key == 'M' || key == 'T') && !held(VK_CONTROL) && !held(VK_MENU) && keys_.empty() &&
+        windowKeys_.guideKey && windowKeys_.guideKey(static_cast<char>(key), repeat)) {
+        skipCharacter_ = static_cast<wchar_t>(key);
+        return;
+    }
     const TranslatedKey translated =
         translateKeyPress(pressOf(key, extended, held(VK_CONTROL), held(VK_LMENU), held(VK_MENU)));
     switch (translated.meaning) {

@@ -2,7 +2,8 @@
 
 // The Win32 window's messages as the machine takes them: the game's keys kept typed ahead
 // (within the limit every desktop shares), the window's own keys handed on (full screen,
-// screenshot, help), whether it is minimised and whether the player asked to close it.
+// screenshot, help, the guide's M and T), whether it is minimised and whether the player asked to
+// close it.
 
 #include <functional>
 #include <optional>
@@ -20,6 +21,9 @@ class Win32Events {
         std::function<void()> toggleFullscreen;
         std::function<void()> screenshot;
         std::function<void()> toggleHelp;
+        // A letter's key ('M', 'T') the window may take for itself (true: taken, and its
+        // character goes nowhere); `repeat` when it is held down.
+        std::function<bool(char letter, bool repeat)> guideKey;
     };
     // Told of every key the game gets, as it is typed.
     using KeyTyped = std::function<void(KeyEvent)>;
@@ -42,12 +46,13 @@ class Win32Events {
     void queue(KeyEvent key);
 
   private:
-    void keyDown(unsigned key, bool extended);
+    void keyDown(unsigned key, bool extended, bool repeat);
 
     WindowKeys windowKeys_;
     KeyTyped keyTyped_;
     TypedUnits typed_;
     TypeAhead keys_;
+    wchar_t skipCharacter_ = 0;  // the character of a key the window took, coming next
     bool closeRequested_ = false;
     bool minimised_ = false;
     bool devicesChanged_ = false;

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/desktop/guide_panel.h"
+#include "platform/desktop/guide_strip.h"
 #include "platform/script/watching_note.h"
 
 namespace platform::windows {
@@ -68,7 +70,8 @@ void Win32Presenter::showIfDue(Clock::time_point now) {
     if (helpShown_) {
         updateWords();  // the help tells of the picture shown
     }
-    window_.show(renderScreen(*display_));
+    updatePanel();
+    window_.show(renderScreen(english_ ? seenDisplay() : *display_));
     shownGeneration_ = display_->generation;
     lastShown_ = now;
 }
@@ -95,6 +98,41 @@ void Win32Presenter::setInput(InputKind input) {
         input_ = input;
         updateWords();
     }
+}
+
+void Win32Presenter::updatePanel() {
+    if (!stripShown() || display_ == nullptr) {
+        window_.setPanel(nullptr);
+        return;
+    }
+    const IndexedImage panel = desktop::drawGuidePanel(
+        desktop::stripContent(*guidance_, *display_, input_, meterShown_, englishTold_));
+    window_.setPanel(&panel);
+}
+
+bool Win32Presenter::takeGuideKey(char letter, bool repeat) {
+    if ((letter != 'M' && letter != 'T') || !stripShown() || takingName()) {
+        return false;
+    }
+    if (repeat) {
+        return true;
+    }
+    if (letter == 'M') {
+        meterShown_ = !meterShown_;
+    } else {
+        english_ = !english_;
+        englishTold_ = true;
+    }
+    shownGeneration_.reset();  // the same screen memory, another picture or strip
+    lastShown_ = {};
+    return true;
+}
+
+DisplayMemory Win32Presenter::seenDisplay() const {
+    if (display_ == nullptr) {
+        return {};
+    }
+    return english_ && guidance_ != nullptr ? guidance_->englishPicture(*display_) : *display_;
 }
 
 void Win32Presenter::toggleHelp() {

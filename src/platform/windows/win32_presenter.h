@@ -2,7 +2,8 @@
 
 // What the Win32 window shows: the game's screen once it leaves the starting text mode, at
 // most once a refresh but never left unshown before a wait; the title (with the F1 hint for a
-// player who may read no Finnish, a notice, a replay watched) and the help box on F1.
+// player who may read no Finnish, a notice, a replay watched), the help box on F1 and, outside
+// a Finnish locale, the guide's strip under the picture and the picture in English on T.
 
 #include <memory>
 #include <optional>
@@ -50,9 +51,20 @@ class Win32Presenter {
     bool takingName() const;
     // The player gave a key this way: the help names its keys or buttons.
     void setInput(InputKind input);
+    // Whether the strip under the picture shows what the guide says: outside a Finnish
+    // locale, with a guide.
+    bool stripShown() const { return guidance_ != nullptr && !finnish_; }
+    // M (the meter on and off) or T (the picture's texts in English and back) taken for the
+    // window: with the strip, and never while the game takes a typed name. A key held down
+    // (`repeat`) is taken but changes nothing again. False: the key is the game's.
+    bool takeGuideKey(char letter, bool repeat);
+    // The screen as the player sees it: in English while T shows it so.
+    DisplayMemory seenDisplay() const;
 
   private:
     void updateWords();
+    // The strip's panel for the picture shown.
+    void updatePanel();
 
     Win32Window window_;
     Guidance* guidance_;
@@ -64,6 +76,9 @@ class Win32Presenter {
     desktop::Notice notice_;
     std::string watching_;
     InputKind input_ = InputKind::Keys;
+    bool meterShown_ = true;
+    bool english_ = false;
+    bool englishTold_ = false;  // the strip has said that T shows the picture in English
 };
 
 }  // namespace platform::windows

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/desktop/guide_panel.h"
 #include "platform/screen_fit.h"
 #include "platform/windows/wide_text.h"
 
@@ -35,6 +36,14 @@ PaletteInfo paletteInfo(int width, int height) {
                                   static_cast<BYTE>((kPalette[i] >> 16) & 0xFF), 0};
     }
     return info;
+}
+
+// An image of colour numbers stretched onto `place`.
+void drawImage(HDC dc, const IndexedImage& image, const Rect& place) {
+    const PaletteInfo info = paletteInfo(image.width, image.height);
+    ::StretchDIBits(dc, place.x, place.y, place.width, place.height, 0, 0, image.width,
+                    image.height, image.pixels.data(), reinterpret_cast<const BITMAPINFO*>(&info),
+                    DIB_RGB_COLORS, SRCCOPY);
 }
 
 // The drawn icon as a Windows icon (32-bit colour, every pixel opaque).
@@ -131,14 +140,14 @@ LRESULT Win32Window::handle(UINT message, WPARAM w, LPARAM l) {
             if (w == VK_SNAPSHOT) {
                 return 0;  // taken when it goes up: Windows often gives no key down for it
             }
-            events_.keyDown(static_cast<unsigned>(w), (l & (1 << 24)) != 0);
+            events_.keyDown(static_cast<unsigned>(w), (l & (1 << 24)) != 0, (l & (1 << 30)) != 0);
             if (message == WM_SYSKEYDOWN && w != VK_F4) {
                 return 0;  // Alt and F10 are the game's, not the menu's (Alt+F4 closes)
             }
             break;
         case WM_KEYUP:
             if (w == VK_SNAPSHOT) {
-                events_.keyDown(VK_SNAPSHOT, false);
+                events_.keyDown(VK_SNAPSHOT, false, false);
             }
             break;
         case WM_CHAR:
@@ -175,14 +184,21 @@ LRESULT Win32Window::handle(UINT message, WPARAM w, LPARAM l) {
 void Win32Window::paint(HDC dc) {
     RECT client{};
     ::GetClientRect(window_, &client);
-    const Rect place = fitPicture({client.right, client.bottom});
-    // Black around the picture: the four bands beside it.
+    const Size output{client.right, client.bottom};
+    const bool withPanel = !panel_.pixels.empty();
+    const desktop::PanelLayout layout =
+        withPanel ? desktop::layoutWithPanel(output) : desktop::PanelLayout{fitPicture(output), {}};
+    const Rect& place = layout.picture;
+    // The picture and the panel under it (of no height when none shows) as one block.
+    const int blockBottom =
+        withPanel ? layout.panel.y + layout.panel.height : place.y + place.height;
+    // Black around them: the four bands beside the block.
     const HBRUSH black = static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH));
     const RECT bands[] = {
         {0, 0, client.right, place.y},
-        {0, place.y + place.height, client.right, client.bottom},
-        {0, place.y, place.x, place.y + place.height},
-        {place.x + place.width, place.y, client.right, place.y + place.height},
+        {0, blockBottom, client.right, client.bottom},
+        {0, place.y, place.x, blockBottom},
+        {place.x + place.width, place.y, client.right, blockBottom},
     };
     for (const RECT& band : bands) {
         if (band.right > band.left && band.bottom > band.top) {
@@ -190,15 +206,15 @@ void Win32Window::paint(HDC dc) {
         }
     }
     if (picture_.width == 0) {
-        const RECT all{place.x, place.y, place.x + place.width, place.y + place.height};
+        const RECT all{place.x, place.y, place.x + place.width, blockBottom};
         ::FillRect(dc, &all, black);
         return;
     }
-    const PaletteInfo info = paletteInfo(picture_.width, picture_.height);
     ::SetStretchBltMode(dc, COLORONCOLOR);  // nearest neighbour: sharp pixels
-    ::StretchDIBits(dc, place.x, place.y, place.width, place.height, 0, 0, picture_.width,
-                    picture_.height, picture_.pixels.data(),
-                    reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS, SRCCOPY);
+    drawImage(dc, picture_, place);
+    if (withPanel) {
+        drawImage(dc, panel_, layout.panel);
+    }
     if (!help_.empty()) {
         paintHelp(dc, {place.x, place.y, place.x + place.width, place.y + place.height});
     }
@@ -245,6 +261,18 @@ void Win32Window::setHelp(std::vector<std::string> lines) {
     if (lines != help_) {
         help_ = std::move(lines);
         ::InvalidateRect(window_, nullptr, FALSE);
+    }
+}
+
+void Win32Window::setPanel(const IndexedImage* panel) {
+    if (panel == nullptr ? panel_.pixels.empty() : *panel == panel_) {
+        return;
+    }
+    panel_ = panel != nullptr ? *panel : IndexedImage{};
+    if (shown_) {
+        HDC dc = ::GetDC(window_);
+        paint(dc);
+        ::ReleaseDC(window_, dc);
     }
 }
 

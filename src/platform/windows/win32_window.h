@@ -1,8 +1,9 @@
 #pragma once
 
 // The game's window on Windows: the rendered screen at the monitor's 4:3, sharp
-// (nearest-neighbour StretchDIBits), centred with black around it, resizable, and full screen
-// without borders on the monitor on request; the help box over it on request. Its messages
+// (nearest-neighbour StretchDIBits), centred with black around it (with the guide's panel under
+// it when one is given), resizable, and full screen without borders on the monitor on
+// request; the help box over it on request. Its messages
 // come back as events.
 
 #include <windows.h>
@@ -24,8 +25,8 @@ struct WindowFailure {
 class Win32Window {
   public:
     struct Events {
-        // A key went down (virtual key, lParam's extended-key bit).
-        std::function<void(unsigned key, bool extended)> keyDown;
+        // A key went down (virtual key, lParam's extended-key bit, held down since before).
+        std::function<void(unsigned key, bool extended, bool repeat)> keyDown;
         // A character was typed (one UTF-16 unit).
         std::function<void(wchar_t unit)> typed;
         // The player asked to close the window.
@@ -52,6 +53,9 @@ class Win32Window {
     // The help box's lines (UTF-8), drawn over the top of the picture by the window itself
     // (never in a screenshot); none hides it.
     void setHelp(std::vector<std::string> lines);
+    // The guide's panel under the picture (colour numbers, drawn as wide as the picture);
+    // null: none, and the picture alone fills the window's middle.
+    void setPanel(const IndexedImage* panel);
     bool fullscreen() const { return fullscreen_; }
 
   private:
@@ -64,6 +68,7 @@ class Win32Window {
     HWND window_ = nullptr;
     HICON icon_ = nullptr;
     IndexedImage picture_;
+    IndexedImage panel_;
     std::vector<std::string> help_;
     std::string title_;
     bool shown_ = false;

@@ -19,9 +19,11 @@ WindowsMachine::WindowsMachine(Options options)
       files_(options_.directory),
       terminal_(options_.terminalOnStandardError ? stderr : stdout),
       screenshots_(options_.directory),
-      events_({[this] { presenter_.toggleFullscreen(); }, [this] { takeScreenshot(); },
-               [this] { presenter_.toggleHelp(); }},
-              [this](KeyEvent key) { presenter_.keyTyped(key, WindowsClock::now()); }),
+      events_(
+          {[this] { presenter_.toggleFullscreen(); }, [this] { takeScreenshot(); },
+           [this] { presenter_.toggleHelp(); },
+           [this](char letter, bool repeat) { return presenter_.takeGuideKey(letter, repeat); }},
+          [this](KeyEvent key) { presenter_.keyTyped(key, WindowsClock::now()); }),
       presenter_(events_.windowEvents(), options_.icon, options_.fullscreen, options_.guidance),
       pads_(systemXInput()),
       started_(WindowsClock::now()) {
@@ -83,7 +85,8 @@ void WindowsMachine::takeScreenshot() {
         return;
     }
     const auto start = WindowsClock::now();
-    if (const auto name = screenshots_.take(*display)) {
+    // What the player sees: in English while T shows it so.
+    if (const auto name = screenshots_.take(presenter_.seenDisplay())) {
         presenter_.notify("screenshot saved as " + *name, WindowsClock::now());
         if (screenshotTaken_) {
             screenshotTaken_(*name);
