@@ -22,6 +22,7 @@
 
 namespace {
 
+using namespace std::chrono_literals;
 using platform::CloseRequested;
 using platform::KeyEvent;
 using platform::VideoMode;
