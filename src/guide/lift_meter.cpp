@@ -28,12 +28,11 @@ double winningHeight() {
 platform::MeterReading LiftMeter::reading() {
     using Shows = platform::MeterReading::Shows;
     const bool lifting = reading_.shows == Shows::Lift && !reading_.over;
-    if (reading_.shows != Shows::Nothing && rates_.known(weight_)) {
-        reading_.neededRate = rates_.of(weight_).value_or(0);
-    } else if (reading_.shows != Shows::Nothing && !lifting) {
-        // A lift at a time, never the whole search in one reading.
-        reading_.neededRate = rates_.advance(weight_).value_or(std::nullopt).value_or(0);
+    if (reading_.shows != Shows::Nothing && !lifting && !rates_.known(weight_)) {
+        rates_.advance(weight_);  // a lift at a time, never the whole search in one reading
     }
+    reading_.rateKnown = rates_.known(weight_);
+    reading_.neededRate = reading_.rateKnown ? rates_.of(weight_).value_or(0) : 0;
     return reading_;
 }
 

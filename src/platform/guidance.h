@@ -34,8 +34,10 @@ struct MeterReading {
     };
     Shows shows = Shows::Nothing;
     double weightKg = 0;
-    // The steady presses a second the weight needs; 0 when no rate lifts it.
+    // The steady presses a second the weight needs; 0 when no rate lifts it, or while it is
+    // not known yet (`rateKnown`: asking again takes its search further).
     double neededRate = 0;
+    bool rateKnown = false;
     double height = 0;         // the bar's height above the row where a lift is lost, rows
     double winningHeight = 0;  // the height at which it is won
     double pressRate = 0;      // presses counted over the last second

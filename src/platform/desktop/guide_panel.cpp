@@ -75,8 +75,9 @@ std::string oneDecimal(double value) {
 void drawMeter(Canvas& canvas, const MeterReading& meter) {
     using Shows = MeterReading::Shows;
     const int top = kMeterTop;
-    const std::string needed = meter.neededRate > 0 ? oneDecimal(meter.neededRate) + " a second"
-                                                    : "no steady rate wins it";
+    const std::string needed = !meter.rateKnown       ? "(working it out)"
+                               : meter.neededRate > 0 ? oneDecimal(meter.neededRate) + " a second"
+                                                      : "no steady rate wins it";
     if (meter.shows == Shows::Weight) {
         canvas.write(4, top + 4,
                      "Meter: " + oneDecimal(meter.weightKg) + " kg needs " + needed +
@@ -128,7 +129,7 @@ std::string liftCaption(const LiftTrace& lift) {
         lift.neededRate > 0 ? oneDecimal(lift.neededRate) + " needed" : "no steady rate wins it";
     return oneDecimal(lift.weightKg) + " kg: " + (lift.won ? "won" : "lost") + " after " +
            oneDecimal(lift.seconds) + " s; best " + oneDecimal(lift.bestRate) +
-           " presses a second, " + needed + ". Any key goes on.";
+           " presses a second, " + needed + ".";
 }
 
 IndexedImage drawGuidePanel(const PanelContent& content) {

@@ -35,7 +35,8 @@ struct PanelContent {
 
 IndexedImage drawGuidePanel(const PanelContent& content);
 
-// The words under a lift's graph: "100 kg: won after 3.4 s; best 12 a second, 10.4 needed".
+// The words under a lift's graph: "100.0 kg: won after 3.4 s; best 12.0 presses a second,
+// 10.4 needed."
 std::string liftCaption(const LiftTrace& lift);
 
 // Where the picture and the panel under it go in a window's output: the 4:3 picture as large

@@ -179,6 +179,13 @@ void Presenter::showIfDue(Clock::time_point now) {
     if (notice_.expire(now)) {
         redrawNeeded_ = true;
     }
+    // The strip's needed rate is searched a lift a picture until it is known.
+    if (stripShown() && meterShown_ && window_) {
+        const MeterReading meter = guidance_->meter();
+        redrawNeeded_ =
+            redrawNeeded_ || (meter.shows != MeterReading::Shows::Nothing && !meter.rateKnown &&
+                              !(meter.shows == MeterReading::Shows::Lift && !meter.over));
+    }
     if (!changeWaiting()) {
         return;
     }
