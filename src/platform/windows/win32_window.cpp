@@ -222,8 +222,10 @@ void Win32Window::paint(HDC dc) {
 
 void Win32Window::paintHelp(HDC dc, const RECT& picture) const {
     // White on the game's dark blue, a fixed-pitch font a line of about sixty characters wide,
-    // over the top of the picture down to what the lines need.
-    const int height = std::max(12, static_cast<int>(picture.bottom - picture.top) / 30);
+    // between the game's rows 1 to 3 (a lift's result) and the play screen's status from row
+    // 18 on (of 25), both left in view; lines that do not fit are cut off.
+    const int pictureHeight = static_cast<int>(picture.bottom - picture.top);
+    const int height = std::max(12, pictureHeight / 30);
     const HFONT font = ::CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
                                      DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                                      DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, nullptr);
@@ -233,8 +235,8 @@ void Win32Window::paintHelp(HDC dc, const RECT& picture) const {
         text += widen(line) + L"\n";
     }
     const int margin = height / 2;
-    RECT box{picture.left + margin, picture.top + margin, picture.right - margin,
-             picture.bottom - margin};
+    RECT box{picture.left + margin, picture.top + pictureHeight * 3 / 25 + margin,
+             picture.right - margin, picture.top + pictureHeight * 17 / 25 - margin};
     RECT inner{box.left + margin, box.top + margin, box.right - margin, box.bottom - margin};
     RECT needed = inner;
     ::DrawTextW(dc, text.c_str(), -1, &needed, DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
