@@ -75,13 +75,17 @@ run records "$root/bench/records.sh"
 
 # --- The summary: each figure, its floor, the ratio ---
 field() { grep -m1 "$1" "$work/desktop.out" 2>/dev/null | sed -E "s/$2/\\1/" || true; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "" || b == "" || b == 0) print "-"; else printf "%.2f", a / b }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "" || b == "" || b == 0) print "-"; else printf "%.3f", a / b }'; }
 start=$(field '^Start to the title' '.*: ([0-9.]+) ms.*')
 plain=$(field '^Start to a lit plain' '.*: ([0-9.]+) ms.*')
 pace_quiet=$(field '^Steps per second, idle' '.*: ([0-9.]+) steps.*')
 pace_busy=$(field '^Steps per second, every core' '.*: ([0-9.]+) steps.*')
 stops=$(field 'too-slow stops' '.*too-slow stops: ([0-9]+).*')
-wakes=$(awk '/wake-ups\/s/ { if ($(NF - 5) + 0 > max) max = $(NF - 5) + 0; seen = 1 } END { if (seen) printf "%.2f", max }' "$work/desktop.out" 2>/dev/null || true)
+# The most wake-ups a second on a screen that waits for a key, no controller plugged in.
+wakes=$(awk '/^  (title|play|name entry|result) +[0-9.]+ wake-ups\/s/ {
+        for (i = 1; i <= NF; i++) if ($i == "wake-ups/s") w = $(i - 1) + 0
+        if (w > max) max = w; seen = 1 }
+    END { if (seen) printf "%.2f", max }' "$work/desktop.out" 2>/dev/null || true)
 echo "## Summary"
 echo
 echo "| Measure | Now | Floor | Ratio |"
@@ -91,7 +95,14 @@ echo "| start to the lit title (median of 5) | ${start:--} ms | ${plain:--} ms (
 echo "| lift pace, quiet | ${pace_quiet:--} steps/s | $ticker_quiet (ticker) | $(ratio "$pace_quiet" "$ticker_quiet") |"
 echo "| lift pace, $(($(nproc) * 2)) busy loops | ${pace_busy:--} steps/s, ${stops:--} too-slow stops | $ticker_busy (ticker) | $(ratio "$pace_busy" "$ticker_busy") |"
 if [ -s "$work/web.out" ]; then
-    grep -E 'ratio|floor' "$work/web.out" | sed -E 's/^/| page: /; s/$/ | | |/' || true
+    sed -nE 's/^first picture, ([a-z]+ visit): median ([0-9]+ ms), floor \(canvas page\) ([0-9]+ ms), ([0-9.]+)x.*/| page, first picture, \1 | \2 | \3 (canvas page) | \4 |/p' \
+        "$work/web.out"
+    awk '
+        /^idle floor/ { canvas = $(NF - 1) }
+        /^idle (title|play) screen/ { what = $0; sub(/:.*/, "", what)
+            for (i = 1; i <= NF; i++) if ($i == "%") busy = $(i - 1)
+            printf "| page, %s, main thread busy | %s %% | %s %% (canvas page) | %.3f |\n", what, busy, canvas, (canvas > 0 ? busy / canvas : 0) }
+        ' "$work/web.out"
 fi
 echo
 echo "Ended $(date -u '+%H:%M UTC'), load $(load)."
