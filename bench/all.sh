@@ -7,6 +7,10 @@
 # Usage: bench/all.sh [BINARY]  (BENCH_SECONDS as bench/desktop.sh takes it; BENCH_JOBS for
 # every build, 6 by default; BENCH_SKIP: names of benchmarks left out, e.g. "web records")
 set -euo pipefail
+if [ "${1:-}" = "--help" ] || [ "${1:-}" = "-h" ]; then
+    sed -n '2,8p' "$0" | cut -c3-
+    exit 0
+fi
 export BENCH_JOBS="${BENCH_JOBS:-6}"
 root="$(cd "$(dirname "$0")/.." && pwd)"
 binary="${1:-}"
@@ -72,6 +76,7 @@ else
     echo
 fi
 run records "$root/bench/records.sh"
+run guide "$root/bench/guide.sh"
 
 # --- The summary: each figure, its floor, the ratio ---
 field() { grep -m1 "$1" "$work/desktop.out" 2>/dev/null | sed -E "s/$2/\\1/" || true; }
