@@ -57,7 +57,8 @@ std::optional<std::string> oneLiftOf(const std::string& name, const std::string&
     const replays::Lift& lift = lifts->lifts[static_cast<std::size_t>(number - 1)];
     if (!lift.script) {
         platform::warn(platform::escapedForMessage(name) + ": lift " + std::to_string(number) +
-                       " can't be played alone: its record or name has no key script form");
+                       " can't be played alone: its record or name has no key script form, or "
+                       "it started a step into its pacing, where no lift from the title starts");
         return std::nullopt;
     }
     return lift.script;

@@ -113,6 +113,7 @@ class LiftReader {
                 slice.weightKg = weightKg_;
                 slice.keysAtLift = keys_.taken();
                 slice.expectJ = v.expectJ == 1;
+                slice.pacedFirstStep = v.tickPhase != 0;
                 slices_.push_back(std::move(slice));
                 break;
             }

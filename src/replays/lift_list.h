@@ -40,7 +40,8 @@ struct Lift {
     std::string recordFile;
     // A key script that plays this lift alone: from the play screen before it to its result,
     // on the record it played on, with its name and weight; nothing when the record can't be
-    // written as a record line.
+    // written as a record line, or the lift started a step into its pacing (the lift before
+    // it ended on an odd step), where a lift from the title never starts.
     std::optional<std::string> script;
 };
 

@@ -123,7 +123,7 @@ std::optional<std::string> oneLiftScript(const LiftSlice& slice) {
     const script::KeyScript& original = *slice.script;
     const auto record = script::recordLine(slice.recordFile);
     const auto before = preamble(slice);
-    if (!record || !before) {
+    if (!record || !before || slice.pacedFirstStep) {
         return std::nullopt;
     }
     std::string text = "# " + slice.heading + "\n";

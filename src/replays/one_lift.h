@@ -26,6 +26,10 @@ struct LiftSlice {
     // a "j" (the one after a lift's last push), which a fresh game never starts with.
     std::size_t keysAtLift = 0;
     bool expectJ = false;
+    // The lift's first step waited for a tick: the lift before it ended a step into the pair
+    // of steps a tick paces. A fresh game's first lift never starts there, so no script from
+    // the title plays this lift as it went.
+    bool pacedFirstStep = false;
     // The record file's bytes then, and the play screen's name (code page 437) and weight.
     std::string recordFile;
     std::string recordHolder;
@@ -38,7 +42,8 @@ struct LiftSlice {
 // How long the result stays in the lift's script before its end.
 inline constexpr std::chrono::nanoseconds kResultStays = std::chrono::seconds(1);
 
-// The script of the slice; nothing when its record or name can't be written in a key script.
+// The script of the slice; nothing when its record or name can't be written in a key script,
+// or when its lift started a step into its pacing.
 std::optional<std::string> oneLiftScript(const LiftSlice& slice);
 
 // A script time as it is written: whole seconds and as many decimals as it needs, to the

@@ -57,6 +57,8 @@ struct Expected {
     bool newRecord;
     float recordKg;
     const char* recordHolder;
+    // A lift that starts a step into its pacing has no script: a fresh game can't start there.
+    bool playsAlone = true;
 };
 
 TEST(LiftList, EachSessionsLiftWithItsResultAndTheRecordItStartedFrom) {
@@ -76,6 +78,10 @@ TEST(LiftList, EachSessionsLiftWithItsResultAndTheRecordItStartedFrom) {
           {1900, "Matti", Lost, false, 110, "Matti"},
           {120, "Ada \"A\"", Won, true, 110, "Matti"},
           {120, "Ada \"A\"", Won, false, 120, "Ada 'A'"}}},
+        // The first lift ends on an odd step, so the second starts a step into its pacing.
+        {"../replays/odd-steps",
+         {{110, "Matti", Won, true, 100, "Matti"},
+          {110, "Matti", Won, false, 110, "Matti", false}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.session);
@@ -97,6 +103,10 @@ TEST(LiftList, EachSessionsLiftWithItsResultAndTheRecordItStartedFrom) {
             EXPECT_LT(lift.startedAt, lift.resultAt);
 
             // Its own script plays it alone: the same lift, the same picture at its result.
+            if (!want.playsAlone) {
+                EXPECT_FALSE(lift.script) << *lift.script;
+                continue;
+            }
             ASSERT_TRUE(lift.script);
             const replays::LiftList alone = liftsOf(*lift.script);
             ASSERT_EQ(alone.lifts.size(), 1U) << *lift.script;

@@ -147,10 +147,10 @@ describe('watching on the page', () => {
         await page.waitForTimeout(25);
       }
     };
+    // The session's first lift: a later one starts a step into its pacing when the lift before
+    // it ended on an odd step, which real time leaves to chance, and such a lift is shared as
+    // the whole session.
     await page.keyboard.press('x');
-    await lift(); // 100 kg: won, not a record
-    await page.waitForTimeout(1500);
-    await page.keyboard.press(' ');
     await page.keyboard.press('+');
     await page.keyboard.press('+');
     await lift(); // 120 kg: a new record
@@ -163,7 +163,7 @@ describe('watching on the page', () => {
     assert.ok(link.length <= 600, `${link.length} characters: ${link}`);
     t.diagnostic(`the link of one lift: ${link.length} characters`);
     const script = scriptOf(link.substring(link.indexOf('#watch=') + 7));
-    assert.match(script, /^# lift 2: 120 kg, Matti, won, a new record\n/);
+    assert.match(script, /^# lift 1: 120 kg, Matti, won, a new record\n/);
     assert.match(script, /\nrecord 100,"Matti",15707\n/);
 
     const watched = await watchLink(t, script);
