@@ -65,6 +65,15 @@ describe('the guide on the page', () => {
     const page = await openAt(t);
     await toPlayScreenAt50(page);
     await meterShows(page, 'weight');
+    const [meterBox, pictureBox] = await Promise.all(
+      ['#meter', '#screen'].map((selector) =>
+        page.$eval(selector, (element) => element.getBoundingClientRect().toJSON())
+      )
+    );
+    assert.ok(
+      meterBox.left >= pictureBox.left + pictureBox.width * 0.6 && meterBox.top >= pictureBox.top,
+      `the meter clear of the game's rows at the left: ${JSON.stringify([meterBox, pictureBox])}`
+    );
     const before = await page.textContent('#meter');
     assert.match(before, /50 kg/);
     assert.match(before, /Needs \d+\.\d a second/, 'the rate 50 kg needs');
@@ -98,9 +107,11 @@ describe('the guide on the page', () => {
       'the picture untouched'
     );
 
+    await meterShows(page, 'hidden'); // making way for the graph
     await page.keyboard.press(' ');
     await expectPicture(page, golden.play_50);
     assert.equal(await page.isVisible('#graph'), false, 'gone at the next key');
+    await meterShows(page, 'weight');
   });
 
   test('the meter button hides the meter, and the choice is remembered', async (t) => {

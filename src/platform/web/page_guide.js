@@ -84,7 +84,8 @@
 
   function drawMeter(reading) {
     meter.dataset.shows = reading.shows;
-    meter.hidden = !meterOn || reading.shows === 'nothing';
+    // The graph, while it shows, tells the lift: the meter makes way for it.
+    meter.hidden = !meterOn || reading.shows === 'nothing' || !graph.hidden;
     if (meter.hidden) {
       return;
     }
@@ -180,8 +181,8 @@
       return;
     }
     lastReading = JSON.parse(UTF8ToString(Module._web_meter()));
-    drawMeter(lastReading);
     showGraph();
+    drawMeter(lastReading);
     var onPlayScreen = lastReading.shows === 'weight';
     if (telling !== (onPlayScreen && !englishTold)) {
       if (telling) {
@@ -213,7 +214,12 @@
 
   var keyCame = Module.page.keyCame;
   Module.page.keyCame = function () {
-    graph.hidden = true;
+    if (!graph.hidden) {
+      graph.hidden = true;
+      if (lastReading) {
+        drawMeter(lastReading);
+      }
+    }
     keyCame();
   };
 })();
