@@ -218,9 +218,10 @@ EMSCRIPTEN_KEEPALIVE const char* web_lift_script(const char* text, int length, i
 }
 
 // What the lift meter shows, as JSON: "shows" ("nothing", "weight" on the play screen, "lift"),
-// "weightKg", "neededRate" (presses a second; 0: no rate wins), "height" and "winningHeight"
-// (rows above the losing line), "pressRate" (over the last second), "bestRate" (the session's),
-// "over" and "won" (of the lift just over).
+// "weightKg", "neededRate" (presses a second; 0: no rate wins, or not known yet), "rateKnown"
+// (off a lift each reading takes the rate's search a lift further), "height" and
+// "winningHeight" (rows above the losing line), "pressRate" (over the last second), "bestRate"
+// (the session's), "over" and "won" (of the lift just over).
 EMSCRIPTEN_KEEPALIVE const char* web_meter() {
     static std::string json;
     if (pageGuide == nullptr) {
@@ -234,6 +235,7 @@ EMSCRIPTEN_KEEPALIVE const char* web_meter() {
     json = std::string("{\"shows\":\"") + shows +
            "\",\"weightKg\":" + std::to_string(meter.weightKg) +
            ",\"neededRate\":" + std::to_string(meter.neededRate) +
+           ",\"rateKnown\":" + (meter.rateKnown ? "true" : "false") +
            ",\"height\":" + std::to_string(meter.height) +
            ",\"winningHeight\":" + std::to_string(meter.winningHeight) +
            ",\"pressRate\":" + std::to_string(meter.pressRate) +

@@ -89,7 +89,12 @@
     if (meter.hidden) {
       return;
     }
-    var needs = reading.neededRate > 0 ? rate(reading.neededRate) : word('noRate');
+    var needs =
+      reading.neededRate > 0
+        ? rate(reading.neededRate)
+        : reading.rateKnown
+          ? word('noRate')
+          : '\u2026';
     var rows = [row(word('weight', reading.weightKg), '')];
     if (reading.shows === 'lift') {
       var share = reading.winningHeight > 0 ? reading.height / reading.winningHeight : 0;
@@ -175,12 +180,18 @@
     subtitle(telling && text ? englishHint + '\n' + text : text, lastSubtitle.nameEntry);
   }
 
+  // Each reading off a lift takes the search of a needed rate not yet known a lift further
+  // (a few milliseconds): the page reads again until it is over, the picture standing still.
   function look() {
     looking = false;
     if (!Module.page.running()) {
       return;
     }
     lastReading = JSON.parse(UTF8ToString(Module._web_meter()));
+    var lifting = lastReading.shows === 'lift' && !lastReading.over;
+    if (lastReading.shows !== 'nothing' && !lifting && !lastReading.rateKnown) {
+      lookSoon();
+    }
     showGraph();
     drawMeter(lastReading);
     var onPlayScreen = lastReading.shows === 'weight';
