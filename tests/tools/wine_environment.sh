@@ -13,3 +13,13 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export LC_ALL=C.UTF-8
 unset wine_root
+
+# The Windows name of a Unix path, as Wine's drive Z: (the whole file system) gives it. Worked
+# out here rather than by winepath, a Wine program of its own whose start failed now and then
+# on a loaded machine ("ShellExecuteEx failed: Internal error"), which left a test that
+# handed its output on as a path failing for no fault of the game's.
+windows_path() {
+  local path
+  path="$(realpath -m "$1")"
+  printf 'Z:%s' "${path//\//\\}"
+}

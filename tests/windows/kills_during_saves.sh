@@ -8,6 +8,8 @@
 # with DISPLAY (a virtual X server) and Wine's WINEPREFIX set and its server running.
 set -euo pipefail
 program="$(realpath "$1")" default_record="$2" work="$3"
+# shellcheck source=tests/tools/wine_environment.sh
+. "$(dirname "$0")/../tools/wine_environment.sh"
 tools="$(cd "$(dirname "$0")/../tools" && pwd)"
 old_lift=$'clock 12:00:00\n1 end\n'
 printf '1 end\n' >"$work/quit.keys"
@@ -17,7 +19,7 @@ for run in $(seq 50); do
   mkdir -p "$dir"
   cp "$default_record" "$dir/paino.enk"
   printf '%s' "$old_lift" >"$dir/record-lift.keys"
-  wine "$program" --dir "$(winepath -w "$dir")" >"$dir/out.txt" 2>&1 </dev/null &
+  wine "$program" --dir "$(windows_path "$dir")" >"$dir/out.txt" 2>&1 </dev/null &
   game=$!
   window=""
   for _ in $(seq 300); do
@@ -52,8 +54,8 @@ for run in $(seq 50); do
   fi
   # The next start plays on that record: it prints its check number and ends well.
   check="$(cut -d, -f3 <"$dir/paino.enk" | tr -d '\r')"
-  shown="$(cd "$dir" && wine "$program" --headless "$(winepath -w "$work/quit.keys")" \
-             --dir "$(winepath -w "$dir")" </dev/null | tr -d '\r ')" || {
+  shown="$(cd "$dir" && wine "$program" --headless "$(windows_path "$work/quit.keys")" \
+             --dir "$(windows_path "$dir")" </dev/null | tr -d '\r ')" || {
     echo "kills: the start after run $run failed: $shown" >&2
     exit 1
   }

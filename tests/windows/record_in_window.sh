@@ -8,10 +8,12 @@
 # with DISPLAY (a virtual X server) and Wine's WINEPREFIX set and its server running.
 set -euo pipefail
 program="$(realpath "$1")" default_record="$2" work="$3"
+# shellcheck source=tests/tools/wine_environment.sh
+. "$(dirname "$0")/../tools/wine_environment.sh"
 place="$work/Mäki"
 mkdir -p "$place" "$work/replay"
 cp "$default_record" "$place/paino.enk"
-windows_place="$(winepath -w "$place")"
+windows_place="$(windows_path "$place")"
 
 # Waits (at most 30 s) until the file pattern $1 matches; the first match.
 wait_for() {
