@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <utility>
 
 #include "platform/desktop/guide_panel.h"
 #include "platform/desktop/guide_strip.h"
+#include "platform/desktop/meter_setting.h"
 #include "platform/messages.h"
 #include "platform/screen_image.h"
 #include "platform/script/watching_note.h"
@@ -34,20 +33,14 @@ bool Presenter::takingName() const {
 
 void Presenter::rememberIn(std::string settings) {
     settings_ = std::move(settings);
-    std::ifstream in(settings_);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    meterShown_ = text.find("meter off") == std::string::npos;
+    meterShown_ = desktop::meterShownIn(settings_);
 }
 
 void Presenter::toggleMeter() {
     meterShown_ = !meterShown_;
     redrawNeeded_ = true;
-    if (!settings_.empty()) {
-        std::ofstream out(settings_, std::ios::trunc);
-        out << (meterShown_ ? "meter on\n" : "meter off\n");
-        if (!out) {
-            warn("the meter's setting can't be kept in " + settings_);
-        }
+    if (!settings_.empty() && !desktop::keepMeterShown(settings_, meterShown_)) {
+        warn("the meter's setting can't be kept in " + settings_);
     }
 }
 

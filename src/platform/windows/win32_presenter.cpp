@@ -7,7 +7,9 @@
 
 #include "platform/desktop/guide_panel.h"
 #include "platform/desktop/guide_strip.h"
+#include "platform/desktop/meter_setting.h"
 #include "platform/script/watching_note.h"
+#include "platform/windows/wide_text.h"
 
 namespace platform::windows {
 namespace {
@@ -119,6 +121,9 @@ bool Win32Presenter::takeGuideKey(char letter, bool repeat) {
     }
     if (letter == 'M') {
         meterShown_ = !meterShown_;
+        if (!settings_.empty() && !desktop::keepMeterShown(widen(settings_), meterShown_)) {
+            notify("the meter's setting can't be kept in " + settings_, Clock::now());
+        }
     } else {
         english_ = !english_;
         englishTold_ = true;
@@ -126,6 +131,11 @@ bool Win32Presenter::takeGuideKey(char letter, bool repeat) {
     shownGeneration_.reset();  // the same screen memory, another picture or strip
     lastShown_ = {};
     return true;
+}
+
+void Win32Presenter::rememberIn(std::string settings) {
+    settings_ = std::move(settings);
+    meterShown_ = desktop::meterShownIn(widen(settings_));
 }
 
 DisplayMemory Win32Presenter::seenDisplay() const {

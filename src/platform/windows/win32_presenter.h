@@ -58,6 +58,8 @@ class Win32Presenter {
     // window: with the strip, and never while the game takes a typed name. A key held down
     // (`repeat`) is taken but changes nothing again. False: the key is the game's.
     bool takeGuideKey(char letter, bool repeat);
+    // The meter's choice kept in `settings` (a file, UTF-8) from the start.
+    void rememberIn(std::string settings);
     // The screen as the player sees it: in English while T shows it so.
     DisplayMemory seenDisplay() const;
 
@@ -79,6 +81,7 @@ class Win32Presenter {
     bool meterShown_ = true;
     bool english_ = false;
     bool englishTold_ = false;  // the strip has said that T shows the picture in English
+    std::string settings_;      // where the meter's choice is kept ("": nowhere)
 };
 
 }  // namespace platform::windows

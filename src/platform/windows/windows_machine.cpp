@@ -27,6 +27,11 @@ WindowsMachine::WindowsMachine(Options options)
       presenter_(events_.windowEvents(), options_.icon, options_.fullscreen, options_.guidance),
       pads_(systemXInput()),
       started_(WindowsClock::now()) {
+    if (options_.guidance != nullptr) {
+        presenter_.rememberIn(
+            (options_.directory.empty() ? std::string() : options_.directory + "\\") +
+            "window.settings");
+    }
     clock_.startFollowing();
     pads_.rescan(XInputPads::Time{0}, false);
 }
