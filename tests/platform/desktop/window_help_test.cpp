@@ -40,10 +40,11 @@ TEST(WindowHelp, TheTitleOffersHelpUnlessTheLocaleIsFinnish) {
 
 TEST(WindowHelp, TheBoxTellsTheSubtitleTheNoticeAndTheWindowsKeys) {
     const Lines lines = platform::desktop::helpLines("first line\nsecond line", "a notice");
-    EXPECT_EQ(lines,
-              (Lines{"VARSTAPUNTO: help (F1 closes it)", "first line", "second line", "a notice",
-                     "Window: F1 help, M meter, T English picture, Alt+Enter full screen, "
-                     "PrintScreen screenshot."}));
+    const std::string windowKeys =
+        "Window: F1 help, M meter, T English picture, Alt+Enter full screen, "
+        "PrintScreen screenshot.";
+    EXPECT_EQ(lines, (Lines{"VARSTAPUNTO: help (F1 closes it)", "first line", "second line",
+                            "a notice", windowKeys}));
     EXPECT_EQ(platform::desktop::helpLines("", "").size(), 2u);
 }
 
