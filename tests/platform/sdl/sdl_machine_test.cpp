@@ -27,7 +27,6 @@ using platform::CloseRequested;
 using platform::KeyEvent;
 using platform::VideoMode;
 using platform::sdl::SdlMachine;
-using namespace std::chrono_literals;
 
 // The machine on SDL's offscreen desktop: a window and a renderer without a display, events
 // pushed by the test as the desktop would send them, and time that passes in its waits.
