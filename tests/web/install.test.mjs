@@ -59,10 +59,16 @@ describe('the page as an installed app', () => {
     const server = await serve();
     t.after(() => server.close());
     // A profile of its own on disk: Chromium installs from no incognito profile.
+    // The browser closed before its profile goes: node runs a test's after hooks in the order
+    // they were added, and a profile removed under a running browser that is still writing its
+    // cache fails with ENOTEMPTY, which skipped the close and left the run waiting for good on
+    // the browser.
     const profile = await mkdtemp(join(tmpdir(), 'varstapunto-profile-'));
-    t.after(() => rm(profile, { recursive: true, force: true }));
     const context = await launchPersistent(profile);
-    t.after(() => context.close());
+    t.after(async () => {
+      await context.close();
+      await rm(profile, { recursive: true, force: true });
+    });
     const page = await openGame(context, server.url);
     const devtools = await context.newCDPSession(page);
     const { installabilityErrors } = await devtools.send('Page.getInstallabilityErrors');
