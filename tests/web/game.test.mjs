@@ -1,7 +1,7 @@
 // The browser build played in Debian's chromium: the screens against the headless goldens,
 // real key events, the record in IndexedDB.
 
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { stat } from 'node:fs/promises';
 import {
@@ -9,12 +9,10 @@ import {
   canvasColours,
   expectPicture,
   expectStored,
-  launch,
   openGame,
   pictureDifference,
-  readGoldens,
   readIndexedPng,
-  serve,
+  servedBrowser,
   storeFile,
   storedWhen,
 } from './support.mjs';
@@ -24,26 +22,13 @@ const keptReplayPath = '/record/record-lift.keys'; // beside a new record
 const defaultRecord = bytesOf('100,"Matti",15707\r\n');
 const tamperMessage = 'Olet muuttanut ennätyksiä!!! TSOT TSOT!!!';
 
-let server;
-let browser;
-let golden;
-
-before(async () => {
-  server = await serve();
-  browser = await launch();
-  golden = await readGoldens(['title', 'play_120', 'attempt_50_lost']);
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const suite = servedBrowser(['title', 'play_120', 'attempt_50_lost']);
 
 // A fresh browser profile: storage of its own, as on a first visit.
 async function firstVisit(t) {
-  const context = await browser.newContext();
+  const context = await suite.browser.newContext();
   t.after(() => context.close());
-  const page = await openGame(context, server.url);
+  const page = await openGame(context, suite.server.url);
   t.after(() => assert.deepEqual(page.errors, [], 'errors on the page'));
   return page;
 }
@@ -78,7 +63,7 @@ async function toPlayScreenAt120(page) {
   await page.keyboard.press('x');
   await page.keyboard.press('+');
   await page.keyboard.press('+');
-  await expectPicture(page, golden.play_120);
+  await expectPicture(page, suite.golden.play_120);
 }
 
 // Starts a lift and pushes with real key presses, one about every 25 ms, until the canvas has
@@ -94,7 +79,7 @@ async function liftWithPushes(page, pushes) {
 describe('the game in the browser', () => {
   test('the title is the headless title colour for colour; q ends, play again restarts', async (t) => {
     const page = await firstVisit(t);
-    await expectPicture(page, golden.title);
+    await expectPicture(page, suite.golden.title);
     assert.equal(await terminal(page), ' 15707 \n');
     assert.equal(await page.isVisible('#touch'), false, 'no touch buttons without a touch screen');
     assert.deepEqual(
@@ -111,7 +96,7 @@ describe('the game in the browser', () => {
     assert.match(download.suggestedFilename(), /^varstapunto-\d{8}-\d{6}\.png$/);
     const shot = await readIndexedPng(await download.path());
     assert.deepEqual([shot.width, shot.height], [1600, 1200]);
-    assert.equal(pictureDifference(shrunk(shot, 5, 6), golden.title), null);
+    assert.equal(pictureDifference(shrunk(shot, 5, 6), suite.golden.title), null);
     assert.ok((await stat(await download.path())).size < 16384, 'a few KB');
 
     await page.keyboard.press('q');
@@ -119,7 +104,7 @@ describe('the game in the browser', () => {
     assert.match(await page.$eval('#ended', (e) => e.textContent), /ended/);
     await page.click('#again');
     await page.waitForLoadState('load');
-    await expectPicture(page, golden.title);
+    await expectPicture(page, suite.golden.title);
   });
 
   test("keys typed reach the play screen; the game's keys never scroll or move the focus", async (t) => {
@@ -162,7 +147,7 @@ describe('the game in the browser', () => {
       true,
       'the focus stays on the page'
     );
-    await expectPicture(page, golden.play_120);
+    await expectPicture(page, suite.golden.play_120);
   });
 
   test('a lift won with real key events saves the record, and a reload shows it', async (t) => {
@@ -204,11 +189,11 @@ describe('the game in the browser', () => {
     await page.keyboard.press(' ');
     await page.waitForTimeout(300);
     const withRecord = await canvasColours(page);
-    assert.notDeepEqual(withRecord.pixels, golden.play_120.pixels, 'the new record shows');
+    assert.notDeepEqual(withRecord.pixels, suite.golden.play_120.pixels, 'the new record shows');
 
     await page.reload();
     await page.waitForFunction(() => Number(document.getElementById('screen').dataset.frames) > 0);
-    await expectPicture(page, golden.title);
+    await expectPicture(page, suite.golden.title);
     assert.equal(await terminal(page), ' 18849 \n');
     await page.keyboard.press('x'); // the play screen starts at the record's weight
     await expectPicture(page, withRecord);
@@ -252,32 +237,32 @@ describe('the game in the browser', () => {
   });
 
   test('on a touch screen the buttons under the canvas play', async (t) => {
-    const context = await browser.newContext({
+    const context = await suite.browser.newContext({
       hasTouch: true,
       isMobile: true,
       viewport: { width: 400, height: 700 },
     });
     t.after(() => context.close());
-    const page = await openGame(context, server.url);
-    await expectPicture(page, golden.title);
+    const page = await openGame(context, suite.server.url);
+    await expectPicture(page, suite.golden.title);
     for (const key of ['+', '+', '+']) {
       // the first only leaves the title
       await page.tap(`#touch button[data-key="${key}"]`);
     }
-    await expectPicture(page, golden.play_120);
+    await expectPicture(page, suite.golden.play_120);
     assert.deepEqual(page.errors, []);
   });
 
   test("without the browser's storage the game plays and the page says the record is not kept", async (t) => {
-    const context = await browser.newContext();
+    const context = await suite.browser.newContext();
     t.after(() => context.close());
     await context.addInitScript(() => {
       IDBFactory.prototype.open = () => {
         throw new DOMException('refused', 'SecurityError');
       };
     });
-    const page = await openGame(context, server.url);
-    await expectPicture(page, golden.title);
+    const page = await openGame(context, suite.server.url);
+    await expectPicture(page, suite.golden.title);
     const message = () => page.$eval('#message', (element) => element.textContent);
     assert.match(await message(), /could not be read/);
     await toPlayScreenAt120(page);

@@ -2,24 +2,11 @@
 // the test presses, the lift won with A and B, the weight set with the D-pad, Start to go on,
 // the subtitle naming its buttons, and no more looks at the controllers once it is gone.
 
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { expectPicture, launch, openGame, readGoldens, serve } from './support.mjs';
+import { expectPicture, openGame, servedBrowser } from './support.mjs';
 
-let server;
-let browser;
-let golden;
-
-before(async () => {
-  server = await serve();
-  browser = await launch();
-  golden = await readGoldens(['title', 'play_50', 'play_120', 'attempt_50_won']);
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const suite = servedBrowser(['title', 'play_50', 'play_120', 'attempt_50_won']);
 
 // The standard layout's buttons by name.
 const button = { a: 0, b: 1, x: 2, y: 3, back: 8, start: 9, up: 12, down: 13 };
@@ -92,12 +79,12 @@ describe('a game controller on the page', () => {
     'A and B win a lift, the D-pad sets the weight, Start goes on and ends a name; gone, ' +
       'no more looks',
     async (t) => {
-      const context = await browser.newContext();
+      const context = await suite.browser.newContext();
       t.after(() => context.close());
       await context.addInitScript(standInController);
-      const page = await openGame(context, server.url);
+      const page = await openGame(context, suite.server.url);
       t.after(() => assert.deepEqual(page.errors, [], 'errors on the page'));
-      await expectPicture(page, golden.title);
+      await expectPicture(page, suite.golden.title);
       assert.equal(
         await page.evaluate(() => window.pad.looks()),
         0,
@@ -119,9 +106,9 @@ describe('a game controller on the page', () => {
         )
       );
       await tap(page, button.up, 2); // the default record's 100 kg, then 120
-      await expectPicture(page, golden.play_120);
+      await expectPicture(page, suite.golden.play_120);
       await tap(page, button.down, 7);
-      await expectPicture(page, golden.play_50);
+      await expectPicture(page, suite.golden.play_50);
       // B starts the lift; the first press that counts is B, then A, B, ... in turn.
       await page.evaluate(async ({ a, b }) => {
         await window.pad.tap(b);
@@ -130,9 +117,14 @@ describe('a game controller on the page', () => {
           await window.pad.tap(i % 2 === 0 ? b : a);
         }
       }, button);
-      await expectPicture(page, golden.attempt_50_won, 5000, { x: 0, y: 0, width: 120, height: 8 });
+      await expectPicture(page, suite.golden.attempt_50_won, 5000, {
+        x: 0,
+        y: 0,
+        width: 120,
+        height: 8,
+      });
       await tap(page, button.start);
-      await expectPicture(page, golden.play_50);
+      await expectPicture(page, suite.golden.play_50);
       // Y asks for a name, typed on the keyboard; Start ends it as Enter does.
       await tap(page, button.y);
       await page.waitForFunction(() =>
@@ -144,7 +136,7 @@ describe('a game controller on the page', () => {
         /^Weight 50 kg/.test(document.getElementById('subtitle').textContent)
       );
       await tap(page, button.back);
-      await expectPicture(page, golden.title);
+      await expectPicture(page, suite.golden.title);
 
       await page.evaluate(() => window.pad.disconnect());
       await page.waitForTimeout(100);

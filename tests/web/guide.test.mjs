@@ -2,39 +2,24 @@
 // (its button remembered), the graph of a lift as it ends and gone at the next key, the English
 // picture on and off (the canvas back to the golden), and the subtitle's words for the input.
 
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
   canvasColours,
   expectPicture,
-  launch,
   openGame,
   pictureDifference,
-  readGoldens,
-  serve,
+  servedBrowser,
 } from './support.mjs';
 
-let server;
-let browser;
-let golden;
-
-before(async () => {
-  server = await serve();
-  browser = await launch();
-  golden = await readGoldens(['title', 'play_50', 'attempt_50_lost']);
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const suite = servedBrowser(['title', 'play_50', 'attempt_50_lost']);
 
 async function openAt(t, { touch = false, locale = 'en-US' } = {}) {
-  const context = await browser.newContext({ hasTouch: touch, isMobile: touch, locale });
+  const context = await suite.browser.newContext({ hasTouch: touch, isMobile: touch, locale });
   t.after(() => context.close());
-  const page = await openGame(context, server.url);
+  const page = await openGame(context, suite.server.url);
   t.after(() => assert.deepEqual(page.errors, [], 'errors on the page'));
-  await expectPicture(page, golden.title);
+  await expectPicture(page, suite.golden.title);
   return page;
 }
 
@@ -44,7 +29,7 @@ async function toPlayScreenAt50(page) {
   for (let i = 0; i < 5; ++i) {
     await page.keyboard.press('-');
   }
-  await expectPicture(page, golden.play_50);
+  await expectPicture(page, suite.golden.play_50);
 }
 
 // Waits until the meter shows `shows` ('weight', 'lift' or 'hidden'); the page reads it just
@@ -88,7 +73,7 @@ describe('the guide on the page', () => {
     assert.match(during, /Presses \d+\.\d a second/);
     assert.equal(await page.locator('#meter .meter-bar div').count(), 1, 'the bar');
 
-    await expectPicture(page, golden.attempt_50_lost);
+    await expectPicture(page, suite.golden.attempt_50_lost);
     await page.waitForSelector('#graph:not([hidden]) svg');
     const graph = await page.$eval('#graph svg', (svg) => ({
       curves: Array.from(svg.querySelectorAll('polyline'), (line) => line.getAttribute('class')),
@@ -102,14 +87,14 @@ describe('the guide on the page', () => {
       assert.match(graph.texts, label);
     }
     assert.equal(
-      pictureDifference(await canvasColours(page), golden.attempt_50_lost),
+      pictureDifference(await canvasColours(page), suite.golden.attempt_50_lost),
       null,
       'the picture untouched'
     );
 
     await meterShows(page, 'hidden'); // making way for the graph
     await page.keyboard.press(' ');
-    await expectPicture(page, golden.play_50);
+    await expectPicture(page, suite.golden.play_50);
     assert.equal(await page.isVisible('#graph'), false, 'gone at the next key');
     await meterShows(page, 'weight');
   });
@@ -142,11 +127,11 @@ describe('the guide on the page', () => {
       frames
     );
     const english = await canvasColours(page);
-    assert.notDeepEqual(english.pixels, golden.play_50.pixels, 'texts in English');
+    assert.notDeepEqual(english.pixels, suite.golden.play_50.pixels, 'texts in English');
     await page.keyboard.press('+'); // the game goes on under the English picture
     await page.keyboard.press('-');
     await page.click('#english');
-    await expectPicture(page, golden.play_50);
+    await expectPicture(page, suite.golden.play_50);
   });
 
   test('the subtitle tells of the English button once, and never in Finnish', async (t) => {
@@ -159,9 +144,9 @@ describe('the guide on the page', () => {
     );
     assert.match(await subtitle(english), /\+ and - set the weight/, 'the screen still said');
     await english.keyboard.press('k');
-    await expectPicture(english, golden.attempt_50_lost);
+    await expectPicture(english, suite.golden.attempt_50_lost);
     await english.keyboard.press(' ');
-    await expectPicture(english, golden.play_50);
+    await expectPicture(english, suite.golden.play_50);
     await meterShows(english, 'weight');
     assert.match(await subtitle(english), /\+ and - set the weight/);
     assert.doesNotMatch(await subtitle(english), hint, 'said once');

@@ -2,31 +2,18 @@
 // nor its replay; Tab goes along the page's buttons with a visible focus, and the game's keys
 // stay the game's.
 
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { expectPicture, launch, openGame, readGoldens, serve } from './support.mjs';
+import { expectPicture, openGame, servedBrowser } from './support.mjs';
 
-let server;
-let browser;
-let golden;
-
-before(async () => {
-  server = await serve();
-  browser = await launch();
-  golden = await readGoldens(['title', 'play_120']);
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const suite = servedBrowser(['title', 'play_120']);
 
 async function gamePage(t) {
-  const context = await browser.newContext();
+  const context = await suite.browser.newContext();
   t.after(() => context.close());
-  const page = await openGame(context, server.url);
+  const page = await openGame(context, suite.server.url);
   t.after(() => assert.deepEqual(page.errors, [], 'errors on the page'));
-  await expectPicture(page, golden.title);
+  await expectPicture(page, suite.golden.title);
   return page;
 }
 
@@ -45,7 +32,7 @@ describe("the page's keys", () => {
     await page.waitForSelector('#help', { state: 'hidden' });
     await page.waitForTimeout(200);
     assert.equal(await frames(page), before, 'no new picture');
-    await expectPicture(page, golden.title);
+    await expectPicture(page, suite.golden.title);
     assert.doesNotMatch(await session(page), /f1/i);
   });
 
@@ -80,20 +67,20 @@ describe("the page's keys", () => {
       assert.notEqual(outline, 'none', `${id}: the focus shows`);
     }
     assert.ok(buttons.includes('share') && buttons.includes('subtitles'), buttons.join());
-    await expectPicture(page, golden.title, 1000);
+    await expectPicture(page, suite.golden.title, 1000);
 
     // Enter presses the focused button (Subtitles turns them off), not the game's Enter.
     await page.focus('#subtitles');
     const shown = await page.isVisible('#subtitle');
     await page.keyboard.press('Enter');
     assert.equal(await page.isVisible('#subtitle'), !shown);
-    await expectPicture(page, golden.title, 1000);
+    await expectPicture(page, suite.golden.title, 1000);
 
     // The game's own keys, with or without a button reached by Tab before.
     await page.keyboard.press('x');
     await page.keyboard.press('+');
     await page.keyboard.press('+');
-    await expectPicture(page, golden.play_120);
+    await expectPicture(page, suite.golden.play_120);
     assert.doesNotMatch(await session(page), /key (tab|enter)/);
   });
 });

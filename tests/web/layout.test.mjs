@@ -3,31 +3,18 @@
 // the subtitle, the printed text waits behind a disclosure, and full screen gives the picture
 // the screen's height.
 
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { expectPicture, launch, readGoldens, serve, storedWhen } from './support.mjs';
+import { expectPicture, servedBrowser, storedWhen } from './support.mjs';
 
 const desktop = { viewport: { width: 1280, height: 720 } };
 const landscape = { viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true };
 
-let server;
-let browser;
-let golden;
-
-before(async () => {
-  server = await serve();
-  browser = await launch();
-  golden = await readGoldens(['title']);
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const suite = servedBrowser(['title']);
 
 // A context whose pages add up their layout shifts (those after no input) from the start.
 async function measuredContext(t, options) {
-  const context = await browser.newContext(options);
+  const context = await suite.browser.newContext(options);
   t.after(() => context.close());
   await context.addInitScript(() => {
     window.layoutShift = 0;
@@ -46,8 +33,8 @@ async function measuredContext(t, options) {
 async function settledTitle(page) {
   page.errors = [];
   page.on('pageerror', (error) => page.errors.push(error.message));
-  await page.goto(server.url);
-  await expectPicture(page, golden.title);
+  await page.goto(suite.server.url);
+  await expectPicture(page, suite.golden.title);
   await page.waitForTimeout(1000);
 }
 

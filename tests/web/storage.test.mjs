@@ -1,38 +1,17 @@
 // The record's storage when it misbehaves: a full quota, a stored record that is damaged, and
 // two tabs of the game at once.
 
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import {
-  bytesOf,
-  expectPicture,
-  expectStored,
-  launch,
-  openGame,
-  readGoldens,
-  serve,
-} from './support.mjs';
+import { bytesOf, expectPicture, expectStored, openGame, servedBrowser } from './support.mjs';
 
 const recordPath = '/record/paino.enk';
 const defaultRecord = bytesOf('100,"Matti",15707\r\n');
 
-let server;
-let browser;
-let golden;
-
-before(async () => {
-  server = await serve();
-  browser = await launch();
-  golden = await readGoldens(['title', 'play_120']);
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const suite = servedBrowser(['title', 'play_120']);
 
 async function newContext(t) {
-  const context = await browser.newContext();
+  const context = await suite.browser.newContext();
   t.after(() => context.close());
   return context;
 }
@@ -43,7 +22,7 @@ async function winAt120(page) {
   await page.keyboard.press('x');
   await page.keyboard.press('+');
   await page.keyboard.press('+');
-  await expectPicture(page, golden.play_120);
+  await expectPicture(page, suite.golden.play_120);
   await page.keyboard.press('k');
   for (let i = 0; i < 60; ++i) {
     await page.keyboard.press(i % 2 === 0 ? 'j' : 'k');
@@ -93,12 +72,12 @@ const message = (page) =>
 describe("the record's storage in trouble", () => {
   test("two tabs: one plays at a time, and the second starts from the first one's record", async (t) => {
     const context = await newContext(t);
-    const first = await openGame(context, server.url);
-    await expectPicture(first, golden.title);
+    const first = await openGame(context, suite.server.url);
+    await expectPicture(first, suite.golden.title);
     const second = await context.newPage();
     second.errors = [];
     second.on('pageerror', (error) => second.errors.push(error.message));
-    await second.goto(server.url);
+    await second.goto(suite.server.url);
     await second.waitForFunction(() =>
       /open in another tab/.test(document.getElementById('message').textContent)
     );
@@ -112,7 +91,7 @@ describe("the record's storage in trouble", () => {
 
     await second.bringToFront();
     await second.click('#again');
-    await expectPicture(second, golden.title);
+    await expectPicture(second, suite.golden.title);
     assert.equal(await terminal(second), ' 18849 \n', 'the record the first tab saved');
     await first.waitForFunction(() =>
       /went on in another tab/.test(document.getElementById('message').textContent)
@@ -226,7 +205,7 @@ describe("the record's storage in trouble", () => {
       ];
       for (const { kind, says, change } of damages) {
         const context = await newContext(t);
-        const page = await openGame(context, server.url);
+        const page = await openGame(context, suite.server.url);
         await expectStored(page, { [recordPath]: defaultRecord });
         await page.evaluate(
           ({ path, change }) =>
@@ -255,7 +234,7 @@ describe("the record's storage in trouble", () => {
         await page.waitForSelector('#reset:not([hidden])');
         assert.match(await message(page), says, kind);
         assert.match(await message(page), /Reset the record/);
-        await expectPicture(page, golden.title);
+        await expectPicture(page, suite.golden.title);
         assert.equal(await terminal(page), ' 15707 \n', `${kind}: played from the default`);
         if (kind === 'an unreadable entry beside it') {
           // A new record in this page's game stays in the page.
@@ -278,7 +257,7 @@ describe("the record's storage in trouble", () => {
         await page.waitForFunction(
           () => Number(document.getElementById('screen').dataset.frames) > 0
         );
-        await expectPicture(page, golden.title);
+        await expectPicture(page, suite.golden.title);
         assert.equal(await terminal(page), ' 15707 \n', `${kind}: the default record`);
         assert.equal(await message(page), '');
         assert.deepEqual(
@@ -302,11 +281,11 @@ describe("the record's storage in trouble", () => {
         page.on('pageerror', (error) => page.errors.push(error.message));
         const devtools = await context.newCDPSession(page);
         await devtools.send('Storage.overrideQuotaForOrigin', {
-          origin: new URL(server.url).origin,
+          origin: new URL(suite.server.url).origin,
           quotaSize,
         });
-        await page.goto(server.url);
-        await expectPicture(page, golden.title);
+        await page.goto(suite.server.url);
+        await expectPicture(page, suite.golden.title);
         await page.waitForFunction(() =>
           /could not be saved.*QuotaExceededError/.test(
             document.getElementById('message').textContent
@@ -323,7 +302,7 @@ describe("the record's storage in trouble", () => {
             !document.body.classList.contains('ended') &&
             Number(document.getElementById('screen').dataset.frames) > 0
         );
-        await expectPicture(page, golden.title);
+        await expectPicture(page, suite.golden.title);
         assert.deepEqual(page.errors, [], `errors at a quota of ${quotaSize} bytes`);
       }
     }

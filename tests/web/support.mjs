@@ -1,6 +1,7 @@
 // What the browser tests share: a static server for build/web on 127.0.0.1, Debian's
 // chromium through playwright-core, and reading the page's canvas and storage.
 
+import { after, before } from 'node:test';
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { existsSync } from 'node:fs';
@@ -364,4 +365,20 @@ export function expectStored(page, expected, timeout = 5000) {
 
 export function bytesOf(text) {
   return Array.from(Buffer.from(text, 'latin1'));
+}
+
+// The served page and one browser for a test file: started before its tests, closed after them,
+// with the goldens `names` read. Its fields are there once the file's `before` has run.
+export function servedBrowser(names) {
+  const suite = {};
+  before(async () => {
+    suite.server = await serve();
+    suite.browser = await launch();
+    suite.golden = await readGoldens(names);
+  });
+  after(async () => {
+    await suite.browser?.close();
+    await suite.server?.close();
+  });
+  return suite;
 }

@@ -1,35 +1,27 @@
 // The page on a phone (touch emulation in portrait and landscape) and at a desktop size: where
 // the controls are, that nothing scrolls, and play with the pads, the picture and the buttons.
 
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { expectPicture, launch, openGame, readGoldens, serve } from './support.mjs';
+import { expectPicture, openGame, servedBrowser } from './support.mjs';
 
-let server;
-let browser;
-let golden;
-
-before(async () => {
-  server = await serve();
-  browser = await launch();
-  golden = await readGoldens(['title', 'play_50', 'play_120', 'attempt_50_won']);
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const suite = servedBrowser(['title', 'play_50', 'play_120', 'attempt_50_won']);
 
 const portrait = { width: 390, height: 844 };
 const landscape = { width: 844, height: 390 };
 const desktop = { width: 1280, height: 800 };
 
 async function openAt(t, viewport, { touch = true, locale } = {}) {
-  const context = await browser.newContext({ viewport, hasTouch: touch, isMobile: touch, locale });
+  const context = await suite.browser.newContext({
+    viewport,
+    hasTouch: touch,
+    isMobile: touch,
+    locale,
+  });
   t.after(() => context.close());
-  const page = await openGame(context, server.url);
+  const page = await openGame(context, suite.server.url);
   t.after(() => assert.deepEqual(page.errors, [], 'errors on the page'));
-  await expectPicture(page, golden.title);
+  await expectPicture(page, suite.golden.title);
   return page;
 }
 
@@ -185,7 +177,7 @@ describe('the page on a phone and at a desktop', () => {
     for (let i = 0; i < 5; ++i) {
       await tap(page, '-');
     }
-    await expectPicture(page, golden.play_50);
+    await expectPicture(page, suite.golden.play_50);
     const pads = await layout(page).then(({ keys }) => ({ j: centre(keys.j), k: centre(keys.k) }));
     // Each pad press is felt where the device can, and shows.
     await page.evaluate(() => {
@@ -215,14 +207,19 @@ describe('the page on a phone and at a desktop', () => {
       await page.waitForTimeout(Math.max(0, next - Date.now()));
     }
     // "ONNISTUIT!!!" on the first row.
-    await expectPicture(page, golden.attempt_50_won, 5000, { x: 0, y: 0, width: 120, height: 8 });
+    await expectPicture(page, suite.golden.attempt_50_won, 5000, {
+      x: 0,
+      y: 0,
+      width: 120,
+      height: 8,
+    });
     assert.deepEqual(
       await page.evaluate(() => [window.vibrations, window.shownPressed]),
       [60, 60],
       'every pad press felt and shown'
     );
     await page.tap('#screen');
-    await expectPicture(page, golden.play_50);
+    await expectPicture(page, suite.golden.play_50);
   });
 
   test('a held + repeats like a held key, and stops when it is let go', async (t) => {
@@ -304,7 +301,7 @@ describe('the page on a phone and at a desktop', () => {
       await finnish.click('#subtitles');
       assert.match(await subtitle(finnish), /^Press J and K/, 'shown on request');
       await finnish.reload();
-      await expectPicture(finnish, golden.title);
+      await expectPicture(finnish, suite.golden.title);
       assert.match(await subtitle(finnish), /^Press J and K/, 'the choice remembered');
       await finnish.click('#subtitles');
       assert.match(await subtitle(finnish), /^hidden: /);
@@ -338,7 +335,7 @@ describe('the page on a phone and at a desktop', () => {
       await page.keyboard.press('x');
       await page.keyboard.press('+');
       await page.keyboard.press('+');
-      await expectPicture(page, golden.play_120);
+      await expectPicture(page, suite.golden.play_120);
     }
   );
 });

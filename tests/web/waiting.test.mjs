@@ -2,28 +2,15 @@
 // screen, and a lift that stands still while the page is hidden. Apart from game.test.mjs,
 // whose other tests run meanwhile: each of these waits seconds of real time.
 
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { canvasColours, expectPicture, launch, openGame, readGoldens, serve } from './support.mjs';
+import { canvasColours, expectPicture, openGame, servedBrowser } from './support.mjs';
 
-let server;
-let browser;
-let golden;
-
-before(async () => {
-  server = await serve();
-  browser = await launch();
-  golden = await readGoldens(['title', 'attempt_50_lost']);
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const suite = servedBrowser(['title', 'attempt_50_lost']);
 
 describe('the page while the game waits', () => {
   test('waiting for a key on a still screen, the page sets no timer and draws nothing', async (t) => {
-    const context = await browser.newContext();
+    const context = await suite.browser.newContext();
     t.after(() => context.close());
     await context.addInitScript(() => {
       window.wakeUps = 0;
@@ -35,8 +22,8 @@ describe('the page while the game waits', () => {
         };
       }
     });
-    const page = await openGame(context, server.url);
-    await expectPicture(page, golden.title);
+    const page = await openGame(context, suite.server.url);
+    await expectPicture(page, suite.golden.title);
     for (const key of [null, 'x', 'v']) {
       // the title, the play screen, the name entry
       if (key) {
@@ -55,9 +42,9 @@ describe('the page while the game waits', () => {
   });
 
   test('a lift stands still while the page is hidden and goes on when it is shown', async (t) => {
-    const context = await browser.newContext();
+    const context = await suite.browser.newContext();
     t.after(() => context.close());
-    const page = await openGame(context, server.url);
+    const page = await openGame(context, suite.server.url);
     t.after(() => assert.deepEqual(page.errors, [], 'errors on the page'));
     const devtools = await page.context().newCDPSession(page);
     const setHidden = (hidden) =>
@@ -88,7 +75,11 @@ describe('the page while the game waits', () => {
     // the bar in under a second.
     await page.waitForTimeout(1000);
     const shown = await canvasColours(page);
-    assert.notDeepEqual(shown.pixels, golden.attempt_50_lost.pixels, 'the lift is not over yet');
-    await expectPicture(page, golden.attempt_50_lost, 5000);
+    assert.notDeepEqual(
+      shown.pixels,
+      suite.golden.attempt_50_lost.pixels,
+      'the lift is not over yet'
+    );
+    await expectPicture(page, suite.golden.attempt_50_lost, 5000);
   });
 });
