@@ -35,8 +35,8 @@ bool Keyboard::screenChangedSinceLastLook() {
 }
 
 void Keyboard::takeTypedKeys() {
-    // Keys beyond the capacity stay with the machine until there is room.
-    while (buffer_.size() < kCapacity) {
+    // Keys beyond the buffer's size stay with the machine until there is room.
+    while (buffer_.size() < platform::kTypeAheadLimit) {
         auto key = machine_.pollKey();
         if (!key) {
             break;

@@ -3,7 +3,6 @@
 // The keyboard buffer: keys typed and not yet taken, in the order typed.
 
 #include <chrono>
-#include <cstddef>
 #include <deque>
 #include <memory>
 
@@ -14,9 +13,6 @@ namespace console {
 
 class Keyboard {
   public:
-    // Enough for a whole typed line of 255 characters and more.
-    static constexpr std::size_t kCapacity = 1024;
-
     explicit Keyboard(platform::Machine& machine);
 
     // One key without waiting: "" when none was typed, one character for an ordinary key,

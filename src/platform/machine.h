@@ -32,6 +32,12 @@ struct KeyEvent {
     friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
 };
 
+// The keys typed ahead that a keyboard buffer holds. A machine whose keys come from the
+// player (a window, a page) loses keys typed beyond this many while they wait, as a PC whose
+// buffer is full does; the console takes at most this many into its own buffer and leaves
+// the rest waiting with the machine, so it loses none itself.
+inline constexpr std::size_t kTypeAheadLimit = 4096;
+
 // Thrown by a platform when the player closes the window (or a script ends): the program
 // ends at once, in order.
 struct CloseRequested {};

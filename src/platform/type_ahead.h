@@ -1,7 +1,7 @@
 #pragma once
 
 // The keys a desktop keeps typed ahead for the program, oldest first, as a PC's keyboard
-// buffer does: beyond its limit a key is lost.
+// buffer does: beyond kTypeAheadLimit a key is lost.
 
 #include <cstddef>
 #include <deque>
@@ -10,9 +10,6 @@
 #include "platform/machine.h"
 
 namespace platform {
-
-// Keys typed ahead beyond this many are lost, as on a PC whose buffer is full.
-inline constexpr std::size_t kTypeAheadLimit = 4096;
 
 class TypeAhead {
   public:

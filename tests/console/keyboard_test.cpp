@@ -36,7 +36,7 @@ TEST_F(KeyboardTest, ReadKeyGivesEachKeyOnceInTheOrderTyped) {
 
 TEST_F(KeyboardTest, KeysTypedAheadBeyondTheBufferAreNotLost) {
     std::string typed;
-    for (int i = 0; i < 1100; ++i) {
+    for (std::size_t i = 0; i < platform::kTypeAheadLimit + 100; ++i) {
         typed.push_back(static_cast<char>('a' + i % 26));
     }
     type(typed);
