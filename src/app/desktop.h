@@ -9,23 +9,11 @@
 #include <string>
 #include <variant>
 
-#include "platform/guidance.h"
+#include "platform/desktop/desktop_settings.h"
 #include "platform/machine.h"
 #include "platform/script/watching_machine.h"
 
 namespace app {
-
-struct DesktopSettings {
-    bool fullscreen = false;
-    // The terminal's text goes to standard error (standard output carries a key script).
-    bool terminalOnStandardError = false;
-    // Where the program's files are found and screenshots are written.
-    std::string directory;
-    // How the window draws, as --renderer names it ("": the platform's own choice).
-    std::string renderer;
-    // What the window says around the picture (null: nothing); it outlives the desktop.
-    platform::Guidance* guidance = nullptr;
-};
 
 // The desktop's machine, and how to be told the name of every screenshot the player takes.
 struct Desktop {
@@ -57,6 +45,8 @@ inline constexpr const char* kHeadlessHint = "(--headless SCRIPT plays the game 
 // Whether this build has a desktop at all (asked before the record's place is made).
 bool hasDesktop();
 
-std::variant<Desktop, DesktopFailure> openDesktop(const DesktopSettings& settings);
+// Opens the desktop with the app's own icon (window_icon.h) in place of settings.icon.
+std::variant<Desktop, DesktopFailure> openDesktop(
+    const platform::desktop::DesktopSettings& settings);
 
 }  // namespace app

@@ -47,9 +47,9 @@ int runDesktop(const Options& options) {
         return 2;
     }
     guide::Guide guide;
-    auto opened = openDesktop(DesktopSettings{options.fullscreen, options.recordScript == "-",
-                                              platform::utf8FromPath(place.directory),
-                                              options.renderer.value_or(""), &guide});
+    auto opened = openDesktop(platform::desktop::DesktopSettings{
+        options.fullscreen, options.recordScript == "-", platform::utf8FromPath(place.directory),
+        options.renderer.value_or(""), &guide});
     if (const auto* failure = std::get_if<DesktopFailure>(&opened)) {
         platform::warn(failure->message);
         return failure->status;

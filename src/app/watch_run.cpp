@@ -63,8 +63,8 @@ int runWatch(const Options& options) {
     const auto& script = std::get<platform::script::KeyScript>(parsed);
 
     guide::Guide guide(true);  // the viewer is told what the lifter does
-    auto opened = openDesktop(DesktopSettings{options.fullscreen, false, directory,
-                                              options.renderer.value_or(""), &guide});
+    auto opened = openDesktop(platform::desktop::DesktopSettings{
+        options.fullscreen, false, directory, options.renderer.value_or(""), &guide});
     if (const auto* failure = std::get_if<DesktopFailure>(&opened)) {
         platform::warn(failure->message);
         return failure->status;

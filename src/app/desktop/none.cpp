@@ -8,7 +8,7 @@ bool hasDesktop() {
     return false;
 }
 
-std::variant<Desktop, DesktopFailure> openDesktop(const DesktopSettings&) {
+std::variant<Desktop, DesktopFailure> openDesktop(const platform::desktop::DesktopSettings&) {
     return DesktopFailure{std::string("this build has no desktop\n") + kHeadlessHint, 1};
 }
 

@@ -7,7 +7,6 @@
 #include "app/desktop.h"
 #include "app/window_icon.h"
 #include "guide/ending_message.h"
-#include "platform/sdl/drawing_choice.h"
 #include "platform/sdl/message_box.h"
 #include "platform/sdl/sdl_machine.h"
 
@@ -17,13 +16,12 @@ bool hasDesktop() {
     return true;
 }
 
-std::variant<Desktop, DesktopFailure> openDesktop(const DesktopSettings& settings) {
+std::variant<Desktop, DesktopFailure> openDesktop(
+    const platform::desktop::DesktopSettings& settings) {
     try {
-        auto machine =
-            std::make_unique<platform::sdl::SdlMachine>(platform::sdl::SdlMachine::Options{
-                settings.fullscreen, settings.terminalOnStandardError, settings.directory,
-                platform::sdl::drawingNamed(settings.renderer), windowIcon(), nullptr,
-                settings.guidance});
+        platform::sdl::SdlMachine::Options options{settings};
+        options.icon = windowIcon();
+        auto machine = std::make_unique<platform::sdl::SdlMachine>(std::move(options));
         auto* sdl = machine.get();
         return Desktop{
             std::move(machine),

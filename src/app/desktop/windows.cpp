@@ -14,12 +14,13 @@ bool hasDesktop() {
     return true;
 }
 
-std::variant<Desktop, DesktopFailure> openDesktop(const DesktopSettings& settings) {
+std::variant<Desktop, DesktopFailure> openDesktop(
+    const platform::desktop::DesktopSettings& settings) {
     namespace windows = platform::windows;
     try {
-        auto machine = std::make_unique<windows::WindowsMachine>(
-            windows::WindowsMachine::Options{settings.fullscreen, settings.terminalOnStandardError,
-                                             settings.directory, windowIcon(), settings.guidance});
+        platform::desktop::DesktopSettings withIcon = settings;
+        withIcon.icon = windowIcon();
+        auto machine = std::make_unique<windows::WindowsMachine>(std::move(withIcon));
         auto* window = machine.get();
         return Desktop{
             std::move(machine),

@@ -20,7 +20,7 @@ SdlMachine::SdlMachine(Options options)
           options_.fullscreen, trace_.get(), [this] { events_.dropAll(); }, options_.guidance),
       events_(
           presenter_, [this] { takeScreenshot(); }, time_, options_.deviceFolder) {
-    presenter_.setDrawing(chooseDrawing(drawingFacts(options_.drawing)));
+    presenter_.setDrawing(chooseDrawing(drawingFacts(drawingNamed(options_.renderer))));
     presenter_.setIcon(options_.icon);
     if (options_.guidance != nullptr) {
         presenter_.rememberIn(

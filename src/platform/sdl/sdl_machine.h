@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/desktop/desktop_settings.h"
 #include "platform/held_back_clock.h"
 #include "platform/host.h"
 #include "platform/machine.h"
@@ -26,21 +27,10 @@ namespace platform::sdl {
 
 class SdlMachine : public Machine {
   public:
-    struct Options {
-        bool fullscreen = false;
-        // The terminal's text goes to standard error (standard output carries a key script).
-        bool terminalOnStandardError = false;
-        // Where the program's files are found and screenshots are written ("": the current
-        // directory).
-        std::string directory;
-        // How the window draws when asked (--renderer); otherwise chosen for this machine.
-        std::optional<Drawing> drawing;
-        // The window's icon (none: the desktop's own).
-        IndexedImage icon;
+    // Every desktop's settings, and two that tests and benches set.
+    struct Options : desktop::DesktopSettings {
         // The time it reads and waits on (none: the system's); it outlives the machine.
         DesktopClock* clock = nullptr;
-        // What the window says around the picture (null: nothing); it outlives the machine.
-        Guidance* guidance = nullptr;
         // Where input devices appear: a controller plugged in shows there first.
         std::string deviceFolder = "/dev/input";
     };

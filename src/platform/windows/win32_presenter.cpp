@@ -31,7 +31,7 @@ bool finnishPlayer() {
 
 }  // namespace
 
-Win32Presenter::Win32Presenter(Win32Window::Events events, const std::optional<IndexedImage>& icon,
+Win32Presenter::Win32Presenter(Win32Window::Events events, const IndexedImage& icon,
                                bool fullscreen, Guidance* guidance)
     : window_(std::move(events), icon), guidance_(guidance), finnish_(finnishPlayer()) {
     if (fullscreen) {

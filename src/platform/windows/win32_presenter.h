@@ -25,8 +25,8 @@ class Win32Presenter {
     using Clock = TickClock::Clock;
 
     // `guidance` (when not null) says what the window tells around the picture.
-    Win32Presenter(Win32Window::Events events, const std::optional<IndexedImage>& icon,
-                   bool fullscreen, Guidance* guidance);
+    Win32Presenter(Win32Window::Events events, const IndexedImage& icon, bool fullscreen,
+                   Guidance* guidance);
 
     void attach(const DisplayMemory& display) { display_ = &display; }
     const DisplayMemory* display() const { return display_; }

@@ -77,11 +77,10 @@ HICON iconOf(const IndexedImage& image) {
 
 }  // namespace
 
-Win32Window::Win32Window(Events events, const std::optional<IndexedImage>& icon)
-    : events_(std::move(events)) {
+Win32Window::Win32Window(Events events, const IndexedImage& icon) : events_(std::move(events)) {
     const HINSTANCE instance = ::GetModuleHandleW(nullptr);
-    if (icon && icon->width > 0) {
-        icon_ = iconOf(*icon);
+    if (icon.width > 0) {
+        icon_ = iconOf(icon);
     }
     WNDCLASSEXW type{};
     type.cbSize = sizeof type;

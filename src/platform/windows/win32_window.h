@@ -39,7 +39,7 @@ class Win32Window {
 
     // Hidden until the first picture; `icon` (a square) becomes its icon. Throws
     // WindowFailure.
-    Win32Window(Events events, const std::optional<IndexedImage>& icon);
+    Win32Window(Events events, const IndexedImage& icon);
     Win32Window(const Win32Window&) = delete;
     Win32Window& operator=(const Win32Window&) = delete;
     ~Win32Window();

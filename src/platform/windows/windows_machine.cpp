@@ -11,25 +11,25 @@
 
 namespace platform::windows {
 
-WindowsMachine::WindowsMachine(Options options)
-    : options_(std::move(options)),
+WindowsMachine::WindowsMachine(desktop::DesktopSettings settings)
+    : settings_(std::move(settings)),
       // Windows tells no time that the program waited for a processor: only a minimised
       // window and the writing of a screenshot hold the clock back.
       clock_(TickClock(host::localTimeOfDay(), WindowsClock::now()), [] { return std::nullopt; }),
-      files_(options_.directory),
-      terminal_(options_.terminalOnStandardError ? stderr : stdout),
-      screenshots_(options_.directory),
+      files_(settings_.directory),
+      terminal_(settings_.terminalOnStandardError ? stderr : stdout),
+      screenshots_(settings_.directory),
       events_(
           {[this] { presenter_.toggleFullscreen(); }, [this] { takeScreenshot(); },
            [this] { presenter_.toggleHelp(); },
            [this](char letter, bool repeat) { return presenter_.takeGuideKey(letter, repeat); }},
           [this](KeyEvent key) { presenter_.keyTyped(key, WindowsClock::now()); }),
-      presenter_(events_.windowEvents(), options_.icon, options_.fullscreen, options_.guidance),
+      presenter_(events_.windowEvents(), settings_.icon, settings_.fullscreen, settings_.guidance),
       pads_(systemXInput()),
       started_(WindowsClock::now()) {
-    if (options_.guidance != nullptr) {
+    if (settings_.guidance != nullptr) {
         presenter_.rememberIn(
-            (options_.directory.empty() ? std::string() : options_.directory + "\\") +
+            (settings_.directory.empty() ? std::string() : settings_.directory + "\\") +
             "window.settings");
     }
     clock_.startFollowing();

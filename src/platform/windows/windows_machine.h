@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/guidance.h"
+#include "platform/desktop/desktop_settings.h"
 #include "platform/held_back_clock.h"
 #include "platform/machine.h"
 #include "platform/screen_image.h"
@@ -28,19 +28,9 @@ namespace platform::windows {
 
 class WindowsMachine : public Machine {
   public:
-    struct Options {
-        bool fullscreen = false;
-        // The terminal's text goes to standard error (standard output carries a key script).
-        bool terminalOnStandardError = false;
-        // Where the program's files are found and screenshots are written.
-        std::string directory;
-        std::optional<IndexedImage> icon;
-        // What the window says around the picture (null: nothing); it outlives the machine.
-        Guidance* guidance = nullptr;
-    };
-
-    // WindowFailure when there is no desktop to open the window on.
-    explicit WindowsMachine(Options options);
+    // WindowFailure when there is no desktop to open the window on. The renderer is
+    // Windows' own: settings.renderer is not read.
+    explicit WindowsMachine(desktop::DesktopSettings settings);
     WindowsMachine(const WindowsMachine&) = delete;
     WindowsMachine& operator=(const WindowsMachine&) = delete;
     ~WindowsMachine() override = default;
@@ -81,7 +71,7 @@ class WindowsMachine : public Machine {
     void waitUntil(std::optional<Clock::time_point> until);
     void takeScreenshot();
 
-    Options options_;
+    desktop::DesktopSettings settings_;
     WindowsClock time_;
     HeldBackClock clock_;
     WindowsFileSystem files_;
