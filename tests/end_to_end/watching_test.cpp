@@ -73,6 +73,16 @@ TEST(Watching, SimulatedTimeIsShownInRealTimeButQuietWaitsLastASecond) {
          1600ms,
          false,
          false},
+        // A key between two quiet waits starts a wait of its own, though it changes nothing
+        // on the screen: a second of each is shown.
+        {"a key that changes nothing",
+         "0.5 key x\n+30 key z\n+30 key q\n+0.1 key q\n",
+         std::nullopt,
+         {},
+         60600ms,
+         2600ms,
+         false,
+         false},
         // The player's other keys are not the game's: "q" would end the play screen at once.
         {"other key",
          "0.5 key x\n+30 key q\n+0.1 key q\n",
