@@ -5,10 +5,12 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "app/hint_words.h"
 #include "platform/plain_decimal.h"
 #include "platform/quoted_text.h"
+#include "replays/kept_lift.h"
 
 namespace app {
 namespace {
@@ -170,7 +172,7 @@ constexpr OptionDescription kOptions[] = {
          options.sendUrl = std::string(url);
          return std::nullopt;
      },
-     "post the key script FILE (a kept record-lift.keys, say) to the\n"
+     "post the key script FILE (a kept {kept}, say) to the\n"
      "world record table at URL and print its rank there",
      [](Options& options, std::string_view file) -> std::optional<UsageError> {
          options.sendScript = std::string(file);
@@ -294,7 +296,7 @@ Files:
     {players}
   the first start puts the default record there. PrintScreen saves the picture there as
   seen, 4:3 (1600 x 1200), as varstapunto-YYYYMMDD-HHMMSS.png. A new record keeps the
-  replay of its session there as record-lift.keys (--watch shows it). --headless reads
+  replay of its session there as {kept} (--watch shows it). --headless reads
   and writes paino.enk in the current directory. --dir DIR puts the record (and the
   screenshots) in DIR instead.
 
@@ -396,10 +398,19 @@ std::string helpText() {
         }
         options += '\n';
     }
-    std::string after(kHelpAfterOptions);
-    const std::string_view players = "{players}";
-    after.replace(after.find(players), players.size(), hostHintWords().playersDirectory());
-    return std::string(kHelpBeforeOptions) + options + after;
+    std::string help = std::string(kHelpBeforeOptions) + options + std::string(kHelpAfterOptions);
+    // Names that have a home of their own, put in where the text has a place for them.
+    const std::pair<std::string_view, std::string> names[] = {
+        {"{players}", hostHintWords().playersDirectory()},
+        {"{kept}", replays::kKeptLiftName},
+    };
+    for (const auto& [place, name] : names) {
+        for (auto at = help.find(place); at != std::string::npos; at = help.find(place, at)) {
+            help.replace(at, place.size(), name);
+            at += name.size();
+        }
+    }
+    return help;
 }
 
 std::string versionText() {

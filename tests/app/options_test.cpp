@@ -284,6 +284,10 @@ TEST(Options, HelpNamesEveryOptionAndTheScriptFormat) {
         SCOPED_TRACE(word);
         EXPECT_NE(help.find(word), std::string::npos);
     }
+    // The names put in: the kept lift's twice (--send, Files), no place left unfilled.
+    EXPECT_NE(help.find("a kept record-lift.keys, say"), std::string::npos);
+    EXPECT_NE(help.find("there as record-lift.keys (--watch"), std::string::npos);
+    EXPECT_EQ(help.find('{'), std::string::npos);
 }
 
 }  // namespace

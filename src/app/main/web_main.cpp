@@ -287,6 +287,12 @@ EMSCRIPTEN_KEEPALIVE int web_kept_lift_stands() {
     return (sessionKept ? *sessionKept : storedKeptLiftStands()) ? 1 : 0;
 }
 
+// Where the kept lift of the page's record is stored.
+EMSCRIPTEN_KEEPALIVE const char* web_kept_lift_path() {
+    static const std::string path = std::string(kRecordDirectory) + "/" + replays::kKeptLiftName;
+    return path.c_str();
+}
+
 // The most bytes of a replay the page reads or decodes: one more than a replay may have.
 EMSCRIPTEN_KEEPALIVE int web_replay_bytes_read() {
     return static_cast<int>(platform::web::kLongestReplay + 1);

@@ -49,7 +49,10 @@
     return words[name].replace('%1', detail === undefined ? '' : String(detail));
   }
 
-  var keptReplay = '/record/record-lift.keys';
+  // Where the record's own lift is kept, as the game names it.
+  function keptReplay() {
+    return UTF8ToString(Module._web_kept_lift_path());
+  }
   var atBuild = typeof recordsServerAtBuild === 'string' ? recordsServerAtBuild : '';
   var base = atBuild ? atBuild.replace(/\/*$/, '/') : new URL('.', location.href).href;
   var available = false;
@@ -189,7 +192,7 @@
   }
 
   function sendRecordLift() {
-    var text = FS.readFile(keptReplay, { encoding: 'utf8' });
+    var text = FS.readFile(keptReplay(), { encoding: 'utf8' });
     say(word('sending'));
     api('lifts', { method: 'POST', headers: { 'Content-Type': 'text/plain' }, body: text })
       .then(function (answer) {
@@ -210,7 +213,7 @@
   function showSend() {
     var kept = false;
     try {
-      kept = FS.analyzePath(keptReplay).exists;
+      kept = FS.analyzePath(keptReplay()).exists;
     } catch (error) {
       kept = false;
     }

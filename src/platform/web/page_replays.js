@@ -9,11 +9,14 @@
   var word = pageWords.word;
   // In the row of the page's buttons: a row of their own would take height from the picture.
   var place = document.getElementById('bar');
-  var recordDirectory = '/record';
-  var keptReplay = recordDirectory + '/record-lift.keys';
   var watchPrefix = '#watch=';
   var watchText = null; // the replay this page watches (its bytes), once decoded
   var watching = location.hash.indexOf(watchPrefix) === 0;
+
+  // Where the record's own lift is kept, as the game names it.
+  function keptReplay() {
+    return UTF8ToString(Module._web_kept_lift_path());
+  }
 
   function element(tag, properties) {
     var made = document.createElement(tag);
@@ -382,11 +385,11 @@
       });
     });
     watchRecord.addEventListener('click', function () {
-      if (FS.stat(keptReplay).size >= bytesRead()) {
+      if (FS.stat(keptReplay()).size >= bytesRead()) {
         Module.page.say(tooLong());
         return;
       }
-      watch(liftOf(FS.readFile(keptReplay), -1));
+      watch(liftOf(FS.readFile(keptReplay()), -1));
     });
     input.addEventListener('change', function () {
       watchFile(input.files[0]);
@@ -410,7 +413,7 @@
       setTimeout(function () {
         try {
           watchRecord.hidden =
-            !FS.analyzePath(keptReplay).exists || !Module._web_kept_lift_stands();
+            !FS.analyzePath(keptReplay()).exists || !Module._web_kept_lift_stands();
         } catch (error) {
           watchRecord.hidden = true;
         }
