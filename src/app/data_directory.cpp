@@ -74,10 +74,6 @@ std::optional<std::string> makeDirectories(const fs::path& directory) {
 
 }  // namespace
 
-std::optional<std::string> processEnvironment(const std::string& name) {
-    return platform::host::environmentVariable(name);
-}
-
 std::variant<fs::path, std::string> playerDataDirectory(const Environment& environment) {
     return platform::host::playerDataDirectory(environment, kGameDirectory);
 }

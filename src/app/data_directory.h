@@ -14,9 +14,6 @@ namespace app {
 
 using platform::host::Environment;
 
-// The process's own environment.
-std::optional<std::string> processEnvironment(const std::string& name);
-
 // On Linux, $XDG_DATA_HOME/varstapunto, or $HOME/.local/share/varstapunto when XDG_DATA_HOME
 // is unset, empty or relative (the XDG rules say to ignore a relative one). A message when
 // HOME is needed and is not an absolute path either.

@@ -19,6 +19,7 @@
 #include "guide/subtitles.h"
 #include "platform/cp437.h"
 #include "platform/file_contents.h"
+#include "platform/host.h"
 #include "platform/messages.h"
 #include "platform/path_text.h"
 #include "platform/script/recording_machine.h"
@@ -31,7 +32,7 @@ int runDesktop(const Options& options) {
         platform::warn(std::get<DesktopFailure>(openDesktop({})).message);
         return 1;
     }
-    const auto chosen = desktopRecordPlace(options, processEnvironment);
+    const auto chosen = desktopRecordPlace(options, platform::host::environmentVariable);
     if (const auto* error = std::get_if<std::string>(&chosen)) {
         platform::warn(*error);
         return 1;

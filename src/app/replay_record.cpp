@@ -16,7 +16,7 @@ std::string watchingDirectory(const Options& options) {
     if (options.recordDirectory) {
         return *options.recordDirectory;
     }
-    const auto directory = playerDataDirectory(processEnvironment);
+    const auto directory = playerDataDirectory(platform::host::environmentVariable);
     const auto* path = std::get_if<std::filesystem::path>(&directory);
     return path == nullptr ? std::string() : path->string();
 }

@@ -2,10 +2,10 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/hardware_hints.h"
@@ -91,8 +91,8 @@ std::map<std::string, std::string> hardwareHints() {
     std::map<std::string, std::string> hints;
     for (const std::string_view hint : console::kHardwareHints) {
         const std::string name(hint);
-        if (const char* value = std::getenv(name.c_str())) {
-            hints[name] = value;
+        if (auto value = platform::host::environmentVariable(name)) {
+            hints[name] = std::move(*value);
         }
     }
     return hints;

@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 
 #include "platform/host.h"
@@ -196,11 +195,7 @@ void SdlMachine::writeTerminal(std::string_view cp437) {
 }
 
 std::optional<std::string> SdlMachine::environment(std::string_view name) {
-    const char* value = std::getenv(std::string(name).c_str());
-    if (value == nullptr) {
-        return std::nullopt;
-    }
-    return std::string(value);
+    return host::environmentVariable(std::string(name));
 }
 
 bool SdlMachine::reserveWorkingMemory(std::size_t) {

@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <vector>
 
 #include "platform/host.h"
@@ -162,11 +161,7 @@ void WindowsMachine::writeTerminal(std::string_view cp437) {
 }
 
 std::optional<std::string> WindowsMachine::environment(std::string_view name) {
-    // In UTF-16, as the system keeps it.
-    if (const wchar_t* value = ::_wgetenv(widen(name).c_str())) {
-        return narrow(value);
-    }
-    return std::nullopt;
+    return host::environmentVariable(std::string(name));
 }
 
 void WindowsMachine::finish(int exitStatus) {
