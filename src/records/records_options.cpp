@@ -3,11 +3,12 @@
 #include "records/records_options.h"
 
 #include <charconv>
-#include <cstdlib>
 #include <optional>
 #include <string_view>
 #include <thread>
 #include <vector>
+
+#include "platform/host.h"
 
 namespace records {
 namespace {
@@ -25,12 +26,13 @@ std::optional<long long> wholeNumber(std::string_view text, long long low, long 
 }  // namespace
 
 std::string defaultDatabaseUrl() {
-    const char* data = std::getenv("XDG_DATA_HOME");
+    const auto data = platform::host::environmentVariable("XDG_DATA_HOME");
+    const auto home = platform::host::environmentVariable("HOME");
     std::string directory;
-    if (data != nullptr && data[0] == '/') {
-        directory = data;
-    } else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') {
-        directory = std::string(home) + "/.local/share";
+    if (data && data->starts_with('/')) {
+        directory = *data;
+    } else if (home && home->starts_with('/')) {
+        directory = *home + "/.local/share";
     } else {
         return {};
     }

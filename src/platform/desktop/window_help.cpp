@@ -47,11 +47,11 @@ std::vector<std::string> wrapForHelpBox(const std::vector<std::string>& lines, i
     return wrapped;
 }
 
-bool finnishLocale(const std::function<const char*(const char*)>& variable) {
+bool finnishLocale(const host::Environment& environment) {
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = variable(name);
-        if (value != nullptr && *value != '\0') {
-            return std::string_view(value).starts_with("fi");
+        const auto value = environment(name);
+        if (value && !value->empty()) {
+            return value->starts_with("fi");
         }
     }
     return false;

@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/host.h"
+
 namespace platform::desktop {
 
 // Whether the messages locale the environment names (LC_ALL, LC_MESSAGES or LANG, the first
-// one set and not empty) is Finnish. `variable` reads one variable (nullptr: not set).
-bool finnishLocale(const std::function<const char*(const char*)>& variable);
+// one set and not empty) is Finnish.
+bool finnishLocale(const host::Environment& environment);
 
 // The window's title: "VARSTAPUNTO", with "(F1: help)" for a player who may read no Finnish;
 // what a replay watched is (its note, "Replay x2"), and a notice, when there are, after it.

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cstdlib>
+#include <string>
+
+#include "platform/host.h"
 
 namespace platform::sdl {
 
@@ -43,8 +45,8 @@ DrawingFacts drawingFacts(std::optional<Drawing> asked) {
     if (const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
         facts.renderHint = hint;
     }
-    const char* software = std::getenv("LIBGL_ALWAYS_SOFTWARE");
-    facts.mesaSoftware = software != nullptr && *software != '\0' && *software != '0';
+    const auto software = host::environmentVariable("LIBGL_ALWAYS_SOFTWARE");
+    facts.mesaSoftware = software && !software->empty() && software->front() != '0';
     // The render nodes of the kernel's graphics drivers, and NVIDIA's own driver.
     for (int node = 128; node < 192 && !facts.graphicsDevice; ++node) {
         const std::string path = "/dev/dri/renderD" + std::to_string(node);

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <utility>
 
 #include "platform/desktop/guide_panel.h"
 #include "platform/desktop/guide_strip.h"
 #include "platform/desktop/meter_setting.h"
+#include "platform/host.h"
 #include "platform/messages.h"
 #include "platform/screen_image.h"
 #include "platform/script/watching_note.h"
@@ -23,7 +23,7 @@ Presenter::Presenter(bool fullscreen, Trace* trace, std::function<void()> window
     : fullscreen_(fullscreen),
       trace_(trace),
       windowClosed_(std::move(windowClosed)),
-      finnish_(finnishLocale([](const char* name) { return std::getenv(name); })),
+      finnish_(finnishLocale(host::environmentVariable)),
       guidance_(guidance) {}
 
 bool Presenter::takingName() const {

@@ -3,11 +3,11 @@
 #include <SDL.h>
 #include <stdlib.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
+#include "platform/host.h"
 #include "platform/sdl/window.h"
 #include "platform/sdl/x11_errors.h"
 
@@ -17,16 +17,16 @@ namespace {
 // Whether a Wayland display could be reached at all: its socket is WAYLAND_DISPLAY when that
 // is a path, and else lies in XDG_RUNTIME_DIR.
 bool waylandReachable() {
-    const char* display = std::getenv("WAYLAND_DISPLAY");
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    return (display != nullptr && display[0] == '/') || (runtime != nullptr && runtime[0] != 0);
+    const auto display = host::environmentVariable("WAYLAND_DISPLAY");
+    const auto runtime = host::environmentVariable("XDG_RUNTIME_DIR");
+    return (display && display->starts_with('/')) || (runtime && !runtime->empty());
 }
 
 // When no Wayland display can be reached, the drivers to try are the others (not the ones
 // that draw where nobody sees): asked to connect without XDG_RUNTIME_DIR, the Wayland library
 // writes an error of its own on the terminal before the program can say what is wrong.
 void leaveOutAnUnreachableWayland() {
-    if (std::getenv("SDL_VIDEODRIVER") != nullptr || waylandReachable()) {
+    if (host::environmentVariable("SDL_VIDEODRIVER") || waylandReachable()) {
         return;
     }
     std::string drivers;
@@ -45,13 +45,13 @@ void leaveOutAnUnreachableWayland() {
 // uses for input methods and the screensaver would start a bus of its own with dbus-launch: a
 // process forked at every start, for a bus nobody else is on. It is told there is none.
 void noBusLaunched() {
-    if (std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr) {
+    if (host::environmentVariable("DBUS_SESSION_BUS_ADDRESS")) {
         return;
     }
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const auto runtime = host::environmentVariable("XDG_RUNTIME_DIR");
     std::error_code failure;
-    if (runtime != nullptr && runtime[0] != 0 &&
-        std::filesystem::exists(std::filesystem::path(runtime) / "bus", failure)) {
+    if (runtime && !runtime->empty() &&
+        std::filesystem::exists(std::filesystem::path(*runtime) / "bus", failure)) {
         return;
     }
     ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
@@ -71,7 +71,8 @@ SdlVideo::SdlVideo() {
     }
     // Without a desktop SDL falls back to drawing where nobody sees it; only on request.
     const std::string driver = SDL_GetCurrentVideoDriver();
-    if ((driver == "offscreen" || driver == "dummy") && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+    if ((driver == "offscreen" || driver == "dummy") &&
+        !host::environmentVariable("SDL_VIDEODRIVER")) {
         SDL_Quit();
         throw DisplayFailure(
             "no desktop to open the window on (no X11 or Wayland display could be opened)");

@@ -1,20 +1,22 @@
 #include "platform/sdl/trace.h"
 
 #include <cinttypes>
-#include <cstdlib>
 #include <ctime>
 #include <stdexcept>
+#include <string>
+
+#include "platform/host.h"
 
 namespace platform::sdl {
 
 std::unique_ptr<Trace> Trace::fromEnvironment() {
-    const char* path = std::getenv("VARSTAPUNTO_TRACE");
-    if (path == nullptr || *path == '\0') {
+    const auto path = host::environmentVariable("VARSTAPUNTO_TRACE");
+    if (!path || path->empty()) {
         return nullptr;
     }
-    std::FILE* file = std::fopen(path, "w");
+    std::FILE* file = std::fopen(path->c_str(), "w");
     if (file == nullptr) {
-        throw std::runtime_error(std::string("cannot write the trace ") + path);
+        throw std::runtime_error("cannot write the trace " + *path);
     }
     return std::make_unique<Trace>(file);
 }

@@ -2,12 +2,12 @@
 
 #include <windows.h>
 
-#include <cstdlib>
 #include <utility>
 
 #include "platform/desktop/guide_panel.h"
 #include "platform/desktop/guide_strip.h"
 #include "platform/desktop/meter_setting.h"
+#include "platform/host.h"
 #include "platform/script/watching_note.h"
 #include "platform/windows/wide_text.h"
 
@@ -20,10 +20,9 @@ constexpr auto kRefresh = std::chrono::milliseconds(16);
 // Whether the player reads Finnish: the messages locale when the environment names one (as
 // under Wine), else the language of Windows' own texts.
 bool finnishPlayer() {
-    const auto variable = [](const char* name) { return std::getenv(name); };
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        if (const char* value = variable(name); value != nullptr && *value != '\0') {
-            return desktop::finnishLocale(variable);
+        if (const auto value = host::environmentVariable(name); value && !value->empty()) {
+            return desktop::finnishLocale(host::environmentVariable);
         }
     }
     return PRIMARYLANGID(::GetUserDefaultUILanguage()) == LANG_FINNISH;

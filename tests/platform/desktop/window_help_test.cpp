@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,10 +27,14 @@ TEST(WindowHelp, TheTitleOffersHelpUnlessTheLocaleIsFinnish) {
         {{{"LC_ALL", ""}, {"LANG", "fi_FI"}}, true},  // an empty one counts as unset
     };
     for (const Case& c : cases) {
-        const bool finnish = platform::desktop::finnishLocale([&](const char* name) -> const char* {
-            const auto found = c.variables.find(name);
-            return found == c.variables.end() ? nullptr : found->second.c_str();
-        });
+        const bool finnish = platform::desktop::finnishLocale(
+            [&](const std::string& name) -> std::optional<std::string> {
+                const auto found = c.variables.find(name);
+                if (found == c.variables.end()) {
+                    return std::nullopt;
+                }
+                return found->second;
+            });
         EXPECT_EQ(finnish, c.finnish) << testing::PrintToString(c.variables);
     }
     EXPECT_EQ(platform::desktop::windowTitle(false, ""), "VARSTAPUNTO (F1: help)");
