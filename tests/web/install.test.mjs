@@ -121,7 +121,7 @@ describe('the page as an installed app', () => {
         (file) => file !== './'
       );
       execFileSync('node', [
-        join(root, 'src/platform/web/make_service_worker.cjs'),
+        join(root, 'src/tools/make_service_worker.cjs'),
         join(root, 'src/platform/web/service_worker.js'),
         join(directory, 'sw.js'),
         directory,

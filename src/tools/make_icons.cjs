@@ -5,7 +5,7 @@
 
 const { writeFileSync } = require('node:fs');
 const { join } = require('node:path');
-const indexedPng = require('./indexed_png.js');
+const indexedPng = require('../platform/web/indexed_png.js');
 
 const [modulePath, directory, ...sizes] = process.argv.slice(2);
 

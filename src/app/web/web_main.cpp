@@ -10,12 +10,12 @@
 #include <string>
 #include <variant>
 
+#include "app/web/page_state.h"
 #include "console/console.h"
 #include "console/files.h"
 #include "game/flow.h"
 #include "game/record_file.h"
 #include "guide/guide.h"
-#include "guide/lift_graph.h"
 #include "platform/cp437.h"
 #include "platform/file_contents.h"
 #include "platform/headless/simulated_pc.h"
@@ -29,25 +29,13 @@
 #include "platform/web/watched_replay.h"
 #include "platform/web/web_machine.h"
 #include "replays/kept_lift.h"
-#include "replays/lift_list.h"
 #include "replays/watch.h"
 
-namespace {
-
-using namespace std::chrono_literals;
+using app::web::pageState;
 namespace script = platform::script;
 
-// Where the page keeps the record, and the replay of the lift that set it (replays::kKeptLiftName).
-constexpr const char* kRecordDirectory = "/record";
+namespace app::web {
 
-const script::RecordingMachine* session = nullptr;  // the page's own game, while it runs
-std::optional<bool> sessionKept;        // what the session said of its last record's kept lift
-guide::Guide* pageGuide = nullptr;      // what the page is told around the picture
-std::string answer;                     // the last text handed to the page
-std::optional<std::string> liftRecord;  // the page's record at start, for web_lift_script
-
-// Whether the kept lift in storage is the stored record's own lift, replayed once (before the
-// game starts: never a game inside the page's game, whose stack it would share).
 bool storedKeptLiftStands() {
     static std::optional<bool> stands;
     if (!stands) {
@@ -60,6 +48,12 @@ bool storedKeptLiftStands() {
     }
     return *stands;
 }
+
+}  // namespace app::web
+
+namespace {
+
+using namespace std::chrono_literals;
 
 // The replay the page was opened to watch, if any.
 std::optional<std::string> replayToWatch() {
@@ -167,137 +161,19 @@ int play(platform::web::WebMachine& page, guide::Guide& guide) {
     options.keptReplayName = replays::kKeptLiftName;
     options.report = [](const std::string& message) { web_say(message.c_str()); };
     script::RecordingMachine recorder(page, std::move(options));
-    session = &recorder;
+    pageState.session = &recorder;
     const int status = console::runProgram(recorder, [&guide](console::Console& console) {
         game::runObserved(console, guide.lifts());
     });
-    answer = recorder.script();  // the session stays for save-replay after the end
+    pageState.answer = recorder.script();  // the session stays for save-replay after the end
     if (recorder.keptWithRecord()) {
-        sessionKept = recorder.keptWithRecord();
+        pageState.sessionKept = recorder.keptWithRecord();
     }
-    session = nullptr;
+    pageState.session = nullptr;
     return status;
 }
 
 }  // namespace
-
-extern "C" {
-
-// The page's session so far as a key script.
-EMSCRIPTEN_KEEPALIVE const char* web_session_script() {
-    if (session != nullptr) {
-        answer = session->script();
-    }
-    return answer.c_str();
-}
-
-// The key script of one lift of `text` (played on the page's record when it has no record
-// line): `which` is its number, 1 for the first; 0 the last lift, -1 the last that set a
-// record. "" when there is no such lift, or it can't be played alone.
-EMSCRIPTEN_KEEPALIVE const char* web_lift_script(const char* text, int length, int which) {
-    static std::string lifted;
-    lifted.clear();
-    const auto listed =
-        replays::listLifts(std::string_view(text, static_cast<std::size_t>(length)), liftRecord);
-    const auto* list = std::get_if<replays::LiftList>(&listed);
-    if (list == nullptr || list->lifts.empty()) {
-        return lifted.c_str();
-    }
-    const replays::Lift* lift = nullptr;
-    if (which == 0) {
-        lift = &list->lifts.back();
-    } else if (which < 0) {
-        lift = replays::lastRecordLift(*list);
-    } else if (static_cast<std::size_t>(which) <= list->lifts.size()) {
-        lift = &list->lifts[static_cast<std::size_t>(which - 1)];
-    }
-    if (lift != nullptr && lift->script) {
-        lifted = *lift->script;
-    }
-    return lifted.c_str();
-}
-
-// What the lift meter shows, as JSON: "shows" ("nothing", "weight" on the play screen, "lift"),
-// "weightKg", "neededRate" (presses a second; 0: no rate wins, or not known yet), "rateKnown"
-// (off a lift each reading takes the rate's search a lift further), "height" and
-// "winningHeight" (rows above the losing line), "pressRate" (over the last second), "bestRate"
-// (the session's), "over" and "won" (of the lift just over).
-EMSCRIPTEN_KEEPALIVE const char* web_meter() {
-    static std::string json;
-    if (pageGuide == nullptr) {
-        return "{}";
-    }
-    using Shows = platform::MeterReading::Shows;
-    const platform::MeterReading meter = pageGuide->meter();
-    const char* shows = meter.shows == Shows::Lift     ? "lift"
-                        : meter.shows == Shows::Weight ? "weight"
-                                                       : "nothing";
-    json = std::string("{\"shows\":\"") + shows +
-           "\",\"weightKg\":" + std::to_string(meter.weightKg) +
-           ",\"neededRate\":" + std::to_string(meter.neededRate) +
-           ",\"rateKnown\":" + (meter.rateKnown ? "true" : "false") +
-           ",\"height\":" + std::to_string(meter.height) +
-           ",\"winningHeight\":" + std::to_string(meter.winningHeight) +
-           ",\"pressRate\":" + std::to_string(meter.pressRate) +
-           ",\"bestRate\":" + std::to_string(meter.bestRate) +
-           ",\"over\":" + (meter.over ? "true" : "false") +
-           ",\"won\":" + (meter.won ? "true" : "false") + "}";
-    return json.c_str();
-}
-
-// How many lifts of the session have ended, and the SVG graph of the last of them ("" before
-// the first).
-EMSCRIPTEN_KEEPALIVE int web_lifts_ended() {
-    if (pageGuide == nullptr) {
-        return 0;
-    }
-    const auto& lifts = pageGuide->lifts().lifts();
-    return static_cast<int>(lifts.size()) - (!lifts.empty() && !lifts.back().ended ? 1 : 0);
-}
-
-EMSCRIPTEN_KEEPALIVE const char* web_lift_graph() {
-    static std::string svg;
-    static int drawnFor = 0;
-    const int ended = web_lifts_ended();
-    if (ended != drawnFor && ended > 0) {
-        guide::LiftMeter& meter = pageGuide->lifts();
-        const guide::LiftCourse& lift = meter.lifts()[static_cast<std::size_t>(ended - 1)];
-        svg = guide::liftGraphSvg(lift, meter.neededRate(lift));
-        drawnFor = ended;
-    }
-    return ended > 0 ? svg.c_str() : "";
-}
-
-// What keeps the page from watching the `length` bytes of a key script at `text`: "line N:
-// what is wrong", or that it is too long; "" when nothing does.
-EMSCRIPTEN_KEEPALIVE const char* web_script_error(const char* text, int length) {
-    static std::string error;
-    error = platform::web::replayRefusal({text, static_cast<std::size_t>(length)});
-    return error.c_str();
-}
-
-// 1 when the kept lift beside the page's record is that record's own lift (only then does the
-// page offer to watch it); 0 when it ends in another record (a save cut short between the two
-// files), or either file is missing.
-EMSCRIPTEN_KEEPALIVE int web_kept_lift_stands() {
-    if (session != nullptr && session->keptWithRecord()) {
-        sessionKept = session->keptWithRecord();
-    }
-    // A record saved by this session says it itself; otherwise the stored lift is replayed.
-    return (sessionKept ? *sessionKept : storedKeptLiftStands()) ? 1 : 0;
-}
-
-// Where the kept lift of the page's record is stored.
-EMSCRIPTEN_KEEPALIVE const char* web_kept_lift_path() {
-    static const std::string path = std::string(kRecordDirectory) + "/" + replays::kKeptLiftName;
-    return path.c_str();
-}
-
-// The most bytes of a replay the page reads or decodes: one more than a replay may have.
-EMSCRIPTEN_KEEPALIVE int web_replay_bytes_read() {
-    return static_cast<int>(platform::web::kLongestReplay + 1);
-}
-}
 
 // What escapes a run (no memory left, say) is said on the page, and fails the run: the page
 // shows that the game ended and how, rather than stopping with no word.
@@ -311,10 +187,10 @@ int main() try {
     // A replay's viewer is told what the lifter does. The guide stays after the end, for the
     // page's last graph.
     static guide::Guide guide(replay.has_value());
-    platform::web::WebMachine page(kRecordDirectory, &guide);
-    pageGuide = &guide;
+    platform::web::WebMachine page(app::web::kRecordDirectory, &guide);
+    pageState.guide = &guide;
     if (replay) {
-        liftRecord = pageRecord(page);
+        pageState.liftRecord = pageRecord(page);
         return watch(page, guide, *replay);
     }
     if (text) {
@@ -330,8 +206,8 @@ int main() try {
     }
     // The check and the game's start in tasks of their own: the page stays responsive.
     web_sleep(0);
-    liftRecord = pageRecord(page);
-    storedKeptLiftStands();  // known before the game starts
+    pageState.liftRecord = pageRecord(page);
+    app::web::storedKeptLiftStands();  // known before the game starts
     return play(page, guide);
 } catch (const std::exception& failure) {
     web_say(failure.what());
