@@ -24,6 +24,7 @@ const emscripten = Object.fromEntries(
     'mergeInto',
     'LibraryManager',
     'Asyncify',
+    'abort',
   ].map((name) => [name, 'readonly'])
 );
 
@@ -49,6 +50,8 @@ export default [
         pageWords: 'readonly',
         indexedPng: 'readonly',
         recordsServerAtBuild: 'readonly',
+        // index.html's head: the page's slowest parts begun there
+        pageStart: 'readonly',
       },
     },
     rules: {

@@ -2,8 +2,8 @@
 //   node make_delivery.cjs SERVICE_WORKER_TEMPLATE DIRECTORY FILE...
 // - index.js and index.wasm get copies named by their content (index.HASH.js, index.HASH.wasm),
 //   which a server may keep in caches for good; the copy of index.js loads the named wasm;
-// - index.html loads those copies, and asks for the wasm at once (a preload), so that the
-//   wasm arrives and compiles while index.js is still loading;
+// - index.html loads those copies, and starts the named wasm's download and compile from its
+//   head, so that the wasm arrives and compiles while index.js is still loading;
 // - the service worker (sw.js) keeps index.html, the named copies and FILE...;
 // - every file but the PNG pictures gets a gzip (.gz) and a brotli (.br) copy beside it, for
 //   a server to send to a browser that takes one (node's own zlib makes both).
@@ -50,14 +50,7 @@ writeFileSync(path(scriptName), script);
 
 let page = readFileSync(path('index.html'), 'utf8');
 page = replaced(page, /src="index(\.[0-9a-f]{16})?\.js"/, `src="${scriptName}"`, 'index.html');
-page = page.replace(/<link rel="preload"[^>]*data-wasm>\n?/, '');
-page = replaced(
-  page,
-  /<\/head>/,
-  `<link rel="preload" href="${wasmName}" as="fetch" type="application/wasm" crossorigin ` +
-    'data-wasm>\n</head>',
-  'index.html'
-);
+page = replaced(page, /wasm: 'index(\.[0-9a-f]{16})?\.wasm'/, `wasm: '${wasmName}'`, 'index.html');
 writeFileSync(path('index.html'), page);
 
 const kept = ['index.html', scriptName, wasmName, ...others];

@@ -54,7 +54,7 @@ describe('the page as served', () => {
   test('compressed files, and long caches only for the files named by content', async () => {
     const page = await readFile(join(webDir, 'index.html'), 'utf8');
     const script = /src="(index\.[0-9a-f]{16}\.js)"/.exec(page)[1];
-    const wasm = /href="(index\.[0-9a-f]{16}\.wasm)"/.exec(page)[1];
+    const wasm = /wasm: '(index\.[0-9a-f]{16}\.wasm)'/.exec(page)[1];
     const cases = [
       { name: 'index.wasm', cache: 'no-cache' },
       { name: 'index.js', cache: 'no-cache' },

@@ -201,38 +201,67 @@
     });
   });
 
+  // --- The program ---
+  // The wasm whose download and compile index.html began (pageStart), instantiated; compiled
+  // from its bytes when the server's type for it keeps the browser from compiling as it comes.
+  if (pageStart.compiled) {
+    Module.instantiateWasm = function (imports, receive) {
+      pageStart.compiled
+        .catch(function () {
+          return fetch(pageStart.wasm, { credentials: 'same-origin' })
+            .then(function (response) {
+              return response.arrayBuffer();
+            })
+            .then(function (bytes) {
+              return WebAssembly.compile(bytes);
+            });
+        })
+        .then(function (module) {
+          return WebAssembly.instantiate(module, imports).then(function (instance) {
+            receive(instance, module);
+          });
+        })
+        .catch(function (error) {
+          abort(error);
+        });
+      return {};
+    };
+  }
+
   // --- The record's storage ---
   var recordDirectory = '/record';
   var syncing = null; // the storage's flush in progress
   var syncAgain = false; // another flush is wanted after it
 
-  // The storage's database opened as the page loads, beside the wasm's download and compile,
-  // for IDBFS to use (the version and the store as IDBFS makes them): the record's read at
-  // start waits on no opening of its own.
-  try {
-    var opening = indexedDB.open(recordDirectory, 21);
-    opening.onupgradeneeded = function () {
-      var database = opening.result;
-      var store = database.objectStoreNames.contains('FILE_DATA')
-        ? opening.transaction.objectStore('FILE_DATA')
-        : database.createObjectStore('FILE_DATA');
-      if (!store.indexNames.contains('timestamp')) {
-        store.createIndex('timestamp', 'timestamp', { unique: false });
-      }
-    };
-    opening.onsuccess = function () {
-      var database = opening.result;
-      if (IDBFS.DB_VERSION === database.version && !IDBFS.dbs[recordDirectory]) {
-        IDBFS.dbs[recordDirectory] = database;
-      } else {
-        database.close();
-      }
-    };
-    opening.onerror = function (event) {
-      event.preventDefault(); // IDBFS opens it again, and says what is wrong
-    };
-  } catch (error) {
-    // no storage here: IDBFS finds out too
+  // The stored entries, read as the page loads (pageStart) once this tab is the one that
+  // plays: the game's start waits on no round trip of the storage's. IDBFS uses the database
+  // opened for them.
+  var storedEntries = new Promise(function (resolve) {
+    // After the page's other parts have run (page_tabs.js says which tab plays).
+    queueMicrotask(function () {
+      Module.page.whenThisTabPlays(function () {
+        pageStart.database.then(function (database) {
+          if (database && !IDBFS.dbs[recordDirectory]) {
+            IDBFS.dbs[recordDirectory] = database;
+          }
+          resolve(pageStart.entries());
+        });
+      });
+    });
+  });
+
+  // Puts the entries read into the mounted storage as IDBFS would (a folder before what is in
+  // it); the first entry's failure, or null.
+  function storeEntries(entries) {
+    var failure = null;
+    Object.keys(entries)
+      .sort()
+      .forEach(function (path) {
+        IDBFS.storeLocalEntry(path, entries[path], function (error) {
+          failure = failure || error || null;
+        });
+      });
+    return failure;
   }
 
   function say(text) {
@@ -316,8 +345,11 @@
     FS.mkdir(recordDirectory);
     FS.mount(IDBFS, {}, recordDirectory);
     addRunDependency('record');
-    // The record is read only once this tab is the one that plays (page_tabs.js).
-    Module.page.whenThisTabPlays(function () {
+    storedEntries.then(function (entries) {
+      if (entries) {
+        seed(storeEntries(entries));
+        return;
+      }
       FS.syncfs(true, function (error) {
         // Never before the other preparations: the default record is unpacked after this
         // one, and a storage that fails at once calls back at once.

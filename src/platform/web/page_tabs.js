@@ -6,7 +6,7 @@
   'use strict';
 
   var kLock = 'varstapunto-game';
-  var kTakeOver = 'varstapunto.take-over';
+  var kTakeOver = 'varstapunto.take-over'; // read by index.html's pageStart
   var channel = typeof BroadcastChannel === 'function' ? new BroadcastChannel(kLock) : null;
   var word = pageWords.word;
   var letGo = null; // lets the lock go, while this tab plays
@@ -49,27 +49,18 @@
     );
   }
 
+  // The lock was asked for as the page began to load (index.html's pageStart).
   Module.page.whenThisTabPlays = function (start) {
-    if (Module.replays && Module.replays.watchingPage()) {
-      start(); // a replay touches no stored record: any number of tabs may watch
-      return;
-    }
-    if (!navigator.locks) {
-      start(); // no locks (an insecure page, an old browser): as before
-      return;
-    }
-    var tookOver = false;
-    try {
-      tookOver = sessionStorage.getItem(kTakeOver) === 'yes';
-      sessionStorage.removeItem(kTakeOver);
-    } catch (error) {
-      // no session storage: the offer as usual
-    }
-    if (tookOver) {
-      takeOver(start);
-    } else {
-      play(start, { ifAvailable: true });
-    }
+    pageStart.lock.then(function (lock) {
+      if (!lock) {
+        start(); // a replay, or no locks (an insecure page, an old browser): no lock needed
+      } else if (lock.held) {
+        letGo = lock.release;
+        start();
+      } else {
+        offerToPlayHere(start);
+      }
+    });
   };
 
   if (channel) {
