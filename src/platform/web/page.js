@@ -489,6 +489,8 @@
     });
   });
 
+  var terminalScrolls = false; // the terminal's scroll to its end waits for the next frame
+
   // --- The program's end ---
   function finished(exitStatus) {
     running = false;
@@ -548,7 +550,14 @@
     terminal: function (text) {
       terminal.value += text.replace(/\r/g, '');
       terminal.hidden = false;
-      terminal.scrollTop = terminal.scrollHeight;
+      // At its end from the next frame on: its height read now would lay the page out at once.
+      if (!terminalScrolls) {
+        terminalScrolls = true;
+        requestAnimationFrame(function () {
+          terminalScrolls = false;
+          terminal.scrollTop = terminal.scrollHeight;
+        });
+      }
     },
     persist: persist,
     recordDamaged: keepStorage,

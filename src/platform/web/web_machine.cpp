@@ -143,6 +143,10 @@ void WebMachine::showPicture() {
     std::transform(shownImage_.pixels.begin(), shownImage_.pixels.end(), picture_.begin(),
                    canvasColour);
     web_show(picture_.data(), shownImage_.width, shownImage_.height);
+    if (!firstPictureShown_) {
+        firstPictureShown_ = true;
+        yieldDue_ = true;
+    }
 }
 
 void WebMachine::updateSubtitle(std::string_view hint) {
@@ -172,6 +176,15 @@ std::optional<KeyEvent> WebMachine::pollKey() {
 }
 
 // --- Time ---
+
+void WebMachine::consoleOperation() {
+    // The first picture reaches the screen at the end of its task: the start's work after it
+    // is done in the next one.
+    if (yieldDue_) {
+        yieldDue_ = false;
+        web_sleep(0);
+    }
+}
 
 std::uint32_t WebMachine::tickCount() {
     return clock_.tickAt(programTime());

@@ -56,7 +56,7 @@ class WebMachine : public Machine {
     void attachDisplay(const DisplayMemory& display) override;
     void present() override;
     std::optional<KeyEvent> pollKey() override;
-    void consoleOperation() override {}
+    void consoleOperation() override;
     std::uint32_t tickCount() override;
     void sleepUntilTickAfter(std::uint32_t tick) override;
     void waitForKey(std::optional<std::chrono::microseconds> limit) override;
@@ -93,6 +93,8 @@ class WebMachine : public Machine {
     std::uint64_t shownGeneration_ = 0;
     std::unique_ptr<DisplayMemory> shown_ = std::make_unique<DisplayMemory>();
     bool hasShown_ = false;
+    bool firstPictureShown_ = false;
+    bool yieldDue_ = false;  // the first picture shown: the next console operation yields
     IndexedImage shownImage_;
     std::vector<std::uint32_t> picture_;  // RGBA, as the canvas takes it
 
