@@ -55,6 +55,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// The default record, unpacked with the page: the game starts from it.
+constexpr const char* kDefaultDirectory = "/default";
+
 // The replay the page was opened to watch, if any.
 std::optional<std::string> replayToWatch() {
     int length = 0;
@@ -109,6 +112,12 @@ class CheckingPc : public platform::headless::SimulatedPc {
 RecordCheck checkRecord(platform::FileSystem& files) {
     const auto record =
         platform::readFileContents(files, game::kRecordFileName, console::kLongestInputFile);
+    // The default record (every first visit's) needs no run to say that it starts.
+    const auto defaultFiles = platform::host::directoryFiles(kDefaultDirectory);
+    if (record && record == platform::readFileContents(*defaultFiles, game::kRecordFileName,
+                                                       console::kLongestInputFile)) {
+        return {};
+    }
     platform::MemoryFileSystem memory;
     if (record) {
         memory.put(game::kRecordFileName, *record);
