@@ -41,10 +41,14 @@ IndexedImage renderText(const DisplayMemory& display) {
 IndexedImage renderScreen(const DisplayMemory& display) {
     switch (display.mode) {
         case VideoMode::Graphics: {
-            IndexedImage image{kGraphicsWidth, kGraphicsHeight, {}};
-            image.pixels.reserve(display.pixels.size());
-            for (const std::uint8_t colour : display.pixels) {
-                image.pixels.push_back(colour % kColours);
+            IndexedImage image{kGraphicsWidth, kGraphicsHeight,
+                               std::vector<std::uint8_t>(display.pixels.size())};
+            // Through pointers: a debug build then calls no function for each pixel (the
+            // tests render every picture a replay shows).
+            const std::uint8_t* in = display.pixels.data();
+            std::uint8_t* out = image.pixels.data();
+            for (std::size_t i = 0; i < display.pixels.size(); ++i) {
+                out[i] = in[i] % kColours;
             }
             return image;
         }
