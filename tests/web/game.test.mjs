@@ -7,6 +7,7 @@ import { stat } from 'node:fs/promises';
 import {
   bytesOf,
   canvasColours,
+  countWakeUps,
   expectPicture,
   expectStored,
   openGame,
@@ -15,6 +16,7 @@ import {
   servedBrowser,
   storeFile,
   storedWhen,
+  whenNoWakeUpIsLeft,
 } from './support.mjs';
 
 const recordPath = '/record/paino.enk';
@@ -28,6 +30,7 @@ const suite = servedBrowser(['title', 'play_120', 'attempt_50_lost']);
 async function firstVisit(t) {
   const context = await suite.browser.newContext();
   t.after(() => context.close());
+  await countWakeUps(context);
   const page = await openGame(context, suite.server.url);
   t.after(() => assert.deepEqual(page.errors, [], 'errors on the page'));
   return page;
@@ -187,7 +190,7 @@ describe('the game in the browser', () => {
     assert.deepEqual(put[1][1], saved);
 
     await page.keyboard.press(' ');
-    await page.waitForTimeout(300);
+    await whenNoWakeUpIsLeft(page); // drawn, and waiting for a key
     const withRecord = await canvasColours(page);
     assert.notDeepEqual(withRecord.pixels, suite.golden.play_120.pixels, 'the new record shows');
 

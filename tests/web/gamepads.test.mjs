@@ -4,7 +4,13 @@
 
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { expectPicture, openGame, servedBrowser } from './support.mjs';
+import {
+  countWakeUps,
+  expectPicture,
+  openGame,
+  servedBrowser,
+  whenNoWakeUpIsLeft,
+} from './support.mjs';
 
 const suite = servedBrowser(['title', 'play_50', 'play_120', 'attempt_50_won']);
 
@@ -82,6 +88,7 @@ describe('a game controller on the page', () => {
       const context = await suite.browser.newContext();
       t.after(() => context.close());
       await context.addInitScript(standInController);
+      await countWakeUps(context);
       const page = await openGame(context, suite.server.url);
       t.after(() => assert.deepEqual(page.errors, [], 'errors on the page'));
       await expectPicture(page, suite.golden.title);
@@ -138,13 +145,16 @@ describe('a game controller on the page', () => {
       await tap(page, button.back);
       await expectPicture(page, suite.golden.title);
 
-      await page.evaluate(() => window.pad.disconnect());
-      await page.waitForTimeout(100);
-      const before = await page.evaluate(() => [window.pad.looks(), window.frames]);
-      await page.waitForTimeout(1000);
+      // Gone, the controller gets the frame already asked for and no other: with no timer or
+      // frame left to come, nothing makes the page look again.
+      const gone = await page.evaluate(() => {
+        window.pad.disconnect();
+        return [window.pad.looks(), window.frames];
+      });
+      await whenNoWakeUpIsLeft(page);
       assert.deepEqual(
         await page.evaluate(() => [window.pad.looks(), window.frames]),
-        before,
+        gone,
         'looks at the controllers or frames once it is gone'
       );
     }

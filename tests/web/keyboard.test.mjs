@@ -4,13 +4,20 @@
 
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { expectPicture, openGame, servedBrowser } from './support.mjs';
+import {
+  countWakeUps,
+  expectPicture,
+  openGame,
+  servedBrowser,
+  whenNoWakeUpIsLeft,
+} from './support.mjs';
 
 const suite = servedBrowser(['title', 'play_120']);
 
 async function gamePage(t) {
   const context = await suite.browser.newContext();
   t.after(() => context.close());
+  await countWakeUps(context);
   const page = await openGame(context, suite.server.url);
   t.after(() => assert.deepEqual(page.errors, [], 'errors on the page'));
   await expectPicture(page, suite.golden.title);
@@ -30,7 +37,7 @@ describe("the page's keys", () => {
     assert.match(await page.$eval('#help-screen', (p) => p.textContent), /Q quits/);
     await page.keyboard.press('F1');
     await page.waitForSelector('#help', { state: 'hidden' });
-    await page.waitForTimeout(200);
+    await whenNoWakeUpIsLeft(page); // no picture to come
     assert.equal(await frames(page), before, 'no new picture');
     await expectPicture(page, suite.golden.title);
     assert.doesNotMatch(await session(page), /f1/i);

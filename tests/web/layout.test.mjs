@@ -5,7 +5,13 @@
 
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { expectPicture, servedBrowser, storedWhen } from './support.mjs';
+import {
+  countWakeUps,
+  expectPicture,
+  servedBrowser,
+  storedWhen,
+  whenNoWakeUpIsLeft,
+} from './support.mjs';
 
 const desktop = { viewport: { width: 1280, height: 720 } };
 const landscape = { viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true };
@@ -18,25 +24,42 @@ async function measuredContext(t, options) {
   t.after(() => context.close());
   await context.addInitScript(() => {
     window.layoutShift = 0;
-    new PerformanceObserver((list) => {
-      for (const entry of list.getEntries()) {
+    const add = (entries) => {
+      for (const entry of entries) {
         if (!entry.hadRecentInput) {
           window.layoutShift += entry.value;
         }
       }
-    }).observe({ type: 'layout-shift', buffered: true });
+    };
+    const observer = new PerformanceObserver((list) => add(list.getEntries()));
+    observer.observe({ type: 'layout-shift', buffered: true });
+    window.takeLayoutShifts = () => add(observer.takeRecords());
   });
+  await countWakeUps(context);
   return context;
 }
 
-// Opens the game and waits for the title and a moment after it (the late parts of the page).
+// Opens the game and waits for the title and the late parts of the page: the load's end, the
+// world table's answer, and every timer and frame the page has asked for.
 async function settledTitle(page) {
   page.errors = [];
   page.on('pageerror', (error) => page.errors.push(error.message));
   await page.goto(suite.server.url);
   await expectPicture(page, suite.golden.title);
-  await page.waitForTimeout(1000);
+  await page.waitForFunction(
+    () =>
+      document.readyState === 'complete' &&
+      document.getElementById('show-records').dataset.table !== undefined
+  );
+  await whenNoWakeUpIsLeft(page);
 }
+
+// The layout shifts added up so far, those the browser has not handed on yet too.
+const layoutShift = (page) =>
+  page.evaluate(() => {
+    window.takeLayoutShifts();
+    return window.layoutShift;
+  });
 
 const box = (page, selector) =>
   page.$eval(selector, (element) => {
@@ -55,7 +78,7 @@ describe('a steady page', () => {
     const context = await measuredContext(t, desktop);
     const page = await context.newPage();
     await settledTitle(page);
-    const first = await page.evaluate(() => window.layoutShift);
+    const first = await layoutShift(page);
     assert.ok(first <= 0.01, `layout shift ${first} at a first visit`);
 
     await storedWhen(page, (files) => files['/record/paino.enk']);
@@ -65,7 +88,7 @@ describe('a steady page', () => {
     });
     await storedWhen(page, (files) => files['/record/record-lift.keys']);
     await settledTitle(page);
-    const again = await page.evaluate(() => window.layoutShift);
+    const again = await layoutShift(page);
     assert.ok(again <= 0.01, `layout shift ${again} with a kept lift`);
     assert.deepEqual(page.errors, []);
   });

@@ -3,7 +3,15 @@
 
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { bytesOf, expectPicture, expectStored, openGame, servedBrowser } from './support.mjs';
+import {
+  bytesOf,
+  countWakeUps,
+  expectPicture,
+  expectStored,
+  openGame,
+  servedBrowser,
+  whenNoWakeUpIsLeft,
+} from './support.mjs';
 
 const recordPath = '/record/paino.enk';
 const defaultRecord = bytesOf('100,"Matti",15707\r\n');
@@ -13,6 +21,7 @@ const suite = servedBrowser(['title', 'play_120']);
 async function newContext(t) {
   const context = await suite.browser.newContext();
   t.after(() => context.close());
+  await countWakeUps(context);
   return context;
 }
 
@@ -100,7 +109,7 @@ describe("the record's storage in trouble", () => {
     await first.bringToFront();
     await first.keyboard.press(' ');
     await first.keyboard.press('q');
-    await first.waitForTimeout(200);
+    await whenNoWakeUpIsLeft(first); // no picture to come
     assert.equal(
       await first.$eval('#screen', (canvas) => canvas.dataset.frames),
       before,

@@ -382,3 +382,70 @@ export function servedBrowser(names) {
   });
   return suite;
 }
+
+// Keeps count, in the context's pages, of the timers and animation frames the page asks for
+// (window.wakeUps.asked) and of those still to come (window.wakeUps.waiting()): an interval
+// until it is cleared, a timeout or a frame until it has run or is cancelled.
+export function countWakeUps(context) {
+  return context.addInitScript(() => {
+    const waiting = { timers: new Set(), frames: new Set() };
+    window.wakeUps = { asked: 0, waiting: () => waiting.timers.size + waiting.frames.size };
+    const {
+      setTimeout,
+      setInterval,
+      clearTimeout,
+      clearInterval,
+      requestAnimationFrame,
+      cancelAnimationFrame,
+    } = window;
+    const ask = (set, original, once) =>
+      function (callback, ...rest) {
+        ++window.wakeUps.asked;
+        let id = 0;
+        const run =
+          typeof callback === 'function'
+            ? function (...args) {
+                if (once) {
+                  set.delete(id);
+                }
+                return callback.apply(this, args);
+              }
+            : callback;
+        id = original.call(window, run, ...rest);
+        set.add(id);
+        return id;
+      };
+    const cancel = (set, original) =>
+      function (id) {
+        set.delete(id);
+        return original.call(window, id);
+      };
+    window.setTimeout = ask(waiting.timers, setTimeout, true);
+    window.setInterval = ask(waiting.timers, setInterval, false);
+    window.clearTimeout = cancel(waiting.timers, clearTimeout);
+    window.clearInterval = cancel(waiting.timers, clearInterval);
+    window.requestAnimationFrame = ask(waiting.frames, requestAnimationFrame, true);
+    window.cancelAnimationFrame = cancel(waiting.frames, cancelAnimationFrame);
+  });
+}
+
+// Resolves to the page's count of wake-ups asked for once none is left to come: then only an
+// event from outside (a key, a message, storage) can wake the page. Fails, after `timeout`,
+// with the number that keeps coming. Asks the page from here: a wait in the page would set
+// timers of its own.
+export async function whenNoWakeUpIsLeft(page, timeout = 5000) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const { asked, waiting } = await page.evaluate(() => ({
+      asked: window.wakeUps.asked,
+      waiting: window.wakeUps.waiting(),
+    }));
+    if (waiting === 0) {
+      return asked;
+    }
+    if (Date.now() > deadline) {
+      throw new Error(`the page keeps ${waiting} timers or animation frames to come`);
+    }
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+}

@@ -3,7 +3,13 @@
 
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { expectPicture, openGame, servedBrowser } from './support.mjs';
+import {
+  countWakeUps,
+  expectPicture,
+  openGame,
+  servedBrowser,
+  whenNoWakeUpIsLeft,
+} from './support.mjs';
 
 const suite = servedBrowser(['title', 'play_50', 'play_120', 'attempt_50_won']);
 
@@ -19,6 +25,7 @@ async function openAt(t, viewport, { touch = true, locale } = {}) {
     locale,
   });
   t.after(() => context.close());
+  await countWakeUps(context);
   const page = await openGame(context, suite.server.url);
   t.after(() => assert.deepEqual(page.errors, [], 'errors on the page'));
   await expectPicture(page, suite.golden.title);
@@ -228,7 +235,7 @@ describe('the page on a phone and at a desktop', () => {
     await countKeys(page);
     await hold(page, '#touch button[data-key="+"]', 1000);
     const held = (await keysGiven(page)).length;
-    await page.waitForTimeout(300);
+    await whenNoWakeUpIsLeft(page); // no repeat to come
     const given = await keysGiven(page);
     assert.ok(
       given.every((key) => key === '+'),

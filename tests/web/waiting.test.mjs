@@ -1,10 +1,16 @@
 // The page while the game waits, in Debian's chromium: no timer and no frame on a still
-// screen, and a lift that stands still while the page is hidden. Apart from game.test.mjs,
-// whose other tests run meanwhile: each of these waits seconds of real time.
+// screen, and a lift that stands still while the page is hidden.
 
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { canvasColours, expectPicture, openGame, servedBrowser } from './support.mjs';
+import {
+  canvasColours,
+  countWakeUps,
+  expectPicture,
+  openGame,
+  servedBrowser,
+  whenNoWakeUpIsLeft,
+} from './support.mjs';
 
 const suite = servedBrowser(['title', 'attempt_50_lost']);
 
@@ -12,16 +18,7 @@ describe('the page while the game waits', () => {
   test('waiting for a key on a still screen, the page sets no timer and draws nothing', async (t) => {
     const context = await suite.browser.newContext();
     t.after(() => context.close());
-    await context.addInitScript(() => {
-      window.wakeUps = 0;
-      for (const name of ['setTimeout', 'setInterval', 'requestAnimationFrame']) {
-        const original = window[name];
-        window[name] = function (...args) {
-          ++window.wakeUps;
-          return original.apply(this, args);
-        };
-      }
-    });
+    await countWakeUps(context);
     const page = await openGame(context, suite.server.url);
     await expectPicture(page, suite.golden.title);
     for (const key of [null, 'x', 'v']) {
@@ -29,12 +26,11 @@ describe('the page while the game waits', () => {
       if (key) {
         await page.keyboard.press(key);
       }
-      await page.waitForTimeout(300);
-      const before = await page.evaluate(() => window.wakeUps);
-      await page.waitForTimeout(1500);
+      // With no timer or frame left to come, nothing wakes the page until the next key.
+      const asked = await whenNoWakeUpIsLeft(page);
       assert.equal(
-        await page.evaluate(() => window.wakeUps),
-        before,
+        await page.evaluate(() => window.wakeUps.asked),
+        asked,
         `timers or frames while waiting after ${key}`
       );
     }
@@ -44,6 +40,15 @@ describe('the page while the game waits', () => {
   test('a lift stands still while the page is hidden and goes on when it is shown', async (t) => {
     const context = await suite.browser.newContext();
     t.after(() => context.close());
+    // The page's clock, which a test can move on: time that passes at once.
+    await context.addInitScript(() => {
+      const now = performance.now.bind(performance);
+      let ahead = 0;
+      performance.now = () => now() + ahead;
+      window.moveClockOn = (milliseconds) => {
+        ahead += milliseconds;
+      };
+    });
     const page = await openGame(context, suite.server.url);
     t.after(() => assert.deepEqual(page.errors, [], 'errors on the page'));
     const devtools = await page.context().newCDPSession(page);
@@ -65,11 +70,12 @@ describe('the page while the game waits', () => {
     await page.keyboard.press('k');
     await page.waitForTimeout(500);
     await setHidden(true);
-    // Timers stopped altogether (the hardest throttling a hidden tab can get), longer than the
-    // five seconds after which the bar would sink faster.
+    // Timers stopped altogether (the hardest throttling a hidden tab can get), and the clock
+    // moved on past the five seconds after which the bar would sink faster: past the lift's
+    // deadline.
     await devtools.send('Page.setWebLifecycleState', { state: 'frozen' });
-    await new Promise((resolve) => setTimeout(resolve, 5000)); // past the lift's deadline
     await devtools.send('Page.setWebLifecycleState', { state: 'active' });
+    await page.evaluate(() => window.moveClockOn(5000));
     await setHidden(false);
     // About 60 steps are left, 1.7 s or more; a clock that had run on past the deadline sinks
     // the bar in under a second.

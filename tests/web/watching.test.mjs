@@ -8,7 +8,16 @@ import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { deflateRawSync, inflateRawSync } from 'node:zlib';
-import { dataDir, expectPicture, launch, openGame, readIndexedPng, serve } from './support.mjs';
+import {
+  countWakeUps,
+  dataDir,
+  expectPicture,
+  launch,
+  openGame,
+  readIndexedPng,
+  serve,
+  whenNoWakeUpIsLeft,
+} from './support.mjs';
 
 let server;
 let browser;
@@ -30,6 +39,7 @@ const fixture = (path) => readFile(join(dataDir, path), 'utf8');
 async function newPage(t, options = {}) {
   const context = await browser.newContext(options);
   t.after(() => context.close());
+  await countWakeUps(context);
   // Every subtitle the page shows, from its very first.
   await context.addInitScript(() => {
     window.subtitlesShown = [];
@@ -90,7 +100,7 @@ describe('watching on the page', () => {
     const frames = await page.$eval('#screen', (canvas) => canvas.dataset.frames);
     const picture = await canvasPixels(page);
     const watched = (await banner(page)).watched;
-    await page.waitForTimeout(1000);
+    await whenNoWakeUpIsLeft(page); // nothing to come until the replay goes on
     assert.equal(await page.$eval('#screen', (canvas) => canvas.dataset.frames), frames);
     assert.deepEqual(await canvasPixels(page), picture);
     assert.equal((await banner(page)).watched, watched, 'the replay stood still');
