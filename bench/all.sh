@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Every benchmark in one run, each figure beside its floor, with the date and the load: what
-# bench/README.md shows comes from here. Floors: a plain Xlib window (in bench/desktop.sh), a
-# static canvas page (in bench/web.sh), and a ticker that sleeps to each PC tick
-# (bench/ticker.c), quiet and under twice as many busy loops as cores. A benchmark whose tools
-# are missing says so and the others go on.
+# bench/README.md shows comes from here. Floors: a plain Xlib window and a plain SDL2 window
+# (in bench/desktop.sh), a plain Win32 window under Wine (in bench/windows.sh), a static
+# canvas page (in bench/web.sh), and a ticker that sleeps to each PC tick (bench/ticker.c),
+# quiet and under twice as many busy loops as cores. A benchmark whose tools are missing says
+# so and the others go on.
 # Usage: bench/all.sh [BINARY]  (BENCH_SECONDS as bench/desktop.sh takes it; BENCH_JOBS for
-# every build, 6 by default; BENCH_SKIP: names of benchmarks left out, e.g. "web records")
+# every build, 6 by default; BENCH_SKIP: names of benchmarks left out, e.g. "web windows")
 set -euo pipefail
 if [ "${1:-}" = "--help" ] || [ "${1:-}" = "-h" ]; then
-    sed -n '2,8p' "$0" | cut -c3-
+    sed -n '2,9p' "$0" | cut -c3-
     exit 0
 fi
 export BENCH_JOBS="${BENCH_JOBS:-6}"
@@ -67,6 +68,12 @@ wait "${busy[@]}" 2>/dev/null || true
 busy=()
 
 run desktop "$root/bench/desktop.sh" "$binary"
+if command -v wine >/dev/null && command -v x86_64-w64-mingw32-gcc >/dev/null; then
+    run windows "$root/bench/windows.sh"
+else
+    echo "## windows: not measured (no Wine or MinGW-w64)"
+    echo
+fi
 run session "$root/bench/session.sh"
 run watch "$root/bench/watch.sh" "$binary"
 if command -v emcc >/dev/null; then
@@ -81,8 +88,17 @@ run guide "$root/bench/guide.sh"
 # --- The summary: each figure, its floor, the ratio ---
 field() { grep -m1 "$1" "$work/desktop.out" 2>/dev/null | sed -E "s/$2/\\1/" || true; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "" || b == "" || b == 0) print "-"; else printf "%.3f", a / b }'; }
-start=$(field '^Start to the title' '.*: ([0-9.]+) ms.*')
-plain=$(field '^Start to a lit plain' '.*: ([0-9.]+) ms.*')
+start=$(field '^  the game  ' '^  the game +([0-9.]+) ms.*')
+start_sdl=$(field '^  plain SDL2 window ' '^  plain SDL2 window +([0-9.]+) ms.*')
+plain=$(field '^  plain Xlib window ' '^  plain Xlib window +([0-9.]+) ms.*')
+memory=$(field '^  the game  ' '.* ms +([0-9.]+) MB.*')
+memory_sdl=$(field '^  plain SDL2 window ' '.* ms +([0-9.]+) MB.*')
+memory_plain=$(field '^  plain Xlib window ' '.* ms +([0-9.]+) MB.*')
+windows_field() { grep -m1 "$1" "$work/windows.out" 2>/dev/null | sed -E "s/$2/\\1/" || true; }
+win_start=$(windows_field '^  the game  ' '^  the game +([0-9.]+) ms.*')
+win_plain=$(windows_field '^  plain Win32 window ' '^  plain Win32 window +([0-9.]+) ms.*')
+win_memory=$(windows_field '^  the game  ' '.* ms +([0-9.]+) MB.*')
+win_memory_plain=$(windows_field '^  plain Win32 window ' '.* ms +([0-9.]+) MB.*')
 pace_quiet=$(field '^Steps per second, idle' '.*: ([0-9.]+) steps.*')
 pace_busy=$(field '^Steps per second, every core' '.*: ([0-9.]+) steps.*')
 stops=$(field 'too-slow stops' '.*too-slow stops: ([0-9]+).*')
@@ -96,7 +112,12 @@ echo
 echo "| Measure | Now | Floor | Ratio |"
 echo "|---|---|---|---|"
 echo "| idle window, wake-ups a second, most on any screen (controllers on) | ${wakes:--} | 0 | - |"
-echo "| start to the lit title (median of 5) | ${start:--} ms | ${plain:--} ms (plain Xlib window) | $(ratio "$start" "$plain") |"
+echo "| start to the first lit picture (X Damage, median of 7) | ${start:--} ms | ${plain:--} ms (plain Xlib window) | $(ratio "$start" "$plain") |"
+echo "| the same | ${start:--} ms | ${start_sdl:--} ms (plain SDL2 window) | $(ratio "$start" "$start_sdl") |"
+echo "| memory a second after (VmRSS) | ${memory:--} MB | ${memory_plain:--} MB (plain Xlib window) | $(ratio "$memory" "$memory_plain") |"
+echo "| the same | ${memory:--} MB | ${memory_sdl:--} MB (plain SDL2 window) | $(ratio "$memory" "$memory_sdl") |"
+echo "| Windows build under Wine, start to the first lit picture | ${win_start:--} ms | ${win_plain:--} ms (plain Win32 window) | $(ratio "$win_start" "$win_plain") |"
+echo "| the same, memory a second after (VmRSS) | ${win_memory:--} MB | ${win_memory_plain:--} MB (plain Win32 window) | $(ratio "$win_memory" "$win_memory_plain") |"
 echo "| lift pace, quiet | ${pace_quiet:--} steps/s | $ticker_quiet (ticker) | $(ratio "$pace_quiet" "$ticker_quiet") |"
 echo "| lift pace, $(($(nproc) * 2)) busy loops | ${pace_busy:--} steps/s, ${stops:--} too-slow stops | $ticker_busy (ticker) | $(ratio "$pace_busy" "$ticker_busy") |"
 if [ -s "$work/web.out" ]; then

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The desktop platform's figures, on a virtual X server with real key events:
-#   - start time: from the command to the title screen shown in the window;
+#   - start: from the command to the first lit picture on the window, and the memory then,
+#     beside a plain SDL2 window and a plain Xlib window started the same way
+#     (bench/first_light.c, bench/plain_sdl_window.c, bench/plain_window.c);
 #   - idle CPU on the title screen and on the play screen, no key pressed;
 #   - steps per second during lift attempts, and how many steps each clock tick got, on an idle
 #     machine and on one with every core busy;
@@ -12,7 +14,6 @@
 #   - CPU per picture during lifts;
 #   - on each screen that waits for a key, with each drawing path: wake-ups a second and CPU
 #     over BENCH_SECONDS (30 by default), and the window's memory;
-#   - a plain Xlib window started beside the game (bench/plain_window.c, with libx11-dev);
 #   - a game controller (SDL's virtual joystick, bench/controller_bench.cpp): press to poll and
 #     press to picture on the idle play screen beside the keyboard's, and the idle play screen's
 #     wake-ups and CPU with a controller plugged in.
@@ -97,42 +98,57 @@ cpu_percent() {
 echo "VARSTAPUNTO on the desktop: $(nproc) cores, display $DISPLAY (Xvfb 1920x1080)"
 echo
 
-# --- Start time ---
-starts=()
-for run in 1 2 3 4 5; do
-    trace="$work/start$run.trace"
-    start_game "$trace"
-    wait_for_title "$trace"
-    sleep 0.3
-    end_game
-    # The title is on the window with the first picture of the screen memory as it was when
-    # the game first waited for a key.
-    starts+=("$(awk -v launch="$(cat "$trace.launch")" '
-        $1 == "shown" { shown[++n] = $2; gen[n] = $3 }
-        $1 == "wait" && !waited { waited = $3 + 0 }
-        END { for (i = 1; i <= n; i++) if (gen[i] >= waited) { printf "%.1f", (shown[i] - launch) / 1e6; exit } }
-        ' "$trace")")
-done
-median() { sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
-printf 'Start to the title in the window: %s ms (runs: %s; target <= 200 ms)\n' \
-    "$(printf '%s\n' "${starts[@]}" | median)" "${starts[*]}"
-# A plain Xlib window, started the same way: the least a window takes to be lit.
-if cc -O2 -o "$work/plain_window" "$root/bench/plain_window.c" -lX11 2>/dev/null; then
-    plain=()
-    for _ in 1 2 3 4 5; do
-        launch=$(date +%s%N)
-        "$work/plain_window" >"$work/plain.out" &
-        pids+=($!)
-        for _ in $(seq 200); do [ -s "$work/plain.out" ] && break; sleep 0.01; done
-        kill $! 2>/dev/null || true
-        plain+=("$(awk -v launch="$launch" '{printf "%.1f", ($1 - launch) / 1e6}' "$work/plain.out")")
+# --- Start: to the first lit picture, and the memory then, beside two plain windows ---
+# Each program is started by bench/first_light.c, which sees its window's pictures with the X
+# Damage extension: the same clock for all. Beside the game, a plain SDL2 window (what SDL2
+# costs before any work of the game's) and a plain Xlib window (the least a lit window takes),
+# both of the game's starting size on this screen; the runs take turns.
+size=(1280 960)  # the game's starting size on a 1920x1080 screen (platform/screen_fit.cpp)
+read -r -a sdl_flags < <(pkg-config --cflags --libs sdl2 2>/dev/null || true)
+if cc -O2 -o "$work/first_light" "$root/bench/first_light.c" -lXdamage -lX11 2>"$work/cc.err" &&
+    cc -O2 -o "$work/plain_window" "$root/bench/plain_window.c" -lX11 2>>"$work/cc.err" &&
+    cc -O2 -o "$work/plain_sdl_window" "$root/bench/plain_sdl_window.c" "${sdl_flags[@]}" \
+        2>>"$work/cc.err"; then
+    runs=7
+    declare -A times=() memories=()
+    for _ in $(seq "$runs"); do
+        for who in game sdl xlib; do
+            case "$who" in
+                game) command=("$binary") ;;
+                sdl) command=("$work/plain_sdl_window" "${size[@]}") ;;
+                xlib) command=("$work/plain_window" "${size[@]}") ;;
+            esac
+            # The memory a second after the first lit picture, as the window stands.
+            read -r ms kb < <("$work/first_light" 1000 "${command[@]}" 2>/dev/null) ||
+                { echo "no lit picture from ${command[0]}" >&2; exit 1; }
+            times[$who]+="$ms "
+            memories[$who]+="$kb "
+        done
     done
-    printf 'Start to a lit plain Xlib window: %s ms (runs: %s); the game takes %s times that\n' \
-        "$(printf '%s\n' "${plain[@]}" | median)" "${plain[*]}" \
-        "$(awk -v g="$(printf '%s\n' "${starts[@]}" | median)" \
-            -v p="$(printf '%s\n' "${plain[@]}" | median)" 'BEGIN {printf "%.1f", g / p}')"
+    middle() { tr ' ' '\n' | grep . | sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
+    echo "Start to the first lit picture on the window (X Damage), median of $runs runs taking turns,"
+    echo "and the memory (VmRSS) a second later:"
+    for who in game sdl xlib; do
+        case "$who" in
+            game) label="the game" ;;
+            sdl) label="plain SDL2 window" ;;
+            xlib) label="plain Xlib window" ;;
+        esac
+        printf '  %-18s %6.1f ms  %5.1f MB  (runs: %s)\n' "$label" \
+            "$(middle <<<"${times[$who]}")" \
+            "$(awk -v kb="$(middle <<<"${memories[$who]}")" 'BEGIN {print kb / 1024}')" \
+            "${times[$who]% }"
+    done
+    awk -v g="$(middle <<<"${times[game]}")" -v s="$(middle <<<"${times[sdl]}")" \
+        -v x="$(middle <<<"${times[xlib]}")" -v gm="$(middle <<<"${memories[game]}")" \
+        -v sm="$(middle <<<"${memories[sdl]}")" -v xm="$(middle <<<"${memories[xlib]}")" '
+        BEGIN {
+            printf "  the game: %.2fx the Xlib window'"'"'s time (goal 2x), %.2fx its memory (goal 2.5x);\n", g / x, gm / xm
+            printf "            %.2fx the SDL2 window'"'"'s time, %.2fx its memory\n", g / s, gm / sm
+        }'
 else
-    echo "Start to a lit plain Xlib window: not measured (no cc with libx11-dev)"
+    echo "Start to the first lit picture: not measured (needs cc, libx11-dev, libxdamage-dev," \
+        "libsdl2-dev: $(tail -1 "$work/cc.err"))"
 fi
 
 # --- Idle: wake-ups and CPU on each screen that waits for a key, on both drawing paths ---

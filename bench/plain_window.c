@@ -1,19 +1,21 @@
-/* A plain Xlib window of the game's starting size, lit white: what a window costs at the
- * least, for bench/desktop.sh to start beside the game. Prints the wall-clock time in
- * nanoseconds at which the lit window is on the server, then stays until killed. */
+/* A plain Xlib window, lit white: what a window costs at the least, for bench/desktop.sh to
+ * start beside the game (measured by bench/first_light.c). Stays until killed.
+ *   plain_window [WIDTH HEIGHT]  (default 960x720) */
 #include <X11/Xlib.h>
-#include <stdio.h>
-#include <time.h>
+#include <stdlib.h>
 #include <unistd.h>
 
-int main(void) {
-    Display *display = XOpenDisplay(NULL);
+int main(int argc, char** argv) {
+    const unsigned width = argc > 2 ? (unsigned)atoi(argv[1]) : 960;
+    const unsigned height = argc > 2 ? (unsigned)atoi(argv[2]) : 720;
+    Display* display = XOpenDisplay(NULL);
     if (display == NULL) {
         return 1;
     }
     int screen = DefaultScreen(display);
-    Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, 960, 720, 0,
-                                        BlackPixel(display, screen), BlackPixel(display, screen));
+    Window window =
+        XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, width, height, 0,
+                            BlackPixel(display, screen), BlackPixel(display, screen));
     XStoreName(display, window, "plain");
     XSelectInput(display, window, ExposureMask);
     XMapWindow(display, window);
@@ -23,12 +25,8 @@ int main(void) {
     } while (event.type != Expose);
     GC gc = DefaultGC(display, screen);
     XSetForeground(display, gc, WhitePixel(display, screen));
-    XFillRectangle(display, window, gc, 0, 0, 960, 720);
+    XFillRectangle(display, window, gc, 0, 0, width, height);
     XSync(display, False);
-    struct timespec now;
-    clock_gettime(CLOCK_REALTIME, &now);
-    printf("%lld\n", (long long)now.tv_sec * 1000000000LL + now.tv_nsec);
-    fflush(stdout);
     pause();
     return 0;
 }
