@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -57,7 +58,42 @@ void noBusLaunched() {
     ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
 }
 
+// libX11 reads a cached Compose table in a fraction of the time it takes to parse the text;
+// it keeps one only in a folder of the user's that exists. Without that folder the table is
+// read as before, so a folder that cannot be made is no failure.
+void composeTableCached() {
+    const auto folder = composeCacheToName(std::getenv("XCOMPOSECACHE"), std::getenv("HOME"),
+                                           std::getenv("XDG_CACHE_HOME"));
+    if (!folder) {
+        return;
+    }
+    std::error_code failure;
+    std::filesystem::create_directories(*folder, failure);
+    if (failure || ::chmod(folder->c_str(), 0700) != 0) {
+        return;
+    }
+    ::setenv("XCOMPOSECACHE", folder->c_str(), 0);
+}
+
 }  // namespace
+
+std::optional<std::filesystem::path> composeCacheToName(const char* named, const char* home,
+                                                        const char* cacheHome,
+                                                        const std::filesystem::path& systemCache) {
+    if (named != nullptr || home == nullptr || home[0] != '/') {
+        return std::nullopt;
+    }
+    std::error_code failure;
+    const std::filesystem::path homeCache = std::filesystem::path(home) / ".compose-cache";
+    if (std::filesystem::is_directory(homeCache, failure) ||
+        std::filesystem::is_directory(systemCache, failure)) {
+        return std::nullopt;
+    }
+    const std::filesystem::path caches = cacheHome != nullptr && cacheHome[0] == '/'
+                                             ? std::filesystem::path(cacheHome)
+                                             : std::filesystem::path(home) / ".cache";
+    return caches / "varstapunto" / "compose";
+}
 
 SdlVideo::SdlVideo() {
     // The break key in the terminal does what the system does by default.
@@ -65,6 +101,7 @@ SdlVideo::SdlVideo() {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     leaveOutAnUnreachableWayland();
     noBusLaunched();
+    composeTableCached();
     letLateWakeupsPass();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         throw DisplayFailure(std::string("no desktop to open the window on: ") + SDL_GetError());

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -60,6 +62,79 @@ TEST(SdlVideoStart, NoBusLaunchedWhereThereIsNone) {
     } else {
         ::unsetenv("XDG_RUNTIME_DIR");
     }
+}
+
+// libX11 keeps its parsed Compose table only in a folder that exists: the program names one
+// of its own unless the user named one or one of libX11's own places is there.
+TEST(SdlVideoStart, ComposeTableCachedInTheProgramsFolderOnlyWhereNoneIsThere) {
+    namespace fs = std::filesystem;
+    const testing_support::ScratchDirectory scratch;
+    const fs::path home = scratch.path() / "home";
+    const fs::path homeWithCache = scratch.path() / "cached";
+    const fs::path system = scratch.path() / "system";
+    fs::create_directories(home);
+    fs::create_directories(homeWithCache / ".compose-cache");
+    struct Case {
+        const char* what;
+        const char* named;
+        std::string home;
+        const char* cacheHome;
+        bool systemCache;
+        std::optional<fs::path> folder;
+    };
+    const Case cases[] = {
+        {"a cache named", "/elsewhere", home, nullptr, false, std::nullopt},
+        {"no home", nullptr, "", nullptr, false, std::nullopt},
+        {"a home that is no path", nullptr, "relative", nullptr, false, std::nullopt},
+        {"libX11's folder in the home", nullptr, homeWithCache, nullptr, false, std::nullopt},
+        {"libX11's folder for all", nullptr, home, nullptr, true, std::nullopt},
+        {"the caches' folder named", nullptr, home, "/var/tmp/caches", false,
+         fs::path("/var/tmp/caches/varstapunto/compose")},
+        {"the caches' folder named by no path", nullptr, home, "caches", false,
+         home / ".cache/varstapunto/compose"},
+        {"no caches' folder named", nullptr, home, nullptr, false,
+         home / ".cache/varstapunto/compose"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.systemCache) {
+            fs::create_directories(system);
+        }
+        EXPECT_EQ(platform::sdl::composeCacheToName(
+                      c.named, c.home.empty() ? nullptr : c.home.c_str(), c.cacheHome, system),
+                  c.folder);
+        fs::remove_all(system);
+    }
+
+    // The video's start makes the folder, for the user alone, and names it.
+    const auto kept = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value == nullptr ? std::nullopt : std::optional<std::string>(value);
+    };
+    const auto restore = [](const char* name, const std::optional<std::string>& value) {
+        if (value) {
+            ::setenv(name, value->c_str(), 1);
+        } else {
+            ::unsetenv(name);
+        }
+    };
+    const auto homeBefore = kept("HOME");
+    const auto cacheHomeBefore = kept("XDG_CACHE_HOME");
+    const auto namedBefore = kept("XCOMPOSECACHE");
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ::setenv("HOME", home.c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", (scratch.path() / "caches").c_str(), 1);
+    ::unsetenv("XCOMPOSECACHE");
+    { const platform::sdl::SdlVideo video; }
+    const fs::path made = scratch.path() / "caches/varstapunto/compose";
+    EXPECT_EQ(kept("XCOMPOSECACHE"), std::optional<std::string>(made.string()));
+    struct stat status {};
+    ASSERT_EQ(::stat(made.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISDIR(status.st_mode));
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
+    restore("HOME", homeBefore);
+    restore("XDG_CACHE_HOME", cacheHomeBefore);
+    restore("XCOMPOSECACHE", namedBefore);
 }
 
 }  // namespace
