@@ -349,4 +349,15 @@ TEST(SendCommand, PrintsTheRankOrTheServersMessage) {
     }
 }
 
+// --send loads its HTTP client from a module of its own: a program without one says so.
+TEST(SendCommand, WithoutItsHttpModuleSaysSoAndFails) {
+    testing_support::ScratchDirectory scratch;
+    const auto alone = scratch.path() / "varstapunto";
+    std::filesystem::copy_file(VARSTAPUNTO_BINARY, alone);
+    const CommandRun run =
+        runCommand(alone.string() + " --send http://127.0.0.1:9 " + kSessions + "new-record.keys");
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_NE(run.output.find("cannot load the HTTP client: no "), std::string::npos) << run.output;
+}
+
 }  // namespace
