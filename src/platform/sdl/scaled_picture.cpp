@@ -1,6 +1,7 @@
 #include "platform/sdl/scaled_picture.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace platform::sdl {
 
@@ -27,7 +28,6 @@ ScaledPicture::Rows ScaledPicture::update(const IndexedImage& image, Size size) 
         }
     } else {
         size_ = size;
-        pixels_.assign(static_cast<std::size_t>(size.width) * size.height, 0xFF000000U);
         sourceColumn_.resize(static_cast<std::size_t>(size.width));
         for (int x = 0; x < size.width; ++x) {
             sourceColumn_[static_cast<std::size_t>(x)] = x * image.width / size.width;
@@ -38,17 +38,15 @@ ScaledPicture::Rows ScaledPicture::update(const IndexedImage& image, Size size) 
     const auto firstShowing = [&](int imageRow) {
         return (imageRow * size_.height + image.height - 1) / image.height;
     };
-    const Rows rows{firstShowing(firstChanged), firstShowing(endChanged)};
-    scaleRows(rows.first, rows.end);
-    return rows;
+    return Rows{firstShowing(firstChanged), firstShowing(endChanged)};
 }
 
-void ScaledPicture::scaleRows(int first, int end) {
-    for (int y = first; y < end; ++y) {
+void ScaledPicture::scaleInto(Rows rows, std::uint32_t* pixels, int pitch) const {
+    for (int y = rows.first; y < rows.end; ++y) {
         const std::uint8_t* colours =
             image_.pixels.data() + static_cast<std::size_t>(y * image_.height / size_.height) *
                                        static_cast<std::size_t>(image_.width);
-        std::uint32_t* row = pixels_.data() + static_cast<std::size_t>(y) * size_.width;
+        std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y - rows.first) * pitch;
         for (int x = 0; x < size_.width; ++x) {
             row[x] =
                 0xFF000000U | kPalette[colours[sourceColumn_[static_cast<std::size_t>(x)]] & 15];

@@ -340,9 +340,15 @@ void Window::drawScaled(bool whole) {
     scaledPlace_ = place;
     const SDL_Rect band{0, rows.first, place.width, rows.end - rows.first};
     if (band.h > 0) {
-        SDL_UpdateTexture(scaled_, &band,
-                          picture_.pixels().data() + static_cast<std::size_t>(band.y) * place.width,
-                          place.width * static_cast<int>(sizeof(std::uint32_t)));
+        // Scaled straight into the texture's own pixels: no copy of the picture of ours.
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(scaled_, &band, &pixels, &pitch) != 0) {
+            fail("cannot fill the picture");
+        }
+        picture_.scaleInto(rows, static_cast<std::uint32_t*>(pixels),
+                           pitch / static_cast<int>(sizeof(std::uint32_t)));
+        SDL_UnlockTexture(scaled_);
     }
     // Only the rows that changed go onto the window; the rest of it still shows the last picture.
     if (whole) {

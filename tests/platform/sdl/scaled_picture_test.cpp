@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 namespace {
 
 using platform::IndexedImage;
@@ -18,14 +21,30 @@ IndexedImage picture(int width, int height) {
     return image;
 }
 
+// The place's pixels as the window's texture keeps them: the rows of each update written over
+// what the earlier ones left.
+struct Place {
+    std::vector<std::uint32_t> pixels;
+    Size size{};
+
+    void take(const ScaledPicture& scaled, Rows rows) {
+        if (scaled.size() != size) {
+            size = scaled.size();
+            pixels.assign(static_cast<std::size_t>(size.width) * size.height, 0);
+        }
+        scaled.scaleInto(rows, pixels.data() + static_cast<std::size_t>(rows.first) * size.width,
+                         size.width);
+    }
+};
+
 // Every pixel of the place: the image's pixel that nearest-neighbour scaling puts there.
-void expectScaled(const ScaledPicture& scaled, const IndexedImage& image) {
-    const Size size = scaled.size();
+void expectScaled(const Place& place, const IndexedImage& image) {
+    const Size size = place.size;
     for (int y = 0; y < size.height; ++y) {
         for (int x = 0; x < size.width; ++x) {
             const int colour = image.pixels[static_cast<std::size_t>(
                 y * image.height / size.height * image.width + x * image.width / size.width)];
-            ASSERT_EQ(scaled.pixels()[static_cast<std::size_t>(y * size.width + x)],
+            ASSERT_EQ(place.pixels[static_cast<std::size_t>(y * size.width + x)],
                       0xFF000000U | kPalette[colour])
                 << x << ", " << y;
         }
@@ -47,13 +66,18 @@ TEST(ScaledPicture, RescalesOnlyTheRowsThatChanged) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ScaledPicture scaled;
+        Place place;
         IndexedImage image = picture(20, 10);
-        EXPECT_EQ(scaled.update(image, {36, 18}), (Rows{0, 18}));  // the first time: whole
+        const Rows first = scaled.update(image, {36, 18});
+        EXPECT_EQ(first, (Rows{0, 18}));  // the first time: whole
+        place.take(scaled, first);
         for (const int row : c.changedRows) {
             image.pixels[static_cast<std::size_t>(row * 20 + 5)] ^= 9;
         }
-        EXPECT_EQ(scaled.update(image, c.size), c.rows);
-        expectScaled(scaled, image);
+        const Rows rows = scaled.update(image, c.size);
+        EXPECT_EQ(rows, c.rows);
+        place.take(scaled, rows);
+        expectScaled(place, image);
     }
 }
 
@@ -62,8 +86,11 @@ TEST(ScaledPicture, AfterForgetTheWholePictureIsScaledAgain) {
     const IndexedImage image = picture(320, 200);
     scaled.update(image, {960, 720});
     scaled.forget();
-    EXPECT_EQ(scaled.update(image, {960, 720}), (Rows{0, 720}));
-    expectScaled(scaled, image);
+    const Rows rows = scaled.update(image, {960, 720});
+    EXPECT_EQ(rows, (Rows{0, 720}));
+    Place place;
+    place.take(scaled, rows);
+    expectScaled(place, image);
 }
 
 }  // namespace
