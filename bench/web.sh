@@ -82,25 +82,42 @@ for (const name of [...kept, 'sw.js']) {
 }
 console.log(`the page's files as served: ${total} bytes (${(total / 1024).toFixed(1)} KiB)`);
 
-// Time to the first picture, from the navigation's start.
+// Time to the first picture, from the navigation's start, as the page's console says it: no
+// poll of the test driver's runs on the page's main thread while it loads (its first
+// waitForFunction alone compiles a script of some 10 ms there).
+async function watchFirstPicture(context) {
+  await context.addInitScript(() => {
+    new MutationObserver((changes, observer) => {
+      if (changes.some((change) => change.attributeName === 'data-frames')) {
+        console.debug(`first picture ${performance.now()}`);
+        observer.disconnect();
+      }
+    }).observe(document, { attributes: true, subtree: true, attributeFilter: ['data-frames'] });
+  });
+}
+async function loadToFirstPicture(page, url) {
+  const shown = new Promise((resolve) => {
+    page.on('console', (message) => {
+      const at = /^first picture (.*)$/.exec(message.text());
+      if (at) {
+        resolve(Number(at[1]));
+      }
+    });
+  });
+  await page.goto(url);
+  return shown;
+}
 async function firstPictureTimes(path, { worker }) {
   const loads = { first: [], repeat: [] };
   for (let i = 0; i < 7; ++i) {
     const context = await browser.newContext();
-    await context.addInitScript(() => {
-      new MutationObserver((changes, observer) => {
-        if (changes.some((change) => change.attributeName === 'data-frames')) {
-          window.firstPictureAt = performance.now();
-          observer.disconnect();
-        }
-      }).observe(document, { attributes: true, subtree: true, attributeFilter: ['data-frames'] });
-    });
+    await watchFirstPicture(context);
     for (const visit of ['first', 'repeat']) {
-      const page = await openGame(context, address + path);
+      const page = await context.newPage();
+      loads[visit].push(await loadToFirstPicture(page, address + path));
       if (worker) {
         await expectPicture(page, title);
       }
-      loads[visit].push(await page.evaluate(() => window.firstPictureAt));
       if (worker && visit === 'first') {
         await page.evaluate(async () => {
           await navigator.serviceWorker.ready;
@@ -124,26 +141,32 @@ for (const visit of ['first', 'repeat']) {
               `${visit === 'first' ? 2 : 1.5}x)`);
 }
 
-// Long tasks while the game loads, on a CPU slowed four times.
+// Long tasks while the game loads, on a CPU slowed four times, until a second after the
+// first picture (the title is drawn then; it is checked only afterwards).
 {
   const context = await browser.newContext();
+  await watchFirstPicture(context);
   await context.addInitScript(() => {
     window.longTasks = [];
     new PerformanceObserver((list) => {
       for (const entry of list.getEntries()) {
-        window.longTasks.push(entry.duration);
+        window.longTasks.push({ at: entry.startTime, duration: entry.duration });
       }
     }).observe({ type: 'longtask', buffered: true });
   });
   const page = await context.newPage();
   const devtools = await context.newCDPSession(page);
   await devtools.send('Emulation.setCPUThrottlingRate', { rate: 4 });
-  await page.goto(address);
-  await expectPicture(page, title, 20000);
-  await sleep(500);
+  const first = await loadToFirstPicture(page, address);
+  await sleep(1000);
   const tasks = await page.evaluate(() => window.longTasks);
-  console.log(`loading at 4x CPU slowdown: longest task ${Math.max(0, ...tasks).toFixed(0)} ms, ` +
-              `${tasks.filter((duration) => duration > 50).length} tasks over 50 ms (goal none)`);
+  await expectPicture(page, title, 20000);
+  const durations = tasks.map((task) => task.duration);
+  console.log(`loading at 4x CPU slowdown: first picture at ${first.toFixed(0)} ms, longest task ` +
+              `${Math.max(0, ...durations).toFixed(0)} ms, ` +
+              `${durations.filter((duration) => duration > 50).length} tasks over 50 ms (goal ` +
+              `none): ${tasks.map((task) => `${task.duration.toFixed(0)} at ` +
+                                            `${task.at.toFixed(0)}`).join(', ') || 'none'}`);
   await context.close();
 }
 
