@@ -1,7 +1,8 @@
 // Makes the page's files ready to serve, after the link:
 //   node make_delivery.cjs SERVICE_WORKER_TEMPLATE DIRECTORY FILE...
 // - index.js and index.wasm get copies named by their content (index.HASH.js, index.HASH.wasm),
-//   which a server may keep in caches for good; the copy of index.js loads the named wasm;
+//   which a server may keep in caches for good; the copy of index.js, in three parts that run
+//   one after the other, loads the named wasm;
 // - index.html loads those copies, and starts the named wasm's download and compile from its
 //   head, so that the wasm arrives and compiles while index.js is still loading;
 // - the service worker (sw.js) keeps index.html, the named copies and FILE...;
@@ -45,15 +46,51 @@ const script = replaced(
   `wasmBinaryFile="${wasmName}"`,
   'index.js'
 );
-const scriptName = named('index', 'js', script);
-writeFileSync(path(scriptName), script);
+
+// The named index.js in three parts, each run in a task of its own (a part asks for the next
+// as it ends; index.html preloads them all): the page's parts to its tabs and replays, the
+// page's other parts, emscripten's runtime. The parts share the page's global names.
+const splits = [/var recordsServerAtBuild=/, /var moduleOverrides=/];
+const parts = [];
+let rest = script;
+for (const split of splits) {
+  const at = rest.search(split);
+  if (at <= 0) {
+    throw new Error(`index.js has no ${split}`);
+  }
+  parts.push(rest.slice(0, at));
+  rest = rest.slice(at);
+}
+parts.push(rest);
+const partNames = [];
+for (let i = parts.length - 1; i >= 0; --i) {
+  const next = partNames[0];
+  const text = next
+    ? `${parts[i]}\n(function(){var next=document.createElement("script");` +
+      `next.src="${next}";document.head.appendChild(next)})();\n`
+    : parts[i];
+  const name = named('index', 'js', text);
+  writeFileSync(path(name), text);
+  partNames.unshift(name);
+}
+const scriptName = partNames[0];
 
 let page = readFileSync(path('index.html'), 'utf8');
 page = replaced(page, /src="index(\.[0-9a-f]{16})?\.js"/, `src="${scriptName}"`, 'index.html');
 page = replaced(page, /wasm: 'index(\.[0-9a-f]{16})?\.wasm'/, `wasm: '${wasmName}'`, 'index.html');
+page = page.replace(/<link rel="preload" as="script"[^>]*>\n/g, '');
+page = replaced(
+  page,
+  /<\/head>/,
+  partNames
+    .slice(1)
+    .map((name) => `<link rel="preload" as="script" href="${name}">\n`)
+    .join('') + '</head>',
+  'index.html'
+);
 writeFileSync(path('index.html'), page);
 
-const kept = ['index.html', scriptName, wasmName, ...others];
+const kept = ['index.html', ...partNames, wasmName, ...others];
 execFileSync(process.execPath, [
   join(__dirname, 'make_service_worker.cjs'),
   template,

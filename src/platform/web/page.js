@@ -234,18 +234,12 @@
   var syncAgain = false; // another flush is wanted after it
 
   // The stored entries, read as the page loads (pageStart) once this tab is the one that
-  // plays: the game's start waits on no round trip of the storage's. IDBFS uses the database
-  // opened for them.
+  // plays: the game's start waits on no round trip of the storage's.
   var storedEntries = new Promise(function (resolve) {
-    // After the page's other parts have run (page_tabs.js says which tab plays).
+    // After the page's parts before page_tabs.js have run (it says which tab plays).
     queueMicrotask(function () {
       Module.page.whenThisTabPlays(function () {
-        pageStart.database.then(function (database) {
-          if (database && !IDBFS.dbs[recordDirectory]) {
-            IDBFS.dbs[recordDirectory] = database;
-          }
-          resolve(pageStart.entries());
-        });
+        resolve(pageStart.entries());
       });
     });
   });
@@ -346,21 +340,27 @@
     FS.mount(IDBFS, {}, recordDirectory);
     addRunDependency('record');
     storedEntries.then(function (entries) {
-      if (entries) {
-        seed(storeEntries(entries));
-        return;
-      }
-      FS.syncfs(true, function (error) {
-        // Never before the other preparations: the default record is unpacked after this
-        // one, and a storage that fails at once calls back at once.
-        queueMicrotask(function () {
-          if (error) {
-            afterTheRead(function () {
+      return pageStart.database.then(function (database) {
+        // IDBFS uses the database opened for the entries.
+        if (database && !IDBFS.dbs[recordDirectory]) {
+          IDBFS.dbs[recordDirectory] = database;
+        }
+        if (entries) {
+          seed(storeEntries(entries));
+          return;
+        }
+        FS.syncfs(true, function (error) {
+          // Never before the other preparations: the default record is unpacked after this
+          // one, and a storage that fails at once calls back at once.
+          queueMicrotask(function () {
+            if (error) {
+              afterTheRead(function () {
+                seed(error);
+              });
+            } else {
               seed(error);
-            });
-          } else {
-            seed(error);
-          }
+            }
+          });
         });
       });
     });
