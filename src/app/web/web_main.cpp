@@ -187,6 +187,9 @@ int play(platform::web::WebMachine& page, guide::Guide& guide) {
 // What escapes a run (no memory left, say) is said on the page, and fails the run: the page
 // shows that the game ended and how, rather than stopping with no word.
 int main() try {
+    // The program's start in a task after the runtime's and the storage's: no task of the
+    // page's load takes long.
+    web_sleep(0);
     const auto text = replayToWatch();
     const std::string refusal = text ? platform::web::replayRefusal(*text) : std::string();
     std::optional<script::KeyScript> replay;
