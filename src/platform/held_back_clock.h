@@ -30,6 +30,10 @@ class HeldBackClock {
     // on during it. A wait within a tick costs the game nothing (it sleeps to the next tick
     // anyway); leaving it out too would slow the game's pace on every busy machine.
     void followRunDelay(Clock::time_point now);
+    // The same after a wait for the tick that began at `until`, at `now`: the program would
+    // have waited until then anyway, so only what it waited for a processor past `until` can
+    // have made it miss a tick.
+    void followWaitUntil(Clock::time_point until, Clock::time_point now);
     // Lets the clock catch up with the time of day (not while it stands still).
     void catchUp() {
         if (!stopped_) {
@@ -53,6 +57,8 @@ class HeldBackClock {
     std::chrono::nanoseconds heldBack() const { return clock_.lag(); }
 
   private:
+    // Holds back by the waiting since the last look, as much of it as `longest` allows.
+    void follow(Clock::time_point now, std::chrono::nanoseconds longest);
     // The moment the program sees at `t`.
     Clock::time_point seen(Clock::time_point t) const { return stopped_ ? stoppedAt_ : t; }
 

@@ -68,4 +68,36 @@ TEST(HeldBackClock, HoldsBackTheNewPartOfEachNoticeableWaitThatMissedATick) {
     }
 }
 
+TEST(HeldBackClock, AWaitForATickHoldsBackOnlyWhatWasWaitedPastTheTicksStart) {
+    // The program looks just after a tick began and waits for the next one: a wait for a
+    // processor before that next tick began costs it nothing, a late wake past a whole tick
+    // more makes it miss one.
+    struct Case {
+        const char* name;
+        std::chrono::nanoseconds before;  // waited for a processor before the tick began
+        std::chrono::nanoseconds late;    // waited after it: the wake this late
+        std::chrono::nanoseconds heldBack;
+    };
+    const Case cases[] = {
+        {"a wait in the tick before, a wake on time", 20ms, 300us, 0ms},
+        {"a wait in the tick before, a late wake within the tick", 20ms, 5ms, 0ms},
+        {"a late wake within the tick however long", 0ms, 50ms, 0ms},
+        {"a late wake past the next tick", 0ms, 60ms, 60ms},
+        {"a wait before and a late wake past the next tick: only the late wake", 20ms, 60ms, 60ms},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TickClock::Clock::time_point anchor{};
+        std::chrono::nanoseconds reading{};
+        HeldBackClock clock(TickClock(12h, anchor), [&] { return Reading(reading); });
+        clock.startFollowing();
+        const auto looked = clock.nextTickAfter(anchor) + 1ms;
+        clock.followRunDelay(looked);
+        const auto until = clock.nextTickAfter(looked);
+        reading = c.before + c.late;
+        clock.followWaitUntil(until, until + c.late);
+        EXPECT_EQ(clock.heldBack(), c.heldBack);
+    }
+}
+
 }  // namespace

@@ -74,8 +74,6 @@ void SdlMachine::sleepShowing(Clock::time_point until) {
                 continue;
             }
             time_.sleepUntil(presenter_.nextPictureDue());
-            // Each sleep's own late wake: a later sleep to a set moment makes up for this one.
-            clock_.followRunDelay(time_.now());
             continue;
         }
         time_.sleepUntil(until);
@@ -140,9 +138,12 @@ void SdlMachine::sleepUntilTickAfter(std::uint32_t tick) {
             followWindow(now);
             continue;
         }
-        sleepShowing(clock_.nextTickAfter(now));
+        // Whatever kept the program from a processor before the tick it sleeps to cost it
+        // nothing: it would have slept until then.
+        const auto next = clock_.nextTickAfter(now);
+        sleepShowing(next);
         now = time_.now();
-        clock_.followRunDelay(now);
+        clock_.followWaitUntil(next, now);
     }
 }
 

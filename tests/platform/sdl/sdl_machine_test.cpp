@@ -240,16 +240,18 @@ TEST_F(SdlMachineTest, AWaitForAKeyEndsWithTheKeyOrAtItsLimit) {
 TEST_F(SdlMachineTest, TheTickWaitEndsOnTheNextTickAtThePcsPaceOnABusyMachine) {
     // A wait for a processor that made the program miss a tick holds the clock back, so even
     // on a busy machine the wait ends in the tick after the one it was given; a late wake
-    // within the tick does not, so the ticks keep the PC's pace.
+    // within the tick does not, nor a wait before the sleep, so the ticks keep the PC's pace.
     struct Case {
         const char* what;
         std::chrono::milliseconds late;
         bool pace;  // whether the ticks keep the PC's pace
+        std::chrono::milliseconds before = 0ms;
     };
     const Case cases[] = {
         {"on time", 0ms, true},
         {"every wake 5 ms late", 5ms, true},
         {"every wake later than a tick", 80ms, false},
+        {"20 ms waited before each sleep, every wake 5 ms late", 5ms, true, 20ms},
     };
     constexpr int kTicks = 36;
     const auto ticksTime = std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -257,6 +259,7 @@ TEST_F(SdlMachineTest, TheTickWaitEndsOnTheNextTickAtThePcsPaceOnABusyMachine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         clock_.wakeLate(c.late);
+        clock_.waitBeforeSleeps(c.before);
         machine().sleepUntilTickAfter(machine().tickCount());
         const auto began = clock_.now();
         for (int i = 0; i < kTicks; ++i) {

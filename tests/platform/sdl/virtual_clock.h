@@ -23,8 +23,11 @@ namespace testing_support {
 class VirtualClock : public platform::sdl::DesktopClock {
   public:
     Clock::time_point now() override { return now_; }
-    // A sleep ends late by the lateness set, waited for a processor.
+    // A sleep begins after the wait set and ends late by the lateness set, both waited for a
+    // processor.
     void sleepUntil(Clock::time_point t) override {
+        passUntil(now_ + before_);
+        runDelay_ += before_;
         passUntil(t + late_);
         runDelay_ += late_;
     }
@@ -46,6 +49,9 @@ class VirtualClock : public platform::sdl::DesktopClock {
     // Every sleep from now on ends `late` after its moment, as on a machine whose every core
     // is busy.
     void wakeLate(std::chrono::nanoseconds late) { late_ = late; }
+    // Every sleep from now on begins `before` later than asked, the program kept from a
+    // processor while it worked.
+    void waitBeforeSleeps(std::chrono::nanoseconds before) { before_ = before; }
 
     struct Wait {
         std::optional<std::chrono::milliseconds> timeout;
@@ -78,6 +84,7 @@ class VirtualClock : public platform::sdl::DesktopClock {
     Clock::time_point now_ = Clock::now();
     std::multimap<Clock::time_point, std::function<void()>> actions_;
     std::vector<Wait> waits_;
+    std::chrono::nanoseconds before_{};
     std::chrono::nanoseconds late_{};
     std::chrono::nanoseconds runDelay_{};
 };
