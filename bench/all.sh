@@ -68,6 +68,7 @@ wait "${busy[@]}" 2>/dev/null || true
 busy=()
 
 run desktop "$root/bench/desktop.sh" "$binary"
+run pace "$root/bench/pace.sh"
 if command -v wine >/dev/null && command -v x86_64-w64-mingw32-gcc >/dev/null; then
     run windows "$root/bench/windows.sh"
 else
@@ -120,6 +121,19 @@ echo "| Windows build under Wine, start to the first lit picture | ${win_start:-
 echo "| the same, memory a second after (VmRSS) | ${win_memory:--} MB | ${win_memory_plain:--} MB (plain Win32 window) | $(ratio "$win_memory" "$win_memory_plain") |"
 echo "| lift pace, quiet | ${pace_quiet:--} steps/s | $ticker_quiet (ticker) | $(ratio "$pace_quiet" "$ticker_quiet") |"
 echo "| lift pace, $(($(nproc) * 2)) busy loops | ${pace_busy:--} steps/s, ${stops:--} too-slow stops | $ticker_busy (ticker) | $(ratio "$pace_busy" "$ticker_busy") |"
+# The same from bench/pace.sh, its floor beside it in the same conditions.
+if [ -s "$work/pace.out" ]; then
+    busy_loops=$(sed -nE 's/.*busy: ([0-9]+) busy loops.*/\1/p' "$work/pace.out")
+    pace_stops=$(sed -nE 's/^Too-slow stops: ([0-9]+)/\1/p' "$work/pace.out")
+    sed -nE "s/^Lift pace, (quiet|busy): ([0-9.]+) steps\/s.*floor \(ticker\) ([0-9.]+); ratio ([0-9.]+)/\1 \2 \3 \4/p" \
+        "$work/pace.out" | while read -r what now floor ratio; do
+        if [ "$what" = busy ]; then
+            echo "| lift pace (bench/pace.sh), $busy_loops busy loops | $now steps/s, ${pace_stops:--} too-slow stops | $floor (ticker) | $ratio |"
+        else
+            echo "| lift pace (bench/pace.sh), quiet | $now steps/s | $floor (ticker) | $ratio |"
+        fi
+    done
+fi
 if [ -s "$work/web.out" ]; then
     sed -nE 's/^first picture, ([a-z]+ visit): median ([0-9]+ ms), floor \(canvas page\) ([0-9]+ ms), ([0-9.]+)x.*/| page, first picture, \1 | \2 | \3 (canvas page) | \4 |/p' \
         "$work/web.out"
