@@ -90,6 +90,7 @@ run guide "$root/bench/guide.sh"
 field() { grep -m1 "$1" "$work/desktop.out" 2>/dev/null | sed -E "s/$2/\\1/" || true; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "" || b == "" || b == 0) print "-"; else printf "%.3f", a / b }'; }
 start=$(field '^  the game  ' '^  the game +([0-9.]+) ms.*')
+start_user=$(field '^  the game as nobody ' '^  the game as nobody +([0-9.]+) ms.*')
 start_sdl=$(field '^  plain SDL2 window ' '^  plain SDL2 window +([0-9.]+) ms.*')
 plain=$(field '^  plain Xlib window ' '^  plain Xlib window +([0-9.]+) ms.*')
 memory=$(field '^  the game  ' '.* ms +([0-9.]+) MB.*')
@@ -115,6 +116,9 @@ echo "|---|---|---|---|"
 echo "| idle window, wake-ups a second, most on any screen (controllers on) | ${wakes:--} | 0 | - |"
 echo "| start to the first lit picture (X Damage, median of 7) | ${start:--} ms | ${plain:--} ms (plain Xlib window) | $(ratio "$start" "$plain") |"
 echo "| the same | ${start:--} ms | ${start_sdl:--} ms (plain SDL2 window) | $(ratio "$start" "$start_sdl") |"
+if [ -n "$start_user" ]; then
+    echo "| the same, the game as a user (nobody; its Compose table cached) | $start_user ms | ${plain:--} ms (plain Xlib window) | $(ratio "$start_user" "$plain") |"
+fi
 echo "| memory a second after (VmRSS) | ${memory:--} MB | ${memory_plain:--} MB (plain Xlib window) | $(ratio "$memory" "$memory_plain") |"
 echo "| the same | ${memory:--} MB | ${memory_sdl:--} MB (plain SDL2 window) | $(ratio "$memory" "$memory_sdl") |"
 echo "| Windows build under Wine, start to the first lit picture | ${win_start:--} ms | ${win_plain:--} ms (plain Win32 window) | $(ratio "$win_start" "$win_plain") |"

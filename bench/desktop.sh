@@ -111,15 +111,42 @@ if cc -O2 -o "$work/first_light" "$root/bench/first_light.c" -lXdamage -lX11 2>"
         2>>"$work/cc.err"; then
     runs=7
     declare -A times=() memories=()
+    starters=(game sdl xlib)
+    # Run as root, the game is also started as a user (nobody, through setpriv: one more
+    # program started): libX11 keeps no Compose cache for root. Its first start, which makes
+    # the cache, is left out.
+    as_user=()
+    if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null && id nobody >/dev/null 2>&1; then
+        user_home="$work/user"
+        mkdir "$user_home"
+        chown nobody "$user_home"
+        chmod 711 "$work"
+        as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups "$binary")
+    fi
+    # first_light WHO SETTLE_MS COMMAND...: bench/first_light.c, for the user in its own home.
+    first_light() {
+        if [ "$1" = user ]; then
+            shift
+            HOME="$user_home" XDG_DATA_HOME="$user_home/data" XDG_CACHE_HOME='' \
+                "$work/first_light" "$@"
+        else
+            shift
+            "$work/first_light" "$@"
+        fi
+    }
+    if [ ${#as_user[@]} -gt 0 ] && first_light user 0 "${as_user[@]}" >/dev/null 2>&1; then
+        starters=(game user sdl xlib)
+    fi
     for _ in $(seq "$runs"); do
-        for who in game sdl xlib; do
+        for who in "${starters[@]}"; do
             case "$who" in
                 game) command=("$binary") ;;
+                user) command=("${as_user[@]}") ;;
                 sdl) command=("$work/plain_sdl_window" "${size[@]}") ;;
                 xlib) command=("$work/plain_window" "${size[@]}") ;;
             esac
             # The memory a second after the first lit picture, as the window stands.
-            read -r ms kb < <("$work/first_light" 1000 "${command[@]}" 2>/dev/null) ||
+            read -r ms kb < <(first_light "$who" 1000 "${command[@]}" 2>/dev/null) ||
                 { echo "no lit picture from ${command[0]}" >&2; exit 1; }
             times[$who]+="$ms "
             memories[$who]+="$kb "
@@ -128,23 +155,27 @@ if cc -O2 -o "$work/first_light" "$root/bench/first_light.c" -lXdamage -lX11 2>"
     middle() { tr ' ' '\n' | grep . | sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
     echo "Start to the first lit picture on the window (X Damage), median of $runs runs taking turns,"
     echo "and the memory (VmRSS) a second later:"
-    for who in game sdl xlib; do
+    for who in "${starters[@]}"; do
         case "$who" in
             game) label="the game" ;;
+            user) label="the game as nobody" ;;
             sdl) label="plain SDL2 window" ;;
             xlib) label="plain Xlib window" ;;
         esac
-        printf '  %-18s %6.1f ms  %5.1f MB  (runs: %s)\n' "$label" \
+        printf '  %-19s %6.1f ms  %5.1f MB  (runs: %s)\n' "$label" \
             "$(middle <<<"${times[$who]}")" \
             "$(awk -v kb="$(middle <<<"${memories[$who]}")" 'BEGIN {print kb / 1024}')" \
             "${times[$who]% }"
     done
     awk -v g="$(middle <<<"${times[game]}")" -v s="$(middle <<<"${times[sdl]}")" \
         -v x="$(middle <<<"${times[xlib]}")" -v gm="$(middle <<<"${memories[game]}")" \
-        -v sm="$(middle <<<"${memories[sdl]}")" -v xm="$(middle <<<"${memories[xlib]}")" '
+        -v sm="$(middle <<<"${memories[sdl]}")" -v xm="$(middle <<<"${memories[xlib]}")" \
+        -v u="$(middle <<<"${times[user]:-}")" '
         BEGIN {
             printf "  the game: %.2fx the Xlib window'"'"'s time (goal 2x), %.2fx its memory (goal 2.5x);\n", g / x, gm / xm
             printf "            %.2fx the SDL2 window'"'"'s time, %.2fx its memory\n", g / s, gm / sm
+            if (u != "")
+                printf "  the game as nobody: %.2fx the Xlib window'"'"'s time, %.2fx the SDL2 window'"'"'s\n", u / x, u / s
         }'
 else
     echo "Start to the first lit picture: not measured (needs cc, libx11-dev, libxdamage-dev," \
