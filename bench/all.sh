@@ -141,6 +141,8 @@ fi
 if [ -s "$work/web.out" ]; then
     sed -nE 's/^first picture, ([a-z]+ visit): median ([0-9]+ ms), floor \(canvas page\) ([0-9]+ ms), ([0-9.]+)x.*/| page, first picture, \1 | \2 | \3 (canvas page) | \4 |/p' \
         "$work/web.out"
+    sed -nE 's/^loading at 4x CPU slowdown, median of 5: first picture at [0-9]+ ms, longest task ([0-9]+ ms), ([0-9]+) tasks over 50 ms.*/| page at 4x CPU slowdown, tasks over 50 ms while loading (median of 5) | \2 (longest \1) | 0 | - |/p' \
+        "$work/web.out"
     awk '
         /^idle floor/ { canvas = $(NF - 1) }
         /^idle (title|play) screen/ { what = $0; sub(/:.*/, "", what)

@@ -5,7 +5,8 @@
 #   - the page's files as served (brotli);
 #   - load to the first picture on the canvas, at a first visit and at a repeat visit (the
 #     game's from its service worker's cache), the median of 7, and the ratio to the floor;
-#   - the longest task and the tasks over 50 ms while the game loads on a CPU slowed 4x;
+#   - the longest task and the tasks over 50 ms while the game loads on a CPU slowed 4x
+#     (median of 5 loads);
 #   - main-thread busy time on the idle title and play screens, and on the floor page
 #     (DevTools Performance metrics, TaskDuration over 10 s);
 #   - steps per second during a lift (the game's two steps per clock tick).
@@ -142,32 +143,41 @@ for (const visit of ['first', 'repeat']) {
 }
 
 // Long tasks while the game loads, on a CPU slowed four times, until a second after the
-// first picture (the title is drawn then; it is checked only afterwards).
+// first picture (the title is drawn then; it is checked only afterwards): five loads, each
+// printed, and the median of their longest tasks and of their counts over 50 ms.
 {
-  const context = await browser.newContext();
-  await watchFirstPicture(context);
-  await context.addInitScript(() => {
-    window.longTasks = [];
-    new PerformanceObserver((list) => {
-      for (const entry of list.getEntries()) {
-        window.longTasks.push({ at: entry.startTime, duration: entry.duration });
-      }
-    }).observe({ type: 'longtask', buffered: true });
-  });
-  const page = await context.newPage();
-  const devtools = await context.newCDPSession(page);
-  await devtools.send('Emulation.setCPUThrottlingRate', { rate: 4 });
-  const first = await loadToFirstPicture(page, address);
-  await sleep(1000);
-  const tasks = await page.evaluate(() => window.longTasks);
-  await expectPicture(page, title, 20000);
-  const durations = tasks.map((task) => task.duration);
-  console.log(`loading at 4x CPU slowdown: first picture at ${first.toFixed(0)} ms, longest task ` +
-              `${Math.max(0, ...durations).toFixed(0)} ms, ` +
-              `${durations.filter((duration) => duration > 50).length} tasks over 50 ms (goal ` +
-              `none): ${tasks.map((task) => `${task.duration.toFixed(0)} at ` +
-                                            `${task.at.toFixed(0)}`).join(', ') || 'none'}`);
-  await context.close();
+  const loads = [];
+  for (let i = 0; i < 5; ++i) {
+    const context = await browser.newContext();
+    await watchFirstPicture(context);
+    await context.addInitScript(() => {
+      window.longTasks = [];
+      new PerformanceObserver((list) => {
+        for (const entry of list.getEntries()) {
+          window.longTasks.push({ at: entry.startTime, duration: entry.duration });
+        }
+      }).observe({ type: 'longtask', buffered: true });
+    });
+    const page = await context.newPage();
+    const devtools = await context.newCDPSession(page);
+    await devtools.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+    const first = await loadToFirstPicture(page, address);
+    await sleep(1000);
+    const tasks = await page.evaluate(() => window.longTasks);
+    await expectPicture(page, title, 20000);
+    const durations = tasks.map((task) => task.duration);
+    loads.push({ first, longest: Math.max(0, ...durations),
+                 over: durations.filter((duration) => duration > 50).length });
+    console.log(`  load at 4x: first picture at ${first.toFixed(0)} ms; tasks over 50 ms: ` +
+                `${tasks.filter((task) => task.duration > 50)
+                  .map((task) => `${task.duration.toFixed(0)} ms at ${task.at.toFixed(0)}`)
+                  .join(', ') || 'none'}`);
+    await context.close();
+  }
+  const of = (name) => median(loads.map((load) => load[name]));
+  console.log(`loading at 4x CPU slowdown, median of 5: first picture at ${of('first').toFixed(0)} ` +
+              `ms, longest task ${of('longest').toFixed(0)} ms, ${of('over')} tasks over 50 ms ` +
+              '(goal none)');
 }
 
 // Main-thread busy time on an idle page, in percent of the time.
