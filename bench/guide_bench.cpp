@@ -18,6 +18,7 @@
 #include "game/record_file.h"
 #include "guide/guide.h"
 #include "platform/desktop/guide_panel.h"
+#include "platform/headless/simulated_pc.h"
 #include "platform/memory_file_system.h"
 #include "platform/script/replay.h"
 

@@ -16,12 +16,13 @@
 #include "platform/fault_injecting_file_system.h"
 #include "platform/headless/key_queue.h"
 #include "platform/machine.h"
+#include "platform/scripted_machine.h"
 
 namespace platform::headless {
 
 using Nanoseconds = std::chrono::nanoseconds;
 
-class SimulatedPc : public Machine {
+class SimulatedPc : public ScriptedMachine {
   public:
     struct Options {
         // Time of day at start; moved back to a whole tick.
@@ -39,15 +40,12 @@ class SimulatedPc : public Machine {
     SimulatedPc(Options options, FileSystem& files);
 
     // --- Driving the simulation ---
-    // Simulated time since start.
-    Nanoseconds elapsed() const { return elapsed_; }
-    // A key press that reaches the keyboard at `at` since start; same times keep their order.
-    void queueKey(Nanoseconds at, KeyEvent key);
-    // Key presses that reach the keyboard at `at`, in their order, kept at 2 bytes a key.
-    void queueKeys(Nanoseconds at, std::span<const KeyEvent> keys);
-    // Something that happens at `at` since start, run at the first machine call at or after it
-    // (a screenshot, the end of a run). It may throw CloseRequested.
-    void scheduleAction(Nanoseconds at, std::function<void()> action);
+    // --- ScriptedMachine ---
+    Nanoseconds elapsed() const override { return elapsed_; }
+    void queueKey(Nanoseconds at, KeyEvent key) override;
+    // Kept at 2 bytes a key.
+    void queueKeys(Nanoseconds at, std::span<const KeyEvent> keys) override;
+    void scheduleAction(Nanoseconds at, std::function<void()> action) override;
     // When nothing is left to happen and the program waits for a key, the run ends as if the
     // window were closed. On by default; off, a wait with no limit then returns at once.
     void setEndWhenIdle(bool end) { endWhenIdle_ = end; }

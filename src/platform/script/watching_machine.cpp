@@ -40,8 +40,8 @@ bool isExtended(KeyEvent key, std::uint8_t scanCode) {
 
 }  // namespace
 
-WatchingMachine::WatchingMachine(headless::SimulatedPc& replay, Machine& screen,
-                                 Stopwatch stopwatch, Settings settings)
+WatchingMachine::WatchingMachine(ScriptedMachine& replay, Machine& screen, Stopwatch stopwatch,
+                                 Settings settings)
     : replay_(replay),
       screen_(screen),
       stopwatch_(std::move(stopwatch)),

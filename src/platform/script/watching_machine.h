@@ -23,9 +23,9 @@
 #include <optional>
 #include <vector>
 
-#include "platform/headless/simulated_pc.h"
 #include "platform/machine.h"
 #include "platform/script/replay_pace.h"
+#include "platform/scripted_machine.h"
 
 namespace platform::script {
 
@@ -66,9 +66,9 @@ class WatchingMachine : public Machine {
     };
 
     // `replay` plays the script; it echoes nothing (its terminal text goes to `screen`).
-    WatchingMachine(headless::SimulatedPc& replay, Machine& screen, Stopwatch stopwatch,
+    WatchingMachine(ScriptedMachine& replay, Machine& screen, Stopwatch stopwatch,
                     Settings settings);
-    WatchingMachine(headless::SimulatedPc& replay, Machine& screen, Stopwatch stopwatch = {})
+    WatchingMachine(ScriptedMachine& replay, Machine& screen, Stopwatch stopwatch = {})
         : WatchingMachine(replay, screen, std::move(stopwatch), Settings()) {}
 
     // Whether the viewer stopped the replay before its end.
@@ -122,7 +122,7 @@ class WatchingMachine : public Machine {
     Nanoseconds watchedNow() const;
     void tell();
 
-    headless::SimulatedPc& replay_;
+    ScriptedMachine& replay_;
     Machine& screen_;
     Stopwatch stopwatch_;
     Settings settings_;
