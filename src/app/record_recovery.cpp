@@ -64,8 +64,11 @@ bool recoverMissingRecord(const std::filesystem::path& directory, const Leftover
         if (!bytes || !wholeRecordLine(*bytes)) {
             continue;
         }
-        if (const auto failure = platform::host::moveToFreeName(leftover, record)) {
-            platform::warn("cannot bring the record back from " + leftover + ": " + *failure);
+        const auto moved = platform::host::moveToFreeName(leftover, record);
+        if (!moved.moved()) {
+            platform::warn(
+                "cannot bring the record back from " + leftover + ": " +
+                (moved.taken ? std::string("a file took its name meanwhile") : moved.refusal));
             return false;
         }
         platform::warn("the record file " + record + " was missing: brought back from " + leftover +

@@ -107,7 +107,15 @@ void discardTemporaryFile(const TemporaryFile& temporary);
 // leaves a file missing.
 std::vector<std::string> replacementLeftovers(const std::string& beside);
 
-// The file at `from` takes the name `to`, where there is none. The reason, when it cannot.
-std::optional<std::string> moveToFreeName(const std::string& from, const std::string& to);
+// The file at `from` takes the name `to`, where there is none (on POSIX even while it is
+// open, so that it stays held). `taken`
+// when something is at `to` already (a file, a directory, a link even to nowhere): then
+// nothing moves. Else `refusal`, the system's reason, when it cannot.
+struct FreeNameMove {
+    bool taken = false;
+    std::string refusal;
+    bool moved() const { return !taken && refusal.empty(); }
+};
+FreeNameMove moveToFreeName(const std::string& from, const std::string& to);
 
 }  // namespace platform::host

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -111,6 +112,28 @@ TEST_F(TemporaryFiles, LeftoversAreThoseNoProgramHoldsNewestFirst) {
     EXPECT_TRUE(leftovers[1].ends_with("\\rf1A2B.tmp")) << leftovers[1];
     EXPECT_NE(leftovers[0].find(kPlace), std::string::npos) << leftovers[0];
     platform::host::discardTemporaryFile(held);
+}
+
+TEST_F(TemporaryFiles, OneMovesOnlyToANameThatNothingIsAt) {
+    std::filesystem::create_directory(place_ / L"folder");
+    const TemporaryFile temporary = created();
+    std::fputs("shot", temporary.file);
+    std::fclose(temporary.file);
+    for (const char* name : {"session.keys", "folder"}) {
+        SCOPED_TRACE(name);
+        const auto moved = platform::host::moveToFreeName(temporary.path, kPlace + "\\" + name);
+        EXPECT_TRUE(moved.taken);
+        EXPECT_EQ(moved.refusal, "");
+    }
+    EXPECT_EQ(script(), "old\n");
+    const auto missing =
+        platform::host::moveToFreeName(temporary.path, kPlace + "\\missing\\shot.png");
+    EXPECT_FALSE(missing.taken);
+    EXPECT_NE(missing.refusal, "");
+    EXPECT_TRUE(platform::host::moveToFreeName(temporary.path, kPlace + "\\shot.png").moved());
+    auto names = namesIn(place_);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"folder", "session.keys", "shot.png"}));
 }
 
 }  // namespace

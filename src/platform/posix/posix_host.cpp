@@ -241,11 +241,19 @@ std::vector<std::string> replacementLeftovers(const std::string&) {
     return {};  // a rename replaces in one step: nothing goes missing
 }
 
-std::optional<std::string> moveToFreeName(const std::string& from, const std::string& to) {
-    if (::link(from.c_str(), to.c_str()) != 0 || ::unlink(from.c_str()) != 0) {
-        return std::string(std::strerror(errno));
+FreeNameMove moveToFreeName(const std::string& from, const std::string& to) {
+    // link never follows a link at the new name, nor replaces anything there.
+    int linked = 0;
+    do {
+        linked = ::link(from.c_str(), to.c_str());
+    } while (linked != 0 && errno == EINTR);
+    if (linked != 0) {
+        return errno == EEXIST ? FreeNameMove{true, {}} : FreeNameMove{false, std::strerror(errno)};
     }
-    return std::nullopt;
+    if (::unlink(from.c_str()) != 0) {
+        return {false, std::strerror(errno)};
+    }
+    return {};
 }
 
 }  // namespace platform::host

@@ -1,16 +1,14 @@
 #include "platform/sdl/screenshots.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <variant>
 
+#include "platform/host.h"
 #include "platform/messages.h"
 #include "platform/png_file.h"
-#include "platform/posix/posix_calls.h"
-#include "platform/posix/posix_replacement.h"
 #include "platform/screen_image.h"
 #include "platform/screenshot_as_seen.h"
 
@@ -26,52 +24,46 @@ std::optional<std::string> Screenshots::take(const DisplayMemory& display) {
     if (display.mode == VideoMode::Startup) {
         return std::nullopt;
     }
-    const std::string directory = directory_.empty() ? "." : directory_;
     const std::time_t now = now_();
     std::tm local{};
     ::localtime_r(&now, &local);
     std::string name = screenshotName(local, 1);
     std::string path = directory_.empty() ? name : directory_ + "/" + name;
-    const auto failed = [&](const std::string& what, int error) -> std::optional<std::string> {
-        warn("cannot write the screenshot " + what + ": " +
-             std::strerror(error != 0 ? error : EIO));
+    const auto failed = [](const std::string& what,
+                           const std::string& reason) -> std::optional<std::string> {
+        warn("cannot write the screenshot " + what + ": " + reason);
         return std::nullopt;
     };
     // Written whole into a temporary file first, so that no viewer (or a test) ever opens a
     // shot that is still being written.
-    auto temporary = posix::createTemporary(PosixCalls::system(), directory, std::nullopt);
-    if (!temporary.ok()) {
-        return failed(path, errno);
+    const auto temporary = host::createTemporaryFile(path);
+    if (const auto* refusal = std::get_if<std::string>(&temporary)) {
+        return failed(path, *refusal);
     }
-    const std::string temporaryPath = temporary.value.path;
-    std::FILE* file = ::fdopen(temporary.value.fd, "wb");
-    bool written = file != nullptr && png::writePng(file, imageAsSeen(renderScreen(display))) &&
-                   std::fflush(file) == 0;
-    int error = errno;
-
-    // Then linked in under a new name only: an existing name, or a link by that name (even to
-    // nowhere), takes the next one; link never follows a link at the new name.
-    bool linked = false;
-    for (int attempt = 1; written && !linked && attempt <= kAttemptsPerSecond; ++attempt) {
+    const auto& written = std::get<host::TemporaryFile>(temporary);
+    errno = 0;
+    if (!png::writePng(written.file, imageAsSeen(renderScreen(display))) ||
+        std::fflush(written.file) != 0) {
+        const std::string reason = std::strerror(errno != 0 ? errno : EIO);
+        host::discardTemporaryFile(written);
+        return failed(path, reason);
+    }
+    // Then moved, still open and held, to a free name only: an existing name, or a link by
+    // that name (even to nowhere), takes the next one.
+    host::FreeNameMove moved{true, {}};
+    for (int attempt = 1; moved.taken && attempt <= kAttemptsPerSecond; ++attempt) {
         name = screenshotName(local, attempt);
         path = directory_.empty() ? name : directory_ + "/" + name;
-        do {
-            linked = ::link(temporaryPath.c_str(), path.c_str()) == 0;
-        } while (!linked && errno == EINTR);
-        if (!linked && errno != EEXIST) {
-            break;
-        }
+        moved = host::moveToFreeName(written.path, path);
     }
-    if (written && !linked) {
-        error = errno;
+    if (!moved.moved()) {
+        host::discardTemporaryFile(written);
+        return failed(path, moved.taken ? std::strerror(EEXIST) : moved.refusal);
     }
-    ::unlink(temporaryPath.c_str());
-    const bool closed = (file != nullptr ? std::fclose(file) : ::close(temporary.value.fd)) == 0;
-    if (!written || !linked || !closed) {
-        if (linked) {
-            ::unlink(path.c_str());
-        }
-        return failed(path, error);
+    if (std::fclose(written.file) != 0) {
+        const std::string reason = std::strerror(errno);
+        std::remove(path.c_str());
+        return failed(path, reason);
     }
     std::fprintf(stderr, "Screenshot %s\n", path.c_str());
     return name;

@@ -289,11 +289,16 @@ std::vector<std::string> replacementLeftovers(const std::string& beside) {
     return paths;
 }
 
-std::optional<std::string> moveToFreeName(const std::string& from, const std::string& to) {
+FreeNameMove moveToFreeName(const std::string& from, const std::string& to) {
+    // Without MOVEFILE_REPLACE_EXISTING nothing at `to` is replaced.
     if (::MoveFileExW(widen(from).c_str(), widen(to).c_str(), MOVEFILE_WRITE_THROUGH) == FALSE) {
-        return errorText(::GetLastError());
+        const DWORD error = ::GetLastError();
+        if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) {
+            return {true, {}};
+        }
+        return {false, errorText(error)};
     }
-    return std::nullopt;
+    return {};
 }
 
 // Windows tells no time that a thread waited for a processor.
