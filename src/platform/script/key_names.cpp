@@ -49,6 +49,15 @@ constexpr std::array kNamedKeys = {
 
 }  // namespace
 
+std::vector<std::string_view> keyNames() {
+    std::vector<std::string_view> names;
+    names.reserve(kNamedKeys.size());
+    for (const NamedKey& named : kNamedKeys) {
+        names.push_back(named.name);
+    }
+    return names;
+}
+
 std::optional<KeyEvent> namedKey(std::string_view name) {
     for (const NamedKey& named : kNamedKeys) {
         if (named.name == name) {

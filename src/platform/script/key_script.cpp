@@ -1,6 +1,7 @@
 #include "platform/script/key_script.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <memory>
@@ -88,11 +89,12 @@ class LineParser {
 
     std::optional<Failure> parseLine(std::string_view line, int number) {
         static constexpr Action kActions[] = {
-            {"key", &LineParser::key},
-            {"type", &LineParser::type},
-            {"screenshot", &LineParser::screenshot},
-            {"end", &LineParser::end},
+            {kActionWords[0], &LineParser::key},
+            {kActionWords[1], &LineParser::type},
+            {kActionWords[2], &LineParser::screenshot},
+            {kActionWords[3], &LineParser::end},
         };
+        static_assert(std::size(kActions) == std::size(kActionWords));
         const std::size_t first = line.find_first_not_of(" \t");
         if (first == std::string_view::npos || line[first] == '#') {
             return std::nullopt;
@@ -101,10 +103,10 @@ class LineParser {
         const auto [timeText, rest] = firstWord(line);
         const std::string_view afterTime =
             rest.substr(std::min(rest.find_first_not_of(" \t"), rest.size()));
-        if (timeText == "clock") {
+        if (timeText == kClockWord) {
             return clock(afterTime);
         }
-        if (timeText == "record") {
+        if (timeText == kRecordWord) {
             // The line's text is everything after the one blank that follows the word.
             return record(rest.empty() ? rest : rest.substr(1));
         }

@@ -59,6 +59,11 @@ struct ScriptError {
     std::string message;  // what is wrong with it
 };
 
+// The words of a script's lines: the two header lines', then the actions' after a time.
+inline constexpr std::string_view kClockWord = "clock";
+inline constexpr std::string_view kRecordWord = "record";
+inline constexpr std::string_view kActionWords[] = {"key", "type", "screenshot", "end"};
+
 // Script times are at most a year after the start, lines at most 1 MiB long, and a script
 // at most 64 MiB.
 inline constexpr std::chrono::seconds kLatestScriptTime{365LL * 24 * 60 * 60};
