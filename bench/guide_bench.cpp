@@ -18,9 +18,9 @@
 #include "game/record_file.h"
 #include "guide/guide.h"
 #include "platform/desktop/guide_panel.h"
-#include "platform/headless/simulated_pc.h"
 #include "platform/memory_file_system.h"
 #include "platform/script/replay.h"
+#include "platform/simulated_pc/simulated_pc.h"
 
 namespace {
 
@@ -101,9 +101,9 @@ int main(int argc, char** argv) {
     }
     platform::MemoryFileSystem files;
     files.put(game::kRecordFileName, *script->recordFile);
-    platform::headless::SimulatedPc::Options options;
+    platform::simulated_pc::SimulatedPc::Options options;
     options.echoTerminal = false;
-    platform::headless::SimulatedPc pc(options, files);
+    platform::simulated_pc::SimulatedPc pc(options, files);
     platform::script::playScript(pc, *script);
     guide::Guide guide;
     // The needed rates searched first: the window does that a lift a picture on the play

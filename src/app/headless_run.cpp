@@ -24,7 +24,6 @@
 #include "game/record_file.h"
 #include "guide/lift_meter.h"
 #include "guide/needed_rate.h"
-#include "platform/headless/simulated_pc.h"
 #include "platform/host.h"
 #include "platform/memory_file_system.h"
 #include "platform/messages.h"
@@ -34,11 +33,12 @@
 #include "platform/screen_image.h"
 #include "platform/script/key_script.h"
 #include "platform/script/replay.h"
+#include "platform/simulated_pc/simulated_pc.h"
 
 namespace app {
 namespace {
 
-namespace headless = platform::headless;
+namespace simulated_pc = platform::simulated_pc;
 namespace script = platform::script;
 using namespace std::chrono_literals;
 
@@ -166,7 +166,7 @@ struct ScriptedRun {
     const std::string& scriptName;
     const std::string shotsDirectory;
     std::unique_ptr<platform::FileSystem> files;
-    std::optional<headless::SimulatedPc> pc;  // made once the script's header is read
+    std::optional<simulated_pc::SimulatedPc> pc;  // made once the script's header is read
     std::vector<Screenshot> screenshots;
     std::vector<std::string> refusals;  // screenshots whose files are there already
     bool screenshotFailed = false;
@@ -189,7 +189,7 @@ int runHeadless(const Options& options) {
     // the machine's few bytes a key beside its text.
     const script::ScriptSink sink{
         [&](const script::KeyScript& header) {
-            headless::SimulatedPc::Options machine;
+            simulated_pc::SimulatedPc::Options machine;
             machine.startTimeOfDay = header.startTimeOfDay.value_or(12h);
             machine.operationCost = options.operationCost;
             machine.echoTerminal = true;

@@ -19,7 +19,6 @@
 #include "game/record_file.h"
 #include "guide/guide.h"
 #include "platform/file_contents.h"
-#include "platform/headless/simulated_pc.h"
 #include "platform/host.h"
 #include "platform/memory_file_system.h"
 #include "platform/messages.h"
@@ -27,6 +26,7 @@
 #include "platform/quoted_text.h"
 #include "platform/script/replay.h"
 #include "platform/script/watching_machine.h"
+#include "platform/simulated_pc/simulated_pc.h"
 #include "replays/watch.h"
 
 namespace app {

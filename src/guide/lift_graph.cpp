@@ -7,9 +7,9 @@
 #include "console/console.h"
 #include "game/flow.h"
 #include "game/record_file.h"
-#include "platform/headless/simulated_pc.h"
 #include "platform/memory_file_system.h"
 #include "platform/script/replay.h"
+#include "platform/simulated_pc/simulated_pc.h"
 
 namespace guide {
 namespace {
@@ -206,10 +206,10 @@ std::variant<std::vector<std::string>, std::string> liftGraphsOfScript(
     if (const auto played = script.recordFile ? script.recordFile : record) {
         files.put(game::kRecordFileName, *played);
     }
-    platform::headless::SimulatedPc::Options options;
+    platform::simulated_pc::SimulatedPc::Options options;
     options.startTimeOfDay = script.startTimeOfDay.value_or(12h);
     options.echoTerminal = false;
-    platform::headless::SimulatedPc pc(options, files);
+    platform::simulated_pc::SimulatedPc pc(options, files);
     platform::script::playScript(pc, script);
     NeededRates rates;
     LiftMeter meter(rates);

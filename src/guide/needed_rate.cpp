@@ -8,9 +8,9 @@
 #include "console/console.h"
 #include "game/game.h"
 #include "game/lift_attempt.h"
-#include "platform/headless/simulated_pc.h"
 #include "platform/memory_file_system.h"
 #include "platform/pc_timer.h"
+#include "platform/simulated_pc/simulated_pc.h"
 
 namespace guide {
 namespace {
@@ -31,12 +31,12 @@ double fastestCountedRate() {
 
 bool steadyLiftWins(LiftWeight weight, double rate) {
     platform::MemoryFileSystem files;
-    platform::headless::SimulatedPc::Options options;
+    platform::simulated_pc::SimulatedPc::Options options;
     options.echoTerminal = false;
     // The PC and the game on the heap: each holds a screen's memory, too much for the stack of
     // a page whose own game sleeps on it.
-    const auto machine = std::make_unique<platform::headless::SimulatedPc>(options, files);
-    platform::headless::SimulatedPc& pc = *machine;
+    const auto machine = std::make_unique<platform::simulated_pc::SimulatedPc>(options, files);
+    platform::simulated_pc::SimulatedPc& pc = *machine;
     pc.setEndWhenIdle(false);
     const auto period = std::chrono::duration<double>(1 / rate);
     for (int press = 0; period * (press + 0.5) < kLongestLift; ++press) {

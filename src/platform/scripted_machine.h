@@ -1,7 +1,7 @@
 #pragma once
 
 // A machine that a key script plays on: its time is simulated, and keys and actions are queued
-// on it at moments of that time. The simulated PC (headless/simulated_pc.h) is one; key scripts
+// on it at moments of that time. The simulated PC (simulated_pc/simulated_pc.h) is one; key scripts
 // (script/) play on this interface alone.
 
 #include <chrono>

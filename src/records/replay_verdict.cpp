@@ -8,9 +8,9 @@
 #include "game/flow.h"
 #include "game/record_file.h"
 #include "platform/cp437.h"
-#include "platform/headless/simulated_pc.h"
 #include "platform/memory_file_system.h"
 #include "platform/script/key_script.h"
+#include "platform/simulated_pc/simulated_pc.h"
 #include "records/press_pace.h"
 #include "replays/lift_list.h"
 
@@ -28,9 +28,9 @@ Refusal malformed(int line, const std::string& message) {
 bool recordIsRefused(const std::string& recordFile) {
     platform::MemoryFileSystem files;
     files.put(game::kRecordFileName, recordFile);
-    platform::headless::SimulatedPc::Options options;
+    platform::simulated_pc::SimulatedPc::Options options;
     options.echoTerminal = false;
-    platform::headless::SimulatedPc pc(options, files);
+    platform::simulated_pc::SimulatedPc pc(options, files);
     console::runProgram(pc, game::run);
     // The tamper stop says so on the terminal, before any screen mode is set.
     return pc.terminalOutput().find("TSOT TSOT") != std::string::npos;

@@ -5,10 +5,10 @@
 #include "console/console.h"
 #include "game/flow.h"
 #include "game/record_file.h"
-#include "platform/headless/simulated_pc.h"
 #include "platform/memory_file_system.h"
 #include "platform/script/key_script.h"
 #include "platform/script/replay.h"
+#include "platform/simulated_pc/simulated_pc.h"
 
 namespace replays {
 
@@ -22,10 +22,10 @@ bool keptLiftStands(std::string_view keptLift, std::string_view standingRecord) 
     }
     platform::MemoryFileSystem memory;
     memory.put(game::kRecordFileName, *script->recordFile);
-    platform::headless::SimulatedPc::Options options;
+    platform::simulated_pc::SimulatedPc::Options options;
     options.startTimeOfDay = script->startTimeOfDay.value_or(12h);
     options.echoTerminal = false;
-    platform::headless::SimulatedPc pc(options, memory);
+    platform::simulated_pc::SimulatedPc pc(options, memory);
     platform::script::playScript(pc, *script);
     console::runProgram(pc, game::run);  // what it saved decides, not how it ended
     const std::string* saved = memory.find(game::kRecordFileName);

@@ -9,9 +9,9 @@
 #include "game/flow.h"
 #include "game/record_file.h"
 #include "platform/cp437.h"
-#include "platform/headless/simulated_pc.h"
 #include "platform/memory_file_system.h"
 #include "platform/script/replay.h"
+#include "platform/simulated_pc/simulated_pc.h"
 #include "replays/one_lift.h"
 
 namespace replays {
@@ -77,7 +77,7 @@ std::string kgText(float kg) {
 // The game's course as it runs: a lift and its slice for each attempt.
 class LiftReader {
   public:
-    LiftReader(const platform::headless::SimulatedPc& pc, const KeyCounter& keys,
+    LiftReader(const platform::simulated_pc::SimulatedPc& pc, const KeyCounter& keys,
                const platform::MemoryFileSystem& files)
         : pc_(pc), keys_(keys), files_(files) {}
 
@@ -156,7 +156,7 @@ class LiftReader {
     }
 
   private:
-    const platform::headless::SimulatedPc& pc_;
+    const platform::simulated_pc::SimulatedPc& pc_;
     const KeyCounter& keys_;
     const platform::MemoryFileSystem& files_;
     nanoseconds playScreenAt_{};
@@ -183,12 +183,12 @@ LiftList listLifts(const script::KeyScript& keys, const std::optional<std::strin
     if (const auto& record = keys.recordFile ? keys.recordFile : recordFile) {
         files.put(game::kRecordFileName, *record);
     }
-    platform::headless::SimulatedPc::Options options;
+    platform::simulated_pc::SimulatedPc::Options options;
     options.startTimeOfDay = keys.startTimeOfDay.value_or(12h);
     options.echoTerminal = false;
     // On the heap: a simulated PC holds a screen's memory, too much for a small stack (the
     // page's) beside the console's own.
-    const auto pc = std::make_unique<platform::headless::SimulatedPc>(options, files);
+    const auto pc = std::make_unique<platform::simulated_pc::SimulatedPc>(options, files);
     script::playScript(*pc, keys);
     KeyCounter counter(*pc);
     LiftReader reader(*pc, counter, files);

@@ -5,9 +5,9 @@
 #include "console/console.h"
 #include "game/flow.h"
 #include "game/record_file.h"
-#include "platform/headless/simulated_pc.h"
 #include "platform/memory_file_system.h"
 #include "platform/script/replay.h"
+#include "platform/simulated_pc/simulated_pc.h"
 #include "replays/lift_list.h"
 
 namespace replays {
@@ -28,12 +28,12 @@ Watched watchReplay(platform::Machine& screen, const script::KeyScript& keys,
         if (played) {
             files.put(game::kRecordFileName, *played);
         }
-        platform::headless::SimulatedPc::Options machine;
+        platform::simulated_pc::SimulatedPc::Options machine;
         machine.startTimeOfDay = keys.startTimeOfDay.value_or(12h);
         machine.echoTerminal = false;
         machine.environment = options.environment;
         // On the heap: it holds a screen's memory, too much for a small stack (the page's).
-        const auto pc = std::make_unique<platform::headless::SimulatedPc>(machine, files);
+        const auto pc = std::make_unique<platform::simulated_pc::SimulatedPc>(machine, files);
         script::playScript(*pc, keys);
         script::WatchingMachine watching(*pc, screen, options.stopwatch, settings);
         if (options.onEnd) {

@@ -9,8 +9,8 @@
 #include "console/console.h"
 #include "game/figure.h"
 #include "game/game.h"
-#include "platform/headless/simulated_pc.h"
 #include "platform/memory_file_system.h"
+#include "platform/simulated_pc/simulated_pc.h"
 
 namespace tools {
 namespace {
@@ -29,10 +29,10 @@ struct Box {
 
 // The screen with the figure drawn on it, as the game draws it in a lift.
 platform::IndexedImage drawFigure() {
-    platform::headless::SimulatedPc::Options options;
+    platform::simulated_pc::SimulatedPc::Options options;
     options.echoTerminal = false;
     platform::MemoryFileSystem noFiles;
-    platform::headless::SimulatedPc pc(options, noFiles);
+    platform::simulated_pc::SimulatedPc pc(options, noFiles);
     console::Console console(pc);
     console.program.load();
     console.program.startProgram();

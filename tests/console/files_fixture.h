@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "console/files.h"
-#include "platform/headless/simulated_pc.h"
 #include "platform/host.h"
+#include "platform/simulated_pc/simulated_pc.h"
 #include "support/quiet_pc.h"
 #include "support/run_time_errors.h"
 #include "support/scratch_directory.h"
@@ -56,7 +56,7 @@ class RecordingFiles : public platform::FileSystem {
 };
 
 // A quiet simulated PC that counts its console operations.
-class CountingPc : public platform::headless::SimulatedPc {
+class CountingPc : public platform::simulated_pc::SimulatedPc {
   public:
     explicit CountingPc(platform::FileSystem& files)
         : SimulatedPc(testing_support::quietOptions(), files) {}

@@ -13,10 +13,10 @@
 
 #include "console/console.h"
 #include "console/run_time_error.h"
-#include "platform/headless/simulated_pc.h"
 #include "platform/host.h"
 #include "platform/memory_file_system.h"
 #include "platform/pc_timer.h"
+#include "platform/simulated_pc/simulated_pc.h"
 #include "support/quiet_pc.h"
 #include "support/run_time_errors.h"
 #include "support/scratch_directory.h"
@@ -28,7 +28,7 @@ using console::Console;
 using console::FileMode;
 using console::ProgramExit;
 using console::RunTimeError;
-using platform::headless::SimulatedPc;
+using platform::simulated_pc::SimulatedPc;
 using testing_support::quietOptions;
 using testing_support::ScratchDirectory;
 

@@ -17,17 +17,17 @@
 #include "console/line_input.h"
 #include "console/text_screen.h"
 #include "platform/display_memory.h"
-#include "platform/headless/simulated_pc.h"
 #include "platform/memory_file_system.h"
 #include "platform/screen_reader.h"
+#include "platform/simulated_pc/simulated_pc.h"
 #include "support/quiet_pc.h"
 
 namespace console::testing {
 
 using Point = std::pair<int, int>;  // x, y
 using Points = std::set<Point>;
-using platform::headless::Nanoseconds;
-using platform::headless::SimulatedPc;
+using platform::simulated_pc::Nanoseconds;
+using platform::simulated_pc::SimulatedPc;
 using testing_support::quietOptions;
 
 // The pixels of the graphics screen that are not colour 0.

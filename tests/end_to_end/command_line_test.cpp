@@ -19,11 +19,11 @@
 #include "console/hardware_hints.h"
 #include "game/flow.h"
 #include "game/record_file.h"
-#include "platform/headless/simulated_pc.h"
 #include "platform/host.h"
 #include "platform/png_file.h"
 #include "platform/screen_image.h"
 #include "platform/script/key_script.h"
+#include "platform/simulated_pc/simulated_pc.h"
 #include "support/argument_vector.h"
 #include "support/quiet_pc.h"
 #include "support/scratch_directory.h"
@@ -517,8 +517,8 @@ TEST_F(CommandLine, HardwareHintsComeFromTheEnvironment) {
 // (the save of a new record).
 class FirstWriteWatch : public platform::FileSystem {
   public:
-    const platform::headless::SimulatedPc* pc = nullptr;  // whose moment it notes
-    std::optional<platform::headless::Nanoseconds> firstWrite;
+    const platform::simulated_pc::SimulatedPc* pc = nullptr;  // whose moment it notes
+    std::optional<platform::simulated_pc::Nanoseconds> firstWrite;
 
   private:
     platform::FileSystem& passOn() { return *files_; }
@@ -556,7 +556,7 @@ TEST_F(CommandLine, ClosedStandardStreamsNeverBecomeTheRecordFile) {
     // The same lift played here finds the moment of the save and the record it writes.
     ScratchDirectory::write("paino.enk", oldRecord);
     FirstWriteWatch watch;
-    platform::headless::SimulatedPc pc(testing_support::quietOptions(), watch);
+    platform::simulated_pc::SimulatedPc pc(testing_support::quietOptions(), watch);
     watch.pc = &pc;
     const auto script =
         std::get<platform::script::KeyScript>(platform::script::parseKeyScript(lift + "5 end\n"));

@@ -21,9 +21,9 @@
 namespace {
 
 using namespace std::chrono_literals;
-using platform::headless::SimulatedPc;
 using platform::script::KeyScript;
 using platform::script::RecordingMachine;
+using platform::simulated_pc::SimulatedPc;
 using testing_support::ScratchDirectory;
 
 using testing_support::kDefaultRecord;

@@ -16,9 +16,9 @@
 namespace {
 
 using namespace std::chrono_literals;
-using platform::headless::Nanoseconds;
-using platform::headless::SimulatedPc;
 using platform::script::WatchingMachine;
+using platform::simulated_pc::Nanoseconds;
+using platform::simulated_pc::SimulatedPc;
 
 struct Watched {
     int status = -1;

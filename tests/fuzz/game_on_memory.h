@@ -5,13 +5,13 @@
 #include <string>
 #include <string_view>
 
-#include "platform/headless/simulated_pc.h"
 #include "platform/memory_file_system.h"
+#include "platform/simulated_pc/simulated_pc.h"
 
 namespace fuzz {
 
 // A quiet simulated PC on files in memory that notes whether a picture was ever shown.
-class MemoryPc : public platform::headless::SimulatedPc {
+class MemoryPc : public platform::simulated_pc::SimulatedPc {
   public:
     explicit MemoryPc(platform::MemoryFileSystem& memory);
     void present() override;

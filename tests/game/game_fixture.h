@@ -18,16 +18,16 @@
 #include "console/screen_fixture.h"
 #include "game/flow.h"
 #include "game/game.h"
-#include "platform/headless/simulated_pc.h"
 #include "platform/host.h"
+#include "platform/simulated_pc/simulated_pc.h"
 #include "support/default_record.h"
 #include "support/quiet_pc.h"
 #include "support/scratch_directory.h"
 
 namespace game::testing {
 
-using platform::headless::Nanoseconds;
-using platform::headless::SimulatedPc;
+using platform::simulated_pc::Nanoseconds;
+using platform::simulated_pc::SimulatedPc;
 using testing_support::quietOptions;
 using testing_support::ScratchDirectory;
 

@@ -72,8 +72,8 @@ TEST(LiftMeter, FollowsTheGamesOwnHeightAtEveryStepOfARecordedSession) {
     auto& script = std::get<platform::script::KeyScript>(parsed);
     platform::MemoryFileSystem files;
     files.put(game::kRecordFileName, *script.recordFile);
-    platform::headless::SimulatedPc pc(testing_support::quietOptions(*script.startTimeOfDay),
-                                       files);
+    platform::simulated_pc::SimulatedPc pc(testing_support::quietOptions(*script.startTimeOfDay),
+                                           files);
     platform::script::playScript(pc, script);
 
     guide::NeededRates rates;

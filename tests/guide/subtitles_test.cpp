@@ -11,9 +11,9 @@
 #include "console/console.h"
 #include "game/flow.h"
 #include "guide/guide.h"
-#include "platform/headless/simulated_pc.h"
 #include "platform/host.h"
 #include "platform/png_file.h"
+#include "platform/simulated_pc/simulated_pc.h"
 #include "support/default_record.h"
 #include "support/quiet_pc.h"
 #include "support/scratch_directory.h"
@@ -25,8 +25,8 @@ using guide::Audience;
 using guide::Screen;
 using platform::DisplayMemory;
 using platform::InputKind;
-using platform::headless::Nanoseconds;
-using platform::headless::SimulatedPc;
+using platform::simulated_pc::Nanoseconds;
+using platform::simulated_pc::SimulatedPc;
 using testing_support::ScratchDirectory;
 
 using testing_support::kDefaultRecord;

@@ -1,4 +1,4 @@
-#include "platform/headless/simulated_pc.h"
+#include "platform/simulated_pc/simulated_pc.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +21,8 @@ using platform::FileFailure;
 using platform::FileRequest;
 using platform::KeyEvent;
 using platform::kTicksPerDay;
-using platform::headless::Nanoseconds;
-using platform::headless::SimulatedPc;
+using platform::simulated_pc::Nanoseconds;
+using platform::simulated_pc::SimulatedPc;
 
 // The first nanosecond of the first tick after the start: one tick is 54925493.2198 ns.
 constexpr Nanoseconds kFirstTick{54925494};

@@ -63,7 +63,7 @@ class CommitWatch : public platform::MemoryFileSystem {
 // The player's session on `files`, recorded: a lift 10 kg above the record, won, then the
 // game's end. `kept`: what the recorder says of the replay kept with the new record.
 int playRecorded(platform::MemoryFileSystem& files, std::optional<bool>* kept = nullptr) {
-    platform::headless::SimulatedPc pc(testing_support::quietOptions(), files);
+    platform::simulated_pc::SimulatedPc pc(testing_support::quietOptions(), files);
     std::string pushes;
     for (int i = 0; i < 40; ++i) {
         pushes += i % 2 == 0 ? 'k' : 'j';

@@ -11,10 +11,10 @@
 
 #include "console/console.h"
 #include "game/flow.h"
-#include "platform/headless/simulated_pc.h"
 #include "platform/memory_file_system.h"
 #include "platform/screen_image.h"
 #include "platform/script/replay.h"
+#include "platform/simulated_pc/simulated_pc.h"
 #include "support/file_text.h"
 
 namespace {
@@ -39,10 +39,10 @@ std::vector<std::uint8_t> pictureAt(const std::string& text, nanoseconds at) {
     const auto& keys = std::get<platform::script::KeyScript>(parsed);
     platform::MemoryFileSystem files;
     files.put("paino.enk", keys.recordFile.value_or(kDefaultRecord));
-    platform::headless::SimulatedPc::Options options;
+    platform::simulated_pc::SimulatedPc::Options options;
     options.startTimeOfDay = keys.startTimeOfDay.value_or(12h);
     options.echoTerminal = false;
-    platform::headless::SimulatedPc pc(options, files);
+    platform::simulated_pc::SimulatedPc pc(options, files);
     platform::script::playScript(pc, keys);
     std::vector<std::uint8_t> picture;
     pc.scheduleAction(at, [&] { picture = platform::renderScreen(*pc.display()).pixels; });

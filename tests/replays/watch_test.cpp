@@ -14,11 +14,11 @@
 
 #include "console/console.h"
 #include "game/flow.h"
-#include "platform/headless/simulated_pc.h"
 #include "platform/memory_file_system.h"
 #include "platform/pc_keys.h"
 #include "platform/screen_image.h"
 #include "platform/script/replay.h"
+#include "platform/simulated_pc/simulated_pc.h"
 #include "replays/lift_list.h"
 #include "support/file_text.h"
 
@@ -26,7 +26,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using platform::KeyEvent;
-using platform::headless::SimulatedPc;
+using platform::simulated_pc::SimulatedPc;
 using std::chrono::nanoseconds;
 
 const std::filesystem::path kData(TEST_DATA_DIR);
@@ -114,7 +114,7 @@ std::vector<Picture> liftEnds(const std::string& text) {
     const auto keys = parsed(text);
     platform::MemoryFileSystem files;
     files.put("paino.enk", keys.recordFile.value_or(kRecord));
-    platform::headless::SimulatedPc::Options options;
+    platform::simulated_pc::SimulatedPc::Options options;
     options.startTimeOfDay = keys.startTimeOfDay.value_or(12h);
     options.echoTerminal = false;
     SimulatedPc pc(options, files);

@@ -50,7 +50,7 @@ TEST(Sessions, EachPlaysToItsTerminalTextFinalPictureAndRecordFile) {
         platform::MemoryFileSystem files;
         files.put(game::kRecordFileName,
                   script.recordFile ? *script.recordFile : readFile(kDefaultRecord).value());
-        platform::headless::SimulatedPc pc(
+        platform::simulated_pc::SimulatedPc pc(
             testing_support::quietOptions(script.startTimeOfDay.value_or(12h)), files);
         std::optional<platform::IndexedImage> final;
         platform::script::playScript(pc, script, [&](const platform::script::ScriptEvent&) {

@@ -4,15 +4,15 @@
 
 #include <chrono>
 
-#include "platform/headless/simulated_pc.h"
 #include "platform/pc_timer.h"
+#include "platform/simulated_pc/simulated_pc.h"
 
 namespace testing_support {
 
-inline platform::headless::SimulatedPc::Options quietOptions(
-    platform::headless::Nanoseconds startTimeOfDay = std::chrono::hours(12),
-    platform::headless::Nanoseconds operationCost = platform::kSimulatedOperationCost) {
-    platform::headless::SimulatedPc::Options options;
+inline platform::simulated_pc::SimulatedPc::Options quietOptions(
+    platform::simulated_pc::Nanoseconds startTimeOfDay = std::chrono::hours(12),
+    platform::simulated_pc::Nanoseconds operationCost = platform::kSimulatedOperationCost) {
+    platform::simulated_pc::SimulatedPc::Options options;
     options.echoTerminal = false;
     options.startTimeOfDay = startTimeOfDay;
     options.operationCost = operationCost;

@@ -18,13 +18,13 @@
 #include "guide/guide.h"
 #include "platform/cp437.h"
 #include "platform/file_contents.h"
-#include "platform/headless/simulated_pc.h"
 #include "platform/host.h"
 #include "platform/memory_file_system.h"
 #include "platform/script/key_script.h"
 #include "platform/script/recording_machine.h"
 #include "platform/script/replay.h"
 #include "platform/script/watching_machine.h"
+#include "platform/simulated_pc/simulated_pc.h"
 #include "platform/web/page_calls.h"
 #include "platform/web/watched_replay.h"
 #include "platform/web/web_machine.h"
@@ -87,7 +87,7 @@ struct RecordCheck {
 
 // A quiet simulated PC that notes whether the game ever showed a screen of its own, and ends
 // the run as the title's graphics screen comes: the record has been read and checked by then.
-class CheckingPc : public platform::headless::SimulatedPc {
+class CheckingPc : public platform::simulated_pc::SimulatedPc {
   public:
     explicit CheckingPc(platform::FileSystem& files) : SimulatedPc(quiet(), files) {}
     void present() override {

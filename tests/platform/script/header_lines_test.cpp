@@ -10,8 +10,8 @@
 namespace {
 
 using namespace std::chrono_literals;
-using platform::headless::SimulatedPc;
 using platform::script::RecordingMachine;
+using platform::simulated_pc::SimulatedPc;
 
 // The script's first lines as the recorder writes them before anything happens.
 std::string header(std::optional<std::string> recordFile) {

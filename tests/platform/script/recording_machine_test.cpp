@@ -8,21 +8,21 @@
 #include <vector>
 
 #include "console/console.h"
-#include "platform/headless/simulated_pc.h"
 #include "platform/memory_file_system.h"
 #include "platform/pc_timer.h"
 #include "platform/script/key_script.h"
 #include "platform/script/replay.h"
+#include "platform/simulated_pc/simulated_pc.h"
 #include "support/quiet_pc.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using platform::KeyEvent;
-using platform::headless::Nanoseconds;
-using platform::headless::SimulatedPc;
 using platform::script::KeyScript;
 using platform::script::RecordingMachine;
+using platform::simulated_pc::Nanoseconds;
+using platform::simulated_pc::SimulatedPc;
 
 constexpr Nanoseconds kStart = 15h + 30min + 12s + 345678901ns;
 

@@ -13,7 +13,7 @@
 
 #include "platform/machine.h"
 
-namespace platform::headless {
+namespace platform::simulated_pc {
 
 class KeyQueue {
   public:
@@ -36,4 +36,4 @@ class KeyQueue {
     std::vector<KeyEvent> keys_;  // every run's keys, cleared when no run is left
 };
 
-}  // namespace platform::headless
+}  // namespace platform::simulated_pc

@@ -1,10 +1,10 @@
-#include "platform/headless/key_queue.h"
+#include "platform/simulated_pc/key_queue.h"
 
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
 
-namespace platform::headless {
+namespace platform::simulated_pc {
 
 void KeyQueue::add(Nanoseconds at, std::span<const KeyEvent> keys) {
     if (keys.empty()) {
@@ -46,4 +46,4 @@ KeyEvent KeyQueue::take() {
     return key;
 }
 
-}  // namespace platform::headless
+}  // namespace platform::simulated_pc

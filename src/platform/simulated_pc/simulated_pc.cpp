@@ -1,4 +1,4 @@
-#include "platform/headless/simulated_pc.h"
+#include "platform/simulated_pc/simulated_pc.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,7 +7,7 @@
 #include "platform/cp437.h"
 #include "platform/pc_timer.h"
 
-namespace platform::headless {
+namespace platform::simulated_pc {
 
 SimulatedPc::SimulatedPc(Options options, FileSystem& files)
     : options_(std::move(options)), faults_(files) {
@@ -179,4 +179,4 @@ void SimulatedPc::finish(int exitStatus) {
     std::fflush(stdout);
 }
 
-}  // namespace platform::headless
+}  // namespace platform::simulated_pc

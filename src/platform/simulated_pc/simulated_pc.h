@@ -14,11 +14,11 @@
 #include <string>
 
 #include "platform/fault_injecting_file_system.h"
-#include "platform/headless/key_queue.h"
 #include "platform/machine.h"
 #include "platform/scripted_machine.h"
+#include "platform/simulated_pc/key_queue.h"
 
-namespace platform::headless {
+namespace platform::simulated_pc {
 
 using Nanoseconds = std::chrono::nanoseconds;
 
@@ -100,4 +100,4 @@ class SimulatedPc : public ScriptedMachine {
     FaultInjectingFileSystem faults_;
 };
 
-}  // namespace platform::headless
+}  // namespace platform::simulated_pc
