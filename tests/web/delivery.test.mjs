@@ -97,4 +97,18 @@ describe('the page as served', () => {
     await expectPicture(page, golden.title);
     assert.deepEqual(page.errors, []);
   });
+
+  test('a host that sends the wasm under another type still serves a page that plays', async (t) => {
+    // The browser then refuses to compile the wasm as it downloads: the page compiles its bytes.
+    const context = await browser.newContext({ serviceWorkers: 'block' });
+    t.after(() => context.close());
+    await context.route(/\.wasm$/, async (route) => {
+      const response = await route.fetch();
+      const headers = { ...response.headers(), 'content-type': 'application/octet-stream' };
+      await route.fulfill({ response, headers });
+    });
+    const page = await openGame(context, address);
+    await expectPicture(page, golden.title);
+    assert.deepEqual(page.errors, []);
+  });
 });
