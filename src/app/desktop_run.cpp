@@ -11,19 +11,14 @@
 #include "app/desktop.h"
 #include "app/record_place.h"
 #include "app/script_file.h"
-#include "console/console.h"
-#include "console/files.h"
-#include "game/flow.h"
-#include "game/record_file.h"
+#include "app/session.h"
 #include "guide/guide.h"
 #include "guide/subtitles.h"
 #include "platform/cp437.h"
-#include "platform/file_contents.h"
 #include "platform/host.h"
 #include "platform/messages.h"
 #include "platform/path_text.h"
 #include "platform/script/recording_machine.h"
-#include "replays/kept_lift.h"
 
 namespace app {
 
@@ -61,20 +56,14 @@ int runDesktop(const Options& options) {
         scriptFile->sessionStarted();
     }
     // Every session is recorded: a new record keeps its replay beside the record file.
-    platform::script::RecordingMachine::Options recording;
-    recording.heading =
-        "A session in the window: varstapunto --watch FILE shows it, --headless FILE replays it";
-    recording.recordFileAtStart = platform::readFileContents(
-        machine->files(), game::kRecordFileName, console::kLongestInputFile);
+    auto recording = sessionRecording(
+        *machine,
+        "A session in the window: varstapunto --watch FILE shows it, --headless FILE replays it",
+        [](const std::string& message) { platform::warn(message); });
     recording.output = scriptFile ? &*scriptFile : nullptr;
-    recording.recordFileName = game::kRecordFileName;
-    recording.keptReplayName = replays::kKeptLiftName;
-    recording.report = [](const std::string& message) { platform::warn(message); };
     platform::script::RecordingMachine recorder(*machine, std::move(recording));
     desktop.onScreenshot([&recorder](const std::string& name) { recorder.screenshotTaken(name); });
-    const int status = console::runProgram(recorder, [&guide](console::Console& console) {
-        game::runObserved(console, guide.lifts());
-    });
+    const int status = playGame(recorder, guide.lifts());
     if (status != 0) {
         std::optional<std::string> told;  // the first, for the message box
         for (const auto& hint : {failedSaveHint(machine->files()), unreadableRecordHint(place)}) {

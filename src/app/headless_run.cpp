@@ -19,13 +19,10 @@
 #include "app/lift_graph_files.h"
 #include "app/record_place.h"
 #include "app/script_source.h"
-#include "console/console.h"
-#include "game/flow.h"
-#include "game/record_file.h"
+#include "app/session.h"
 #include "guide/lift_meter.h"
 #include "guide/needed_rate.h"
 #include "platform/host.h"
-#include "platform/memory_file_system.h"
 #include "platform/messages.h"
 #include "platform/path_text.h"
 #include "platform/png_file.h"
@@ -72,6 +69,18 @@ std::optional<std::string> unusableShotsDirectory(const std::string& directory) 
                " is not a directory";
     }
     return std::nullopt;
+}
+
+// The files the script's game plays on: a script with a record line plays on that record in
+// memory and touches no record file; any other on the record's directory.
+std::unique_ptr<platform::FileSystem> filesToPlayOn(const script::KeyScript& header,
+                                                    const Options& options,
+                                                    const RecordPlace& place) {
+    if (header.recordFile) {
+        return recordInMemory(header.recordFile);
+    }
+    return platform::host::directoryFiles(
+        options.recordDirectory ? platform::utf8FromPath(place.directory) : std::string());
 }
 
 // The simulated PC and what the script asks of it: keys queued, screenshots and the end of the
@@ -187,27 +196,17 @@ int runHeadless(const Options& options) {
     }
     // Each event goes to the machine as its line is read: a script of millions of lines costs
     // the machine's few bytes a key beside its text.
-    const script::ScriptSink sink{
-        [&](const script::KeyScript& header) {
-            simulated_pc::SimulatedPc::Options machine;
-            machine.startTimeOfDay = header.startTimeOfDay.value_or(12h);
-            machine.operationCost = options.operationCost;
-            machine.echoTerminal = true;
-            machine.environment = hardwareHints();
-            // A script with a record line plays on that record in memory and touches no record
-            // file.
-            if (header.recordFile) {
-                auto memory = std::make_unique<platform::MemoryFileSystem>();
-                memory->put(game::kRecordFileName, *header.recordFile);
-                run.files = std::move(memory);
-            } else {
-                run.files = platform::host::directoryFiles(
-                    options.recordDirectory ? platform::utf8FromPath(place.directory)
-                                            : std::string());
-            }
-            run.pc.emplace(machine, *run.files);
-        },
-        [&](script::ScriptEvent&& event) { run.add(std::move(event)); }};
+    const auto headerRead = [&](const script::KeyScript& header) {
+        simulated_pc::SimulatedPc::Options machine;
+        machine.startTimeOfDay = header.startTimeOfDay.value_or(12h);
+        machine.operationCost = options.operationCost;
+        machine.echoTerminal = true;
+        machine.environment = hardwareHints();
+        run.files = filesToPlayOn(header, options, place);
+        run.pc.emplace(machine, *run.files);
+    };
+    const script::ScriptSink sink{headerRead,
+                                  [&](script::ScriptEvent&& event) { run.add(std::move(event)); }};
     const auto header = loadScript(scriptPath, sink);
     if (!header) {
         return 2;
@@ -226,8 +225,7 @@ int runHeadless(const Options& options) {
     if (options.graphFile) {
         graphs.emplace(*options.graphFile, meter);
     }
-    const int status = console::runProgram(
-        *run.pc, [&meter](console::Console& console) { game::runObserved(console, meter); });
+    const int status = playGame(*run.pc, meter);
     std::fflush(stdout);
     if (status != 0 && !header->recordFile) {
         for (const auto& hint : {failedSaveHint(*run.files), unreadableRecordHint(place)}) {

@@ -4,8 +4,8 @@
 #include <variant>
 
 #include "app/data_directory.h"
+#include "app/session.h"
 #include "console/files.h"
-#include "game/record_file.h"
 #include "platform/file_contents.h"
 #include "platform/host.h"
 #include "platform/path_text.h"
@@ -23,8 +23,7 @@ std::string watchingDirectory(const Options& options) {
 
 std::optional<std::string> recordToWatchOn(const Options& options, const std::string& directory) {
     const auto files = platform::host::directoryFiles(directory);
-    if (auto record =
-            platform::readFileContents(*files, game::kRecordFileName, console::kLongestInputFile)) {
+    if (auto record = recordFileIn(*files)) {
         return record;
     }
     if (options.recordDirectory) {

@@ -14,6 +14,7 @@
 #include "app/lifts_run.h"
 #include "app/replay_record.h"
 #include "app/script_source.h"
+#include "app/session.h"
 #include "console/console.h"
 #include "game/flow.h"
 #include "game/record_file.h"
@@ -70,10 +71,8 @@ int runWatch(const Options& options) {
         return failure->status;
     }
     Desktop& desktop = std::get<Desktop>(opened);
-    replays::WatchOptions watching;
+    replays::WatchOptions watching = replayWatching(guide.lifts(), desktop.showWatching);
     watching.environment = hardwareHints();
-    watching.onState = desktop.showWatching;
-    watching.observer = &guide.lifts();
     std::optional<LiftGraphFiles> graphs;
     if (options.graphFile) {
         graphs.emplace(*options.graphFile, guide.lifts());

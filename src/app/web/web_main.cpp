@@ -10,16 +10,13 @@
 #include <string>
 #include <variant>
 
+#include "app/session.h"
 #include "app/web/page_state.h"
 #include "console/console.h"
-#include "console/files.h"
 #include "game/flow.h"
-#include "game/record_file.h"
 #include "guide/guide.h"
 #include "platform/cp437.h"
-#include "platform/file_contents.h"
 #include "platform/host.h"
-#include "platform/memory_file_system.h"
 #include "platform/script/key_script.h"
 #include "platform/script/recording_machine.h"
 #include "platform/script/replay.h"
@@ -28,7 +25,6 @@
 #include "platform/web/page_calls.h"
 #include "platform/web/watched_replay.h"
 #include "platform/web/web_machine.h"
-#include "replays/kept_lift.h"
 #include "replays/watch.h"
 
 using app::web::pageState;
@@ -40,11 +36,7 @@ bool storedKeptLiftStands() {
     static std::optional<bool> stands;
     if (!stands) {
         const auto files = platform::host::directoryFiles(kRecordDirectory);
-        const auto lift = platform::readFileContents(*files, replays::kKeptLiftName,
-                                                     platform::web::kLongestReplay);
-        const auto record =
-            platform::readFileContents(*files, game::kRecordFileName, console::kLongestInputFile);
-        stands = lift && record && replays::keptLiftStands(*lift, *record);
+        stands = keptLiftStandsIn(*files, platform::web::kLongestReplay);
     }
     return *stands;
 }
@@ -73,8 +65,7 @@ std::optional<std::string> replayToWatch() {
 // The page's record file, as far as the game reads it, for a replay without a record line and
 // the session's record line.
 std::optional<std::string> pageRecord(platform::web::WebMachine& page) {
-    return platform::readFileContents(page.files(), game::kRecordFileName,
-                                      console::kLongestInputFile);
+    return app::recordFileIn(page.files());
 }
 
 // What the stored record is to the game: one it starts from, one it tamper-stops on (the
@@ -110,19 +101,14 @@ class CheckingPc : public platform::simulated_pc::SimulatedPc {
 };
 
 RecordCheck checkRecord(platform::FileSystem& files) {
-    const auto record =
-        platform::readFileContents(files, game::kRecordFileName, console::kLongestInputFile);
+    const auto record = app::recordFileIn(files);
     // The default record (every first visit's) needs no run to say that it starts.
     const auto defaultFiles = platform::host::directoryFiles(kDefaultDirectory);
-    if (record && record == platform::readFileContents(*defaultFiles, game::kRecordFileName,
-                                                       console::kLongestInputFile)) {
+    if (record && record == app::recordFileIn(*defaultFiles)) {
         return {};
     }
-    platform::MemoryFileSystem memory;
-    if (record) {
-        memory.put(game::kRecordFileName, *record);
-    }
-    CheckingPc pc(memory);
+    const auto memory = app::recordInMemory(record);
+    CheckingPc pc(*memory);
     if (console::runProgram(pc, game::run) == 0 || pc.reachedTitle) {
         return {};
     }
@@ -150,30 +136,24 @@ RecordCheck checkRecord(platform::FileSystem& files) {
 // Watches the replay on the page's screen, as often as the viewer starts it again: on its
 // record line's record, or else on a copy of the page's record, in memory.
 int watch(platform::web::WebMachine& page, guide::Guide& guide, const script::KeyScript& replay) {
-    replays::WatchOptions options;
-    options.observer = &guide.lifts();
-    options.onState = [](const script::WatchState& state) {
-        web_watch_state(state.paused ? 1 : 0, state.speedQuarters, state.lift, state.lifts,
-                        state.ended ? 1 : 0,
-                        std::chrono::duration<double, std::milli>(state.watched).count());
-    };
+    const replays::WatchOptions options =
+        app::replayWatching(guide.lifts(), [](const script::WatchState& state) {
+            web_watch_state(state.paused ? 1 : 0, state.speedQuarters, state.lift, state.lifts,
+                            state.ended ? 1 : 0,
+                            std::chrono::duration<double, std::milli>(state.watched).count());
+        });
     return replays::watchReplay(page, replay, replay.recordFile ? std::nullopt : pageRecord(page),
                                 options)
         .status;
 }
 
 int play(platform::web::WebMachine& page, guide::Guide& guide) {
-    script::RecordingMachine::Options options;
-    options.heading = "A session on the page: varstapunto --watch FILE shows it";
-    options.recordFileAtStart = pageRecord(page);
-    options.recordFileName = game::kRecordFileName;
-    options.keptReplayName = replays::kKeptLiftName;
-    options.report = [](const std::string& message) { web_say(message.c_str()); };
-    script::RecordingMachine recorder(page, std::move(options));
+    script::RecordingMachine recorder(
+        page,
+        app::sessionRecording(page, "A session on the page: varstapunto --watch FILE shows it",
+                              [](const std::string& message) { web_say(message.c_str()); }));
     pageState.session = &recorder;
-    const int status = console::runProgram(recorder, [&guide](console::Console& console) {
-        game::runObserved(console, guide.lifts());
-    });
+    const int status = app::playGame(recorder, guide.lifts());
     pageState.answer = recorder.script();  // the session stays for save-replay after the end
     if (recorder.keptWithRecord()) {
         pageState.sessionKept = recorder.keptWithRecord();
