@@ -468,6 +468,10 @@ TEST_F(DesktopSmoke, AReplaySaysSoInTheTitleAndTheViewersKeysSteerIt) {
     desktop.xdotool({"windowfocus", secondWindow});
     EXPECT_TRUE(std::regex_search(titleOnceItSays(secondWindow, std::regex("lift 1 of 1")),
                                   std::regex("Replay, lift 1 of 1")));
+    // Its result is what counts here, not its pace: watched at x4.
+    desktop.xdotool({"key", "4"});
+    EXPECT_TRUE(std::regex_search(titleOnceItSays(secondWindow, std::regex("x4")),
+                                  std::regex("Replay x4, lift 1 of 1")));
     for (int wait = 0; wait < 600; ++wait) {
         if (readFile(played_ / "err.txt").find("the replay is over") != std::string::npos) {
             break;
