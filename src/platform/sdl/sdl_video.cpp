@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -62,8 +63,13 @@ void noBusLaunched() {
 // it keeps one only in a folder of the user's that exists. Without that folder the table is
 // read as before, so a folder that cannot be made is no failure.
 void composeTableCached() {
-    const auto folder = composeCacheToName(std::getenv("XCOMPOSECACHE"), std::getenv("HOME"),
-                                           std::getenv("XDG_CACHE_HOME"));
+    const auto named = host::environmentVariable("XCOMPOSECACHE");
+    const auto home = host::environmentVariable("HOME");
+    const auto cacheHome = host::environmentVariable("XDG_CACHE_HOME");
+    const auto text = [](const std::optional<std::string>& value) {
+        return value ? value->c_str() : nullptr;
+    };
+    const auto folder = composeCacheToName(text(named), text(home), text(cacheHome));
     if (!folder) {
         return;
     }
