@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/hardware_hints.h"
 #include "app/lift_graph_files.h"
 #include "app/record_place.h"
 #include "app/script_source.h"

@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "console/hardware_hints.h"
 #include "platform/host.h"
 #include "platform/messages.h"
 #include "platform/quoted_text.h"
@@ -85,17 +84,6 @@ std::optional<std::string> loadScriptText(const std::string& path) {
         return std::nullopt;
     }
     return text;
-}
-
-std::map<std::string, std::string> hardwareHints() {
-    std::map<std::string, std::string> hints;
-    for (const std::string_view hint : console::kHardwareHints) {
-        const std::string name(hint);
-        if (auto value = platform::host::environmentVariable(name)) {
-            hints[name] = std::move(*value);
-        }
-    }
-    return hints;
 }
 
 }  // namespace app

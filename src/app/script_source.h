@@ -3,7 +3,6 @@
 // The key script a run plays: read from a file or standard input and parsed, a failure said
 // on standard error.
 
-#include <map>
 #include <optional>
 #include <string>
 
@@ -22,8 +21,5 @@ std::optional<platform::script::KeyScript> loadScript(const std::string& path,
 // The script's text, read as loadScript reads it (to its first malformed line, or its bound);
 // nothing, after a message on standard error, when it can't be read or a line is malformed.
 std::optional<std::string> loadScriptText(const std::string& path);
-
-// The hardware hints as the program would find them on this machine.
-std::map<std::string, std::string> hardwareHints();
 
 }  // namespace app

@@ -10,6 +10,7 @@
 #include "app/data_directory.h"
 #include "app/desktop.h"
 #include "app/desktop_run.h"
+#include "app/hardware_hints.h"
 #include "app/lift_graph_files.h"
 #include "app/lifts_run.h"
 #include "app/replay_record.h"
