@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "app/desktop.h"
+#include "app/record_hints.h"
 #include "app/record_place.h"
 #include "app/script_file.h"
 #include "app/session.h"

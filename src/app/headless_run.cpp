@@ -18,6 +18,7 @@
 
 #include "app/hardware_hints.h"
 #include "app/lift_graph_files.h"
+#include "app/record_hints.h"
 #include "app/record_place.h"
 #include "app/script_source.h"
 #include "app/session.h"
