@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/pc_keys.h"
+#include "platform/control_keys.h"
 
 namespace console {
 

@@ -1,7 +1,7 @@
 #include "console/line_input.h"
 
 #include "console/character_codes.h"
-#include "platform/pc_keys.h"
+#include "platform/scan_codes.h"
 
 namespace console {
 

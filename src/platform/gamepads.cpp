@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/pc_keys.h"
+#include "platform/control_keys.h"
 
 namespace platform {
 

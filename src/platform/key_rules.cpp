@@ -1,6 +1,7 @@
 #include "platform/key_rules.h"
 
-#include "platform/pc_keys.h"
+#include "platform/control_keys.h"
+#include "platform/scan_codes.h"
 
 namespace platform {
 namespace {

@@ -15,7 +15,7 @@
 #include "console/console.h"
 #include "game/flow.h"
 #include "platform/memory_file_system.h"
-#include "platform/pc_keys.h"
+#include "platform/scan_codes.h"
 #include "platform/screen_image.h"
 #include "platform/script/replay.h"
 #include "platform/simulated_pc/simulated_pc.h"

@@ -3,8 +3,9 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/control_keys.h"
 #include "platform/cp437.h"
-#include "platform/pc_keys.h"
+#include "platform/scan_codes.h"
 
 namespace platform::script {
 namespace {

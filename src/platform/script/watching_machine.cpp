@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/pc_keys.h"
+#include "platform/control_keys.h"
+#include "platform/scan_codes.h"
 
 namespace platform::script {
 namespace {

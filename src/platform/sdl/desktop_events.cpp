@@ -4,7 +4,6 @@
 
 #include <utility>
 
-#include "platform/pc_keys.h"
 #include "platform/sdl/key_translation.h"
 #include "platform/typed_text.h"
 

@@ -2,8 +2,9 @@
 
 #include <utility>
 
+#include "platform/control_keys.h"
 #include "platform/cp437.h"
-#include "platform/pc_keys.h"
+#include "platform/scan_codes.h"
 #include "platform/typed_text.h"
 
 namespace platform::web {

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <utility>
 
 #include "platform/cp437.h"
 #include "platform/host.h"
-#include "platform/pc_keys.h"
 #include "platform/web/page_calls.h"
 
 namespace platform::web {
