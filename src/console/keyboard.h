@@ -3,6 +3,7 @@
 // The keyboard buffer: keys typed and not yet taken, in the order typed.
 
 #include <chrono>
+#include <cstddef>
 #include <deque>
 #include <memory>
 
@@ -26,6 +27,9 @@ class Keyboard {
     // Waits for the next key, typed-ahead ones first, within an operation charged already:
     // the line input waits for every key of its line as part of its one operation.
     platform::KeyEvent nextKey();
+
+    // The keys taken from the machine and not yet read: typed ahead.
+    std::size_t typedAhead() const { return buffer_.size(); }
 
     // The clock was read: the caller paces itself on it, so the next empty poll must not sleep.
     void noteClockRead() { clockReadSincePoll_ = true; }

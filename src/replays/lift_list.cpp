@@ -86,7 +86,7 @@ class LiftReader {
         switch (next) {
             case game::GameState::PlayEntry:
                 playScreenAt_ = pc_.elapsed();
-                keysAtPlayScreen_ = keys_.taken();
+                keysAtPlayScreen_ = keysRead(game);
                 name_ = v.playerName;
                 weightKg_ = v.weightKg;
                 break;
@@ -111,7 +111,7 @@ class LiftReader {
                 slice.recordKg = v.recordKg;
                 slice.name = name_;
                 slice.weightKg = weightKg_;
-                slice.keysAtLift = keys_.taken();
+                slice.keysAtLift = keysRead(game);
                 slice.expectJ = v.expectJ == 1;
                 slice.pacedFirstStep = v.tickPhase != 0;
                 slices_.push_back(std::move(slice));
@@ -156,6 +156,12 @@ class LiftReader {
     }
 
   private:
+    // The keys the game has read: those taken from the machine, less those still in the
+    // keyboard buffer (typed ahead of the play screen, they are read on it).
+    std::size_t keysRead(const game::Game& game) const {
+        return keys_.taken() - game.keyboard.typedAhead();
+    }
+
     const platform::simulated_pc::SimulatedPc& pc_;
     const KeyCounter& keys_;
     const platform::MemoryFileSystem& files_;

@@ -78,6 +78,8 @@ TEST(LiftList, EachSessionsLiftWithItsResultAndTheRecordItStartedFrom) {
           {1900, "Matti", Lost, false, 110, "Matti"},
           {120, "Ada \"A\"", Won, true, 110, "Matti"},
           {120, "Ada \"A\"", Won, false, 120, "Ada 'A'"}}},
+        // The weight's keys typed at the moment the title is left.
+        {"../replays/weight-typed-ahead", {{120, "Matti", Won, true, 100, "Matti"}}},
         // The first lift ends on an odd step, so the second starts a step into its pacing.
         {"../replays/odd-steps",
          {{110, "Matti", Won, true, 100, "Matti"},
