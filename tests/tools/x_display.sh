@@ -57,6 +57,28 @@ x_window() {
   return 1
 }
 
+# x_process_window PID NAME OUTPUT: waits until process PID, a child of this shell, shows a
+# visible window whose name matches the regular expression NAME; X_WINDOW is then its id. When
+# the process ends first, says so at once with its exit status and OUTPUT (the file its output
+# goes to), and fails; so too, only as a last resort, when no window shows in five minutes.
+# It sets X_WINDOW rather than printing it so that it can wait for the process.
+x_process_window() {
+  local pid="$1" name="$2" output="$3" status=0 _
+  X_WINDOW=""
+  for _ in $(seq 6000); do
+    X_WINDOW="$(xdotool search --onlyvisible --pid "$pid" --name "$name" 2>/dev/null | head -n 1 || true)"
+    [ -n "$X_WINDOW" ] && return 0
+    if ! kill -0 "$pid" 2>/dev/null; then
+      wait "$pid" || status=$?
+      echo "the program ended with status $status before it showed a window: $(cat "$output")" >&2
+      return 1
+    fi
+    sleep 0.05
+  done
+  echo "no window in five minutes: $(cat "$output")" >&2
+  return 1
+}
+
 # x_still_screenshot WINDOW DIRECTORY: takes screenshots of the game in WINDOW (PrintScreen,
 # written to DIRECTORY) until three in a row show the same picture: the game stands still, on
 # that picture. Prints the last screenshot's path; fails when the picture does not stand still

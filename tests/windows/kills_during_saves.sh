@@ -10,6 +10,8 @@ set -euo pipefail
 program="$(realpath "$1")" default_record="$2" work="$3"
 # shellcheck source=tests/tools/wine_environment.sh
 . "$(dirname "$0")/../tools/wine_environment.sh"
+# shellcheck source=tests/tools/x_display.sh
+. "$(dirname "$0")/../tools/x_display.sh"
 tools="$(cd "$(dirname "$0")/../tools" && pwd)"
 old_lift=$'clock 12:00:00\n1 end\n'
 printf '1 end\n' >"$work/quit.keys"
@@ -21,13 +23,9 @@ for run in $(seq 50); do
   printf '%s' "$old_lift" >"$dir/record-lift.keys"
   wine "$program" --dir "$(windows_path "$dir")" >"$dir/out.txt" 2>&1 </dev/null &
   game=$!
-  window=""
-  for _ in $(seq 300); do
-    window="$(xdotool search --onlyvisible --pid "$game" --name '^VARSTAPUNTO' 2>/dev/null | head -n 1 || true)"
-    [ -n "$window" ] && break
-    sleep 0.1
-  done
-  [ -n "$window" ] || { echo "kills: run $run opened no window: $(cat "$dir/out.txt")" >&2; exit 1; }
+  x_process_window "$game" '^VARSTAPUNTO' "$dir/out.txt" ||
+    { echo "kills: run $run opened no window" >&2; exit 1; }
+  window="$X_WINDOW"
   # The first save or the second, 75 microseconds further into a save each time.
   nth=$((run % 2 + 1))
   delay=$(((run - 1) * 75))

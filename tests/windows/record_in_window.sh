@@ -10,6 +10,8 @@ set -euo pipefail
 program="$(realpath "$1")" default_record="$2" work="$3"
 # shellcheck source=tests/tools/wine_environment.sh
 . "$(dirname "$0")/../tools/wine_environment.sh"
+# shellcheck source=tests/tools/x_display.sh
+. "$(dirname "$0")/../tools/x_display.sh"
 place="$work/Mäki"
 mkdir -p "$place" "$work/replay"
 cp "$default_record" "$place/paino.enk"
@@ -29,13 +31,8 @@ wait_for() {
 wine "$program" --dir "$windows_place" --record "$windows_place\\session.keys" \
   >"$work/record-out.txt" 2>&1 </dev/null &
 game=$!
-window=""
-for _ in $(seq 300); do
-  window="$(xdotool search --onlyvisible --pid "$game" --name '^VARSTAPUNTO' 2>/dev/null | head -n 1 || true)"
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "record: no window: $(cat "$work/record-out.txt")" >&2; exit 1; }
+x_process_window "$game" '^VARSTAPUNTO' "$work/record-out.txt" || { echo "record: no window" >&2; exit 1; }
+window="$X_WINDOW"
 xdotool windowfocus "$window" 2>/dev/null || true
 xdotool key --window "$window" j v
 xdotool key --window "$window" --delay 20 M adiaeresis k i
@@ -80,13 +77,9 @@ echo "an unwritable --record: status 2"
 wine "$program" --watch "$windows_place\\record-lift.keys" --dir "$windows_place" \
   >"$work/watch-out.txt" 2>&1 </dev/null &
 watcher=$!
-window=""
-for _ in $(seq 300); do
-  window="$(xdotool search --onlyvisible --pid "$watcher" --name '^VARSTAPUNTO' 2>/dev/null | head -n 1 || true)"
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "record: no window for --watch: $(cat "$work/watch-out.txt")" >&2; exit 1; }
+x_process_window "$watcher" '^VARSTAPUNTO' "$work/watch-out.txt" ||
+  { echo "record: no window for --watch" >&2; exit 1; }
+window="$X_WINDOW"
 # Waits (at most 10 s) until the window's title holds $1.
 title_holds() {
   for _ in $(seq 100); do
