@@ -115,32 +115,6 @@ TEST(Gamepads, ButtonsGiveTheGamesKeysAsTheyGoDown) {
           pressWhileNaming(Back, 3), release(Start, 4), press(Start, 5)},
          "\rj q ",
          std::nullopt},
-        {"a trigger is down only past half way",
-         {pushTo(LeftTrigger, 0.2F, 0), pushTo(LeftTrigger, 0.5F, 10),
-          pushTo(LeftTrigger, 0.51F, 20)},
-         "j",
-         std::nullopt},
-        {"a trigger at exactly half way is not down yet",
-         {pushTo(LeftTrigger, 0.5F, 0), pushTo(LeftTrigger, 0.0F, 10)},
-         "",
-         std::nullopt},
-        {"a trigger let back to exactly the slack is still down",
-         {pushTo(RightTrigger, 0.9F, 0), pushTo(RightTrigger, 0.3F, 10),
-          pushTo(RightTrigger, 0.9F, 20)},
-         "k",
-         std::nullopt},
-        {"a trigger resting near half way presses once",
-         {pushTo(RightTrigger, 0.52F, 0), pushTo(RightTrigger, 0.48F, 10),
-          pushTo(RightTrigger, 0.53F, 20), pushTo(RightTrigger, 0.31F, 30),
-          pushTo(RightTrigger, 0.6F, 40)},
-         "k",
-         std::nullopt},
-        {"a trigger let back under the slack presses again",
-         {pushTo(RightTrigger, 0.9F, 0), pushTo(RightTrigger, 0.29F, 10),
-          pushTo(RightTrigger, 0.9F, 20), pushTo(RightTrigger, 0.0F, 30),
-          pushTo(RightTrigger, 1.0F, 40)},
-         "kkk",
-         std::nullopt},
         {"a held D-pad repeats after 0.4 s, then ten a second",
          {press(Up, 0), repeatsAt(399), repeatsAt(400), repeatsAt(450), repeatsAt(500),
           repeatsAt(600)},
@@ -180,6 +154,44 @@ TEST(Gamepads, ButtonsGiveTheGamesKeysAsTheyGoDown) {
         const Outcome outcome = run(c.steps);
         EXPECT_EQ(outcome.keys, c.keys);
         EXPECT_EQ(outcome.nextRepeat, c.nextRepeat);
+    }
+}
+
+// A trigger is down once pushed past half way, and up again once let back under the slack: one
+// trigger pushed to each position in turn, 10 ms apart.
+TEST(Gamepads, TriggersGoDownPastHalfWayAndUpUnderTheSlack) {
+    struct Case {
+        const char* what;
+        PadButton trigger;
+        std::vector<float> positions;
+        std::string keys;
+    };
+    using enum PadButton;
+    const Case cases[] = {
+        {"a trigger is down only past half way", LeftTrigger, {0.2F, 0.5F, 0.51F}, "j"},
+        {"a trigger at exactly half way is not down yet", LeftTrigger, {0.5F, 0.0F}, ""},
+        {"a trigger let back to exactly the slack is still down",
+         RightTrigger,
+         {0.9F, 0.3F, 0.9F},
+         "k"},
+        {"a trigger resting near half way presses once",
+         RightTrigger,
+         {0.52F, 0.48F, 0.53F, 0.31F, 0.6F},
+         "k"},
+        {"a trigger let back under the slack presses again",
+         RightTrigger,
+         {0.9F, 0.29F, 0.9F, 0.0F, 1.0F},
+         "kkk"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Step> steps;
+        for (const float position : c.positions) {
+            steps.push_back(pushTo(c.trigger, position, static_cast<int>(steps.size()) * 10));
+        }
+        const Outcome outcome = run(steps);
+        EXPECT_EQ(outcome.keys, c.keys);
+        EXPECT_EQ(outcome.nextRepeat, std::nullopt);
     }
 }
 
