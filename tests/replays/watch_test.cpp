@@ -14,6 +14,7 @@
 
 #include "console/console.h"
 #include "game/flow.h"
+#include "platform/control_keys.h"
 #include "platform/memory_file_system.h"
 #include "platform/scan_codes.h"
 #include "platform/screen_image.h"
@@ -137,7 +138,7 @@ double seconds(nanoseconds time) {
 }
 
 constexpr KeyEvent kSpace{' ', 0};
-constexpr KeyEvent kEscape{27, 1};
+constexpr KeyEvent kEscape{platform::control::kEscape, 1};
 constexpr KeyEvent kRight = platform::scan::extended(platform::scan::kRight);
 constexpr KeyEvent kLeft = platform::scan::extended(platform::scan::kLeft);
 constexpr KeyEvent kHome = platform::scan::extended(platform::scan::kHome);
