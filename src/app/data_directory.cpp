@@ -4,9 +4,9 @@
 #include <system_error>
 #include <vector>
 
+#include "app/shown_path.h"
 #include "game/record_file.h"
 #include "platform/path_text.h"
-#include "platform/quoted_text.h"
 
 namespace app {
 namespace {
@@ -30,8 +30,7 @@ bool holdsRecord(const fs::path& directory) {
 // in the program's words, when it cannot.
 std::optional<std::string> makeDirectories(const fs::path& directory) {
     const auto cannotUse = [](const fs::path& path, const std::error_code& error) {
-        return "cannot use the directory " +
-               platform::escapedForMessage(platform::utf8FromPath(path)) + ": " + error.message();
+        return "cannot use the directory " + shownPath(path) + ": " + error.message();
     };
     std::vector<fs::path> missing;
     for (fs::path at = directory; !at.empty(); at = at.parent_path()) {
@@ -58,12 +57,11 @@ std::optional<std::string> makeDirectories(const fs::path& directory) {
     if (fs::is_directory(directory, error)) {
         return std::nullopt;
     }
-    const std::string name = platform::escapedForMessage(platform::utf8FromPath(directory));
+    const std::string name = shownPath(directory);
     std::error_code linkError;
     if (fs::is_symlink(fs::symlink_status(directory, linkError))) {
         const fs::path target = fs::read_symlink(directory, linkError);
-        return name + " is a link to " +
-               platform::escapedForMessage(platform::utf8FromPath(target)) +
+        return name + " is a link to " + shownPath(target) +
                ", which is missing or not a directory (a drive that is not mounted?)";
     }
     if (error && error != std::errc::no_such_file_or_directory) {

@@ -16,10 +16,9 @@
 #include "app/option_checks.h"
 #include "app/options.h"
 #include "app/send_run.h"
+#include "app/shown_path.h"
 #include "platform/host.h"
 #include "platform/messages.h"
-#include "platform/path_text.h"
-#include "platform/quoted_text.h"
 
 namespace {
 
@@ -93,8 +92,7 @@ int main(int argc, char** argv) {
         return run(argc, argv);
     } catch (const std::filesystem::filesystem_error& failure) {
         // Which path and why, in the program's words rather than the library's.
-        platform::warn("cannot use " +
-                       platform::escapedForMessage(platform::utf8FromPath(failure.path1())) + ": " +
+        platform::warn("cannot use " + app::shownPath(failure.path1()) + ": " +
                        failure.code().message());
     } catch (const std::exception& failure) {
         platform::warn(failure.what());
