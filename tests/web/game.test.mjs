@@ -181,6 +181,11 @@ describe('the game in the browser', () => {
       [recordPath, keptReplayPath],
       'the new record and its replay in storage, no temporary file'
     );
+    assert.equal(
+      await page.$eval('#message', (message) => (message.hidden ? '' : message.textContent)),
+      '',
+      'saved, and nothing on the page says otherwise'
+    );
     const put = await page.evaluate(() => window.filesPut);
     assert.deepEqual(
       put.map(([path]) => path),

@@ -299,7 +299,10 @@
         }
         ended = true;
         endFlush = null;
-        if (error) {
+        // With another flush due, that one says how the saving went: a file the program
+        // replaced after this flush listed the files (its temporary, gone) fails this one,
+        // and the next copies them as they are then.
+        if (error && !syncAgain) {
           say(word('notSaved', error));
         }
         resolve();
