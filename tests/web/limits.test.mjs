@@ -2,39 +2,17 @@
 // page's size (a link, a deflate bomb, a chosen file, the kept lift) or with a NUL byte is
 // refused with a message before it is decoded whole, the player's game going on.
 
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { join } from 'node:path';
 import { deflateRawSync } from 'node:zlib';
-import {
-  dataDir,
-  expectPicture,
-  launch,
-  openGame,
-  readIndexedPng,
-  serve,
-  storedWhen,
-} from './support.mjs';
+import { expectPicture, openGame, servedBrowser, storedWhen } from './support.mjs';
 
-let server;
-let browser;
-let title;
-
-before(async () => {
-  server = await serve();
-  browser = await launch();
-  title = await readIndexedPng(join(dataDir, 'title.png'));
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const suite = servedBrowser(['title']);
 
 async function freshPage(t) {
-  const context = await browser.newContext();
+  const context = await suite.browser.newContext();
   t.after(() => context.close());
-  const page = await openGame(context, server.url);
+  const page = await openGame(context, suite.server.url);
   await storedWhen(page, (files) => files['/record/paino.enk']);
   return page;
 }
@@ -63,7 +41,7 @@ describe("the page's bounds", () => {
       }
     }, keys);
     await page.keyboard.press('q');
-    await expectPicture(page, title, 30000);
+    await expectPicture(page, suite.golden.title, 30000);
     await page.keyboard.press('q');
     await page.waitForFunction(() => document.body.classList.contains('ended'), null, {
       timeout: 30000,
@@ -98,11 +76,11 @@ describe("the page's bounds", () => {
     ];
     const page = await freshPage(t);
     for (const { kind, data, says } of links) {
-      await page.goto(`${server.url}#watch=${data}`);
+      await page.goto(`${suite.server.url}#watch=${data}`);
       await page.waitForFunction(() => !document.getElementById('message').hidden);
       assert.match(await message(page), says, kind);
       assert.equal(await page.$('#replay-note'), null, `${kind}: the player's game`);
-      await expectPicture(page, title);
+      await expectPicture(page, suite.golden.title);
     }
 
     await page.setInputFiles('#watch-file', {

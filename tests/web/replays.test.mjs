@@ -3,7 +3,7 @@
 // key script that the headless runner replays to the page's record, a shared link, and a
 // malformed replay's message with the player's game left as it was.
 
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
@@ -15,11 +15,10 @@ import {
   bytesOf,
   dataDir,
   expectPicture,
-  launch,
   openGame,
   readIndexedPng,
   root,
-  serve,
+  servedBrowser,
   storedFiles,
   storedWhen,
 } from './support.mjs';
@@ -28,20 +27,7 @@ const recordPath = '/record/paino.enk';
 const keptReplayPath = '/record/record-lift.keys';
 const sessions = join(dataDir, 'sessions');
 
-let server;
-let browser;
-let title;
-
-before(async () => {
-  server = await serve();
-  browser = await launch();
-  title = await readIndexedPng(join(dataDir, 'title.png'));
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const suite = servedBrowser(['title']);
 
 // The link's form of a script: its UTF-8, deflate-raw, base64url without padding.
 const linkData = (text) => deflateRawSync(Buffer.from(text, 'utf8')).toString('base64url');
@@ -49,9 +35,9 @@ const scriptOf = (data) => inflateRawSync(Buffer.from(data, 'base64url')).toStri
 
 // A browser profile that has played once: the default record is stored.
 async function playedOnce(t) {
-  const context = await browser.newContext();
+  const context = await suite.browser.newContext();
   t.after(() => context.close());
-  const page = await openGame(context, server.url);
+  const page = await openGame(context, suite.server.url);
   t.after(() => assert.deepEqual(page.errors, [], 'errors on the page'));
   await storedWhen(page, (files) => files[recordPath]);
   return page;
@@ -87,28 +73,28 @@ describe('replays on the page', () => {
       const page = await playedOnce(t);
       const stored = await storedFiles(page);
       const script = await readFile(join(sessions, 'new-record.keys'), 'utf8');
-      await page.goto(`${server.url}#watch=${linkData(script)}`);
+      await page.goto(`${suite.server.url}#watch=${linkData(script)}`);
       await watchesToTheEnd(page, 'new-record', stored);
       await page.click('#play');
       await page.waitForSelector('#save-replay');
-      await expectPicture(page, title);
+      await expectPicture(page, suite.golden.title);
       assert.equal(await page.$eval('#terminal', (area) => area.value), ' 15707 \n');
     }
   );
 
   test("a malformed link says the parser's words, and the player's own game starts", async (t) => {
     const page = await playedOnce(t);
-    await page.goto(`${server.url}#watch=${linkData('clock 12:00:00\n2 key j\n1 key k\n')}`);
+    await page.goto(`${suite.server.url}#watch=${linkData('clock 12:00:00\n2 key j\n1 key k\n')}`);
     await page.waitForFunction(() => !document.getElementById('message').hidden);
     assert.match(await message(page), /line 3: time '1' goes back/);
-    await expectPicture(page, title);
+    await expectPicture(page, suite.golden.title);
     assert.equal(await page.$('#replay-note'), null);
 
     // A link whose data is not deflate-raw at all.
-    await page.goto(`${server.url}#watch=bm90IGEgcmVwbGF5`);
+    await page.goto(`${suite.server.url}#watch=bm90IGEgcmVwbGF5`);
     await page.waitForFunction(() => !document.getElementById('message').hidden);
     assert.match(await message(page), /damaged/);
-    await expectPicture(page, title);
+    await expectPicture(page, suite.golden.title);
   });
 
   test(
@@ -190,7 +176,7 @@ describe('replays on the page', () => {
       await page.click('#share');
       await page.waitForSelector('#share-link:not([hidden])');
       const link = await page.$eval('#share-link', (input) => input.value);
-      assert.ok(link.startsWith(`${server.url}#watch=`), link);
+      assert.ok(link.startsWith(`${suite.server.url}#watch=`), link);
       assert.equal(
         scriptOf(link.substring(link.indexOf('#watch=') + 7)).split('\n')[1],
         script.split('\n')[1],

@@ -3,7 +3,7 @@
 // shared as a short link, and on a phone the replay buttons behind a menu of their own.
 // Time is the replay's own: the banner says how long it has taken to watch by its pace.
 
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { join } from 'node:path';
@@ -12,32 +12,20 @@ import {
   countWakeUps,
   dataDir,
   expectPicture,
-  launch,
   openGame,
   readIndexedPng,
-  serve,
+  servedBrowser,
   whenNoWakeUpIsLeft,
 } from './support.mjs';
 
-let server;
-let browser;
-
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const suite = servedBrowser([]);
 
 const linkData = (text) => deflateRawSync(Buffer.from(text, 'utf8')).toString('base64url');
 const scriptOf = (data) => inflateRawSync(Buffer.from(data, 'base64url')).toString('utf8');
 const fixture = (path) => readFile(join(dataDir, path), 'utf8');
 
 async function newPage(t, options = {}) {
-  const context = await browser.newContext(options);
+  const context = await suite.browser.newContext(options);
   t.after(() => context.close());
   await countWakeUps(context);
   // Every subtitle the page shows, from its very first.
@@ -56,7 +44,7 @@ async function newPage(t, options = {}) {
 
 async function watchLink(t, script, options) {
   const context = await newPage(t, options);
-  const page = await openGame(context, `${server.url}#watch=${linkData(script)}`);
+  const page = await openGame(context, `${suite.server.url}#watch=${linkData(script)}`);
   t.after(() => assert.deepEqual(page.errors, [], 'errors on the page'));
   await page.waitForSelector('#replay-banner');
   return page;
@@ -148,7 +136,7 @@ describe('watching on the page', () => {
 
   test('Share this lift links the last lift alone, in at most 600 characters; the record lift plays alone', async (t) => {
     const context = await newPage(t);
-    const page = await openGame(context, server.url);
+    const page = await openGame(context, suite.server.url);
     t.after(() => assert.deepEqual(page.errors, [], 'errors on the page'));
     const lift = async () => {
       await page.keyboard.press('k');
@@ -194,7 +182,7 @@ describe('watching on the page', () => {
       hasTouch: true,
       isMobile: true,
     });
-    const page = await openGame(context, server.url);
+    const page = await openGame(context, suite.server.url);
     t.after(() => assert.deepEqual(page.errors, [], 'errors on the page'));
     const visible = () =>
       page.evaluate(() =>
