@@ -10,10 +10,11 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${BENCH_SECONDS:-10}"
-cmake --preset windows -S "$root" >/dev/null
-cmake --build "$root/build/windows" -j"${BENCH_JOBS:-$(nproc)}" --target varstapunto >/dev/null
 # shellcheck source=tests/tools/wine_environment.sh
 . "$root/tests/tools/wine_environment.sh"
+wine_fixed_layout "$root/bench/windows.sh" "$@"
+cmake --preset windows -S "$root" >/dev/null
+cmake --build "$root/build/windows" -j"${BENCH_JOBS:-$(nproc)}" --target varstapunto >/dev/null
 # shellcheck source=tests/tools/x_display.sh
 . "$root/tests/tools/x_display.sh"
 work="$(mktemp -d)"

@@ -10,6 +10,7 @@ set -euo pipefail
 program="$(realpath "$1")" default_record="$2" work="$3"
 # shellcheck source=tests/tools/wine_environment.sh
 . "$(dirname "$0")/../tools/wine_environment.sh"
+wine_fixed_layout "$0" "$@"
 # shellcheck source=tests/tools/x_display.sh
 . "$(dirname "$0")/../tools/x_display.sh"
 place="$work/Mäki"
