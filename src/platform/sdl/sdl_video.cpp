@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <optional>
@@ -69,7 +70,8 @@ void composeTableCached() {
     const auto text = [](const std::optional<std::string>& value) {
         return value ? value->c_str() : nullptr;
     };
-    const auto folder = composeCacheToName(text(named), text(home), text(cacheHome));
+    const auto folder =
+        composeCacheToName(text(named), text(home), text(cacheHome), ::geteuid() == 0);
     if (!folder) {
         return;
     }
@@ -84,9 +86,9 @@ void composeTableCached() {
 }  // namespace
 
 std::optional<std::filesystem::path> composeCacheToName(const char* named, const char* home,
-                                                        const char* cacheHome,
+                                                        const char* cacheHome, bool superuser,
                                                         const std::filesystem::path& systemCache) {
-    if (named != nullptr || home == nullptr || home[0] != '/') {
+    if (superuser || named != nullptr || home == nullptr || home[0] != '/') {
         return std::nullopt;
     }
     std::error_code failure;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -81,6 +82,7 @@ TEST(SdlVideoStart, ComposeTableCachedInTheProgramsFolderOnlyWhereNoneIsThere) {
         const char* cacheHome;
         bool systemCache;
         std::optional<fs::path> folder;
+        bool superuser = false;
     };
     const Case cases[] = {
         {"a cache named", "/elsewhere", home, nullptr, false, std::nullopt},
@@ -94,19 +96,22 @@ TEST(SdlVideoStart, ComposeTableCachedInTheProgramsFolderOnlyWhereNoneIsThere) {
          home / ".cache/varstapunto/compose"},
         {"no caches' folder named", nullptr, home, nullptr, false,
          home / ".cache/varstapunto/compose"},
+        {"the superuser", nullptr, home, nullptr, false, std::nullopt, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.systemCache) {
             fs::create_directories(system);
         }
-        EXPECT_EQ(platform::sdl::composeCacheToName(
-                      c.named, c.home.empty() ? nullptr : c.home.c_str(), c.cacheHome, system),
-                  c.folder);
+        EXPECT_EQ(
+            platform::sdl::composeCacheToName(c.named, c.home.empty() ? nullptr : c.home.c_str(),
+                                              c.cacheHome, c.superuser, system),
+            c.folder);
         fs::remove_all(system);
     }
 
-    // The video's start makes the folder, for the user alone, and names it.
+    // The video's start makes the folder, for the user alone, and names it; for the superuser
+    // it makes none.
     const auto kept = [](const char* name) {
         const char* value = std::getenv(name);
         return value == nullptr ? std::nullopt : std::optional<std::string>(value);
@@ -127,11 +132,16 @@ TEST(SdlVideoStart, ComposeTableCachedInTheProgramsFolderOnlyWhereNoneIsThere) {
     ::unsetenv("XCOMPOSECACHE");
     { const platform::sdl::SdlVideo video; }
     const fs::path made = scratch.path() / "caches/varstapunto/compose";
-    EXPECT_EQ(kept("XCOMPOSECACHE"), std::optional<std::string>(made.string()));
-    struct stat status {};
-    ASSERT_EQ(::stat(made.c_str(), &status), 0);
-    EXPECT_TRUE(S_ISDIR(status.st_mode));
-    EXPECT_EQ(status.st_mode & 0777, 0700u);
+    if (::geteuid() == 0) {
+        EXPECT_EQ(kept("XCOMPOSECACHE"), std::nullopt);
+        EXPECT_FALSE(fs::exists(made));
+    } else {
+        EXPECT_EQ(kept("XCOMPOSECACHE"), std::optional<std::string>(made.string()));
+        struct stat status {};
+        EXPECT_EQ(::stat(made.c_str(), &status), 0);
+        EXPECT_TRUE(S_ISDIR(status.st_mode));
+        EXPECT_EQ(status.st_mode & 0777, 0700u);
+    }
     restore("HOME", homeBefore);
     restore("XDG_CACHE_HOME", cacheHomeBefore);
     restore("XCOMPOSECACHE", namedBefore);
