@@ -48,6 +48,8 @@ export default [
         Module: 'writable',
         module: 'readonly',
         pageWords: 'readonly',
+        pageKeys: 'readonly',
+        pageStorage: 'readonly',
         indexedPng: 'readonly',
         recordsServerAtBuild: 'readonly',
         // index.html's head: the page's slowest parts begun there
