@@ -73,7 +73,7 @@ void Presenter::updatePanel() {
 }
 
 bool Presenter::changeWaiting() const {
-    return window_ && (display_->generation != shownGeneration_ || redrawNeeded_);
+    return window_ && (display_->generation != shownGeneration_ || redrawNeeded_ || rateSought_);
 }
 
 bool Presenter::pictureWaiting() const {
@@ -172,12 +172,17 @@ void Presenter::showIfDue(Clock::time_point now) {
     if (notice_.expire(now)) {
         redrawNeeded_ = true;
     }
-    // The strip's needed rate is searched a lift a picture until it is known.
+    // The strip's needed rate is searched a lift a picture until it is known, and shown once
+    // known. changeWaiting() wakes the idle wait for those pictures: left to the player's next
+    // event, a step would take the refresh that the picture of the key wants.
     if (stripShown() && meterShown_ && window_) {
         const MeterReading meter = guidance_->meter();
-        redrawNeeded_ =
-            redrawNeeded_ || (meter.shows != MeterReading::Shows::Nothing && !meter.rateKnown &&
-                              !(meter.shows == MeterReading::Shows::Lift && !meter.over));
+        const bool sought = meter.shows != MeterReading::Shows::Nothing && !meter.rateKnown &&
+                            !(meter.shows == MeterReading::Shows::Lift && !meter.over);
+        redrawNeeded_ = redrawNeeded_ || sought || rateSought_;
+        rateSought_ = sought;
+    } else {
+        rateSought_ = false;
     }
     if (!changeWaiting()) {
         return;

@@ -107,6 +107,7 @@ class Presenter {
     VideoMode modeShown_ = VideoMode::Startup;
     std::uint64_t shownGeneration_ = 0;
     bool redrawNeeded_ = false;
+    bool rateSought_ = false;  // the strip's needed rate still searched
     bool changeSeen_ = false;
     Clock::time_point nextPictureDue_{};
     std::chrono::nanoseconds refreshInterval_ = std::chrono::nanoseconds(16'666'667);

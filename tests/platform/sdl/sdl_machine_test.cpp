@@ -4,16 +4,21 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <optional>
 #include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "guide/guide.h"
 #include "guide/subtitles.h"
+#include "platform/guidance.h"
 #include "platform/png_file.h"
 #include "platform/screen_image.h"
 #include "platform/screenshot_as_seen.h"
@@ -289,6 +294,78 @@ TEST_F(SdlMachineTest, FilesAndEnvironmentAreTheSystemsOwn) {
     EXPECT_TRUE(machine().reserveWorkingMemory(99616));
     const auto missing = machine().files().openForReading("paino.enk");
     EXPECT_EQ(missing.failure, platform::FileFailure::FileNotFound);
+}
+
+// A guide on the play screen whose needed rate is known after a number of meter readings, each
+// a step of its search.
+class SearchingGuide : public platform::Guidance {
+  public:
+    explicit SearchingGuide(int steps) : steps_(steps) {}
+    platform::ScreenWords wordsFor(const platform::DisplayMemory&, std::string_view,
+                                   platform::InputKind) override {
+        return {};
+    }
+    std::string typingHint(const platform::DisplayMemory&, std::uint8_t) override { return {}; }
+    platform::MeterReading meter() override {
+        steps_ = std::max(0, steps_ - 1);
+        platform::MeterReading reading;
+        reading.shows = platform::MeterReading::Shows::Weight;
+        reading.weightKg = 50;
+        reading.rateKnown = known();
+        return reading;
+    }
+    std::optional<platform::LiftTrace> lastLift() override { return std::nullopt; }
+    platform::DisplayMemory englishPicture(const platform::DisplayMemory& display) override {
+        return display;
+    }
+    bool known() const { return steps_ == 0; }
+
+  private:
+    int steps_;
+};
+
+TEST(SdlMachineStripTest, TheNeededRateIsSoughtAtEachRefreshNotAtTheNextKey) {
+    // Left to the player's next event, the search's step took the refresh that the key's own
+    // picture wanted, and held that picture back a whole refresh.
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ::setenv("SDL_RENDER_DRIVER", "software", 1);
+    ::setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+    const char* locale = std::getenv("LC_ALL");
+    const std::optional<std::string> keptLocale =
+        locale != nullptr ? std::optional<std::string>(locale) : std::nullopt;
+    ::setenv("LC_ALL", "C", 1);  // the strip is shown outside a Finnish locale
+    testing_support::VirtualClock clock;
+    SearchingGuide guide(8);
+    platform::DisplayMemory display;
+    SdlMachine::Options options;
+    options.clock = &clock;
+    options.guidance = &guide;
+    {
+        SdlMachine machine(options);
+        machine.attachDisplay(display);
+        display.mode = VideoMode::Graphics;
+        ++display.generation;
+        machine.present();
+        bool knownAtKey = false;
+        clock.at(clock.now() + 1s, [&] {
+            knownAtKey = guide.known();
+            SDL_Event event{};
+            event.type = SDL_TEXTINPUT;
+            std::strncpy(event.text.text, "+", sizeof event.text.text - 1);
+            SDL_PushEvent(&event);
+        });
+        machine.waitForKey(std::nullopt);
+        EXPECT_TRUE(knownAtKey);
+        // Once it is known and shown, the wait sleeps until the key: no wake-ups.
+        ASSERT_FALSE(clock.waits().empty());
+        EXPECT_EQ(clock.waits().back().timeout, std::nullopt);
+        EXPECT_EQ(machine.pollKey(), (KeyEvent{'+', 0}));
+    }
+    if (keptLocale) {
+        ::setenv("LC_ALL", keptLocale->c_str(), 1);
+    } else {
+        ::unsetenv("LC_ALL");
+    }
 }
 
 }  // namespace
