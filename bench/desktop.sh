@@ -321,11 +321,13 @@ awk 'FNR == NR { sent[++n] = $1; next }
                NR, latency[int((NR + 1) / 2)], latency[int(NR * 0.99 + 0.5)]
     }'
 # CPU per picture: the game's processor time while it took the twenty keys on the play screen
-# (the key, the pass that draws it, the picture) over the pictures it showed meanwhile.
+# (the key, the pass that draws it, the picture) over the pictures it showed meanwhile. Outside
+# a Finnish locale the strip's needed rate is sought after each key, a lift a picture: those
+# pictures and the search's lifts are in it, so the time a key is beside it.
 awk -v from="$(cat "$work/pictures.start")" -v to="$(cat "$work/pictures.end")" \
-    -v cpu=$((cpu_after - cpu_before)) '
+    -v cpu=$((cpu_after - cpu_before)) -v keys="$(wc -l <"$work/keys.sent")" '
     $1 == "shown" && $2 >= from && $2 <= to { pictures++ }
-    END { printf "CPU per picture, a key on the play screen: %.3f ms over %d pictures (target <= 1 ms)\n", cpu / 1e6 / pictures, pictures }
+    END { printf "CPU per picture, a key on the play screen: %.3f ms over %d pictures (target <= 1 ms); %.3f ms a key over %d keys\n", cpu / 1e6 / pictures, pictures, cpu / 1e6 / keys, keys }
     ' "$trace"
 
 # --- A game controller: press to poll and to picture, beside the keyboard's; idle cost ---
