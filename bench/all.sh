@@ -104,6 +104,10 @@ win_memory_plain=$(windows_field '^  plain Win32 window ' '.* ms +([0-9.]+) MB.*
 pace_quiet=$(field '^Steps per second, idle' '.*: ([0-9.]+) steps.*')
 pace_busy=$(field '^Steps per second, every core' '.*: ([0-9.]+) steps.*')
 stops=$(field 'too-slow stops' '.*too-slow stops: ([0-9]+).*')
+# Key to picture beside key to the poll that takes it: the same xdotool start and X delivery,
+# without the game's pass and picture.
+key_picture=$(field '^Key to picture, idle' '.*median ([0-9.]+) ms.*')
+key_poll=$(field '^Key latency, idle' '.*median ([0-9.]+) ms.*')
 # The most wake-ups a second on a screen that waits for a key, no controller plugged in.
 wakes=$(awk '/^  (title|play|name entry|result) +[0-9.]+ wake-ups\/s/ {
         for (i = 1; i <= NF; i++) if ($i == "wake-ups/s") w = $(i - 1) + 0
@@ -123,6 +127,7 @@ echo "| memory a second after (VmRSS) | ${memory:--} MB | ${memory_plain:--} MB 
 echo "| the same | ${memory:--} MB | ${memory_sdl:--} MB (plain SDL2 window) | $(ratio "$memory" "$memory_sdl") |"
 echo "| Windows build under Wine, start to the first lit picture | ${win_start:--} ms | ${win_plain:--} ms (plain Win32 window) | $(ratio "$win_start" "$win_plain") |"
 echo "| the same, memory a second after (VmRSS) | ${win_memory:--} MB | ${win_memory_plain:--} MB (plain Win32 window) | $(ratio "$win_memory" "$win_memory_plain") |"
+echo "| key to changed picture, idle play screen (xdotool, median) | ${key_picture:--} ms | ${key_poll:--} ms (key to the poll that takes it) | $(ratio "$key_picture" "$key_poll") |"
 echo "| lift pace, quiet | ${pace_quiet:--} steps/s | $ticker_quiet (ticker) | $(ratio "$pace_quiet" "$ticker_quiet") |"
 echo "| lift pace, $(($(nproc) * 2)) busy loops | ${pace_busy:--} steps/s, ${stops:--} too-slow stops | $ticker_busy (ticker) | $(ratio "$pace_busy" "$ticker_busy") |"
 # The same from bench/pace.sh, its floor beside it in the same conditions.
