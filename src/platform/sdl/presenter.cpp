@@ -73,7 +73,8 @@ void Presenter::updatePanel() {
 }
 
 bool Presenter::changeWaiting() const {
-    return window_ && (display_->generation != shownGeneration_ || redrawNeeded_ || rateSought_);
+    return window_ && (display_->generation != shownGeneration_ || redrawNeeded_ || rateSought_ ||
+                       searchPictureDue_);
 }
 
 bool Presenter::pictureWaiting() const {
@@ -179,7 +180,7 @@ void Presenter::showIfDue(Clock::time_point now) {
         const MeterReading meter = guidance_->meter();
         const bool sought = meter.shows != MeterReading::Shows::Nothing && !meter.rateKnown &&
                             !(meter.shows == MeterReading::Shows::Lift && !meter.over);
-        redrawNeeded_ = redrawNeeded_ || sought || rateSought_;
+        searchPictureDue_ = searchPictureDue_ || sought || rateSought_;
         rateSought_ = sought;
     } else {
         rateSought_ = false;
@@ -187,7 +188,9 @@ void Presenter::showIfDue(Clock::time_point now) {
     if (!changeWaiting()) {
         return;
     }
-    if (!changeSeen_) {
+    // The trace's changes are the screen memory's and the window's own: the search's pictures
+    // are paced, not waited for.
+    if (!changeSeen_ && (display_->generation != shownGeneration_ || redrawNeeded_)) {
         changeSeen_ = true;
         if (trace_ != nullptr) {
             trace_->changeSeen(display_->generation);
@@ -197,8 +200,9 @@ void Presenter::showIfDue(Clock::time_point now) {
         return;
     }
     const bool same = hasShown_ && samePicture(*display_, *shown_);
+    const bool redraw = redrawNeeded_ || searchPictureDue_;
     // The help box tells of the picture shown.
-    if (!same || redrawNeeded_) {
+    if (!same || redraw) {
         updateHelp();
         updatePanel();
     }
@@ -206,10 +210,10 @@ void Presenter::showIfDue(Clock::time_point now) {
         window_->show(renderScreen(english_ ? seenDisplay() : *display_));
         *shown_ = *display_;
         hasShown_ = true;
-    } else if (redrawNeeded_) {
+    } else if (redraw) {
         window_->showAgain();
     }
-    if (!same || redrawNeeded_) {
+    if (!same || redraw) {
         nextPictureDue_ = now + refreshInterval_;
         if (trace_ != nullptr) {
             trace_->pictureShown(display_->generation);
@@ -217,6 +221,7 @@ void Presenter::showIfDue(Clock::time_point now) {
     }
     shownGeneration_ = display_->generation;
     redrawNeeded_ = false;
+    searchPictureDue_ = false;
     changeSeen_ = false;
 }
 

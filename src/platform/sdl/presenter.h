@@ -107,7 +107,8 @@ class Presenter {
     VideoMode modeShown_ = VideoMode::Startup;
     std::uint64_t shownGeneration_ = 0;
     bool redrawNeeded_ = false;
-    bool rateSought_ = false;  // the strip's needed rate still searched
+    bool rateSought_ = false;        // the strip's needed rate still searched
+    bool searchPictureDue_ = false;  // a picture of the search's next step, or of its end
     bool changeSeen_ = false;
     Clock::time_point nextPictureDue_{};
     std::chrono::nanoseconds refreshInterval_ = std::chrono::nanoseconds(16'666'667);
