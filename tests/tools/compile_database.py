@@ -21,6 +21,7 @@ import sys
 
 # A line of a unity batch that CMake writes: the absolute path of one of the target's files.
 BATCH_LINE = re.compile(r'^#include "(/[^"]+)"$')
+CXX_SUFFIXES = (".cpp", ".cc", ".cxx")
 
 
 def arguments(entry):
@@ -80,6 +81,9 @@ def main(argv):
         alone, batches, batched = [], [], []
         for entry in entries:
             path = os.path.realpath(os.path.join(entry["directory"], entry["file"]))
+            # Ninja's databases also hold the other compilers' files (the .exe's resources).
+            if not path.endswith(CXX_SUFFIXES):
+                continue
             command = arguments(entry)
             if flags:
                 command = ["clang++"] + shlex.split(flags) + command[1:]
