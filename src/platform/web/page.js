@@ -43,7 +43,34 @@
     var length = picture.width * picture.height * 4;
     image.data.set(HEAPU8.subarray(picture.rgba, picture.rgba + length));
     context.putImageData(image, 0, 0);
+    var first = !canvas.dataset.frames;
     canvas.dataset.frames = String(Number(canvas.dataset.frames || 0) + 1);
+    if (first) {
+      startWhatWaited();
+    }
+  }
+
+  // Work that the first picture does not need (the offline copy, the world table's look, the
+  // first visit's storage) waits for it, in a task after it; or for the program's end or
+  // failure, should no picture come.
+  var waitingForThePicture = [];
+  function afterFirstPicture(work) {
+    if (waitingForThePicture) {
+      waitingForThePicture.push(work);
+    } else {
+      work();
+    }
+  }
+  function startWhatWaited() {
+    var waiting = waitingForThePicture;
+    waitingForThePicture = null;
+    if (waiting) {
+      setTimeout(function () {
+        waiting.forEach(function (work) {
+          work();
+        });
+      }, 0);
+    }
   }
 
   // --- Waits ---
@@ -110,6 +137,7 @@
 
   // --- The program's end ---
   function finished(exitStatus) {
+    startWhatWaited();
     pageKeys.setRunning(false);
     document.body.classList.add('ended');
     pageKeys.blurKeys();
@@ -180,9 +208,12 @@
     settled: pageStorage.settled,
     stop: stop,
     finished: finished,
+    afterFirstPicture: afterFirstPicture,
+    noFirstPicture: startWhatWaited,
   };
   // A failure of the page's machinery itself (out of memory, a bug): the game cannot go on.
   Module.onAbort = function (what) {
+    startWhatWaited();
     pageKeys.setRunning(false);
     say(word('stopped', what));
   };

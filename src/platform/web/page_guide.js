@@ -65,7 +65,7 @@
   english.textContent = word('english');
 
   // --- The meter ---
-  var meterOn = stored(kStoredMeter) !== 'off';
+  var meterOn = true; // until the stored choice is read (below)
   var lastReading = null;
 
   function rate(value) {
@@ -115,7 +115,9 @@
   }
 
   meterButton.setAttribute('aria-pressed', meterOn ? 'true' : 'false');
+  var meterChosen = false; // here, before the stored choice was read
   meterButton.addEventListener('click', function () {
+    meterChosen = true;
     meterOn = !meterOn;
     meterButton.setAttribute('aria-pressed', meterOn ? 'true' : 'false');
     store(kStoredMeter, meterOn ? 'on' : 'off');
@@ -146,7 +148,7 @@
   // Outside Finnish the subtitle of the first play screen says what the button does, once
   // (the screen's own lines under it), unless the button has been used.
   var englishOn = false;
-  var englishTold = pageWords.finnish || stored(kStoredEnglishTold) === 'yes';
+  var englishTold = pageWords.finnish; // or told before, as read below
   var telling = false; // the subtitle says it now
   var lastSubtitle = { text: '', nameEntry: false };
 
@@ -167,6 +169,17 @@
     if (Module.page.running()) {
       Module._web_english(englishOn ? 1 : 0);
     }
+  });
+
+  // The stored choices, read once the first picture is shown: the first look at the browser's
+  // storage waits on the browser, and neither shows before a play screen. A choice made on the
+  // page before holds.
+  Module.page.afterFirstPicture(function () {
+    if (!meterChosen) {
+      meterOn = stored(kStoredMeter) !== 'off';
+      meterButton.setAttribute('aria-pressed', meterOn ? 'true' : 'false');
+    }
+    englishTold = englishTold || stored(kStoredEnglishTold) === 'yes';
   });
 
   // --- Hooks into the page ---

@@ -232,24 +232,25 @@
   });
   send.addEventListener('click', sendRecordLift);
 
-  api('records?limit=0').then(
-    function (answer) {
-      var type = answer.headers.get('Content-Type') || '';
-      available = answer.ok && type.indexOf('application/json') === 0;
-      show.hidden = !available;
-      show.dataset.table = available ? 'found' : 'none';
-      if (available && location.hash === '#records') {
-        open(null);
-      }
-      if (typeof FS !== 'undefined' && Module.calledRun) {
-        showSend();
-      }
-    },
-    function () {
+  // Whether there is a table to list, asked once the game shows its first picture.
+  Module.page.afterFirstPicture(function () {
+    api('records?limit=0').then(lookedForTheTable, function () {
       available = false;
       show.dataset.table = 'none';
+    });
+  });
+  function lookedForTheTable(answer) {
+    var type = answer.headers.get('Content-Type') || '';
+    available = answer.ok && type.indexOf('application/json') === 0;
+    show.hidden = !available;
+    show.dataset.table = available ? 'found' : 'none';
+    if (available && location.hash === '#records') {
+      open(null);
     }
-  );
+    if (typeof FS !== 'undefined' && Module.calledRun) {
+      showSend();
+    }
+  }
 
   var persist = Module.page.persist;
   Module.page.persist = function () {

@@ -231,9 +231,10 @@ var pageStorage = (function () {
     } else if (!paths.length) {
       // The first visit: the default record. A page that watches a replay leaves the storage
       // as it found it.
+      // The storage gets it after the first picture, which does not wait on its writes.
       putDefaultRecord();
       if (!noStorage && !(Module.replays && Module.replays.watchingPage())) {
-        persist();
+        Module.page.afterFirstPicture(persist);
       }
     }
     pageKeys.setRunning(true);

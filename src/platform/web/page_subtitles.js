@@ -22,10 +22,19 @@
     button.setAttribute('aria-pressed', on ? 'true' : 'false');
   }
 
-  var choice = stored();
-  show(choice === null ? !pageWords.finnish : choice === 'on');
+  // Hidden until the choice is read, once the first picture is shown (the first look at the
+  // browser's storage waits on the browser); the subtitle's room is there meanwhile.
+  var chosen = false; // here, before the stored choice was read
+  show(false);
+  Module.page.afterFirstPicture(function () {
+    if (!chosen) {
+      var choice = stored();
+      show(choice === null ? !pageWords.finnish : choice === 'on');
+    }
+  });
 
   button.addEventListener('click', function () {
+    chosen = true;
     show(subtitle.hidden);
     try {
       localStorage.setItem(kStored, subtitle.hidden ? 'off' : 'on');

@@ -32,6 +32,7 @@
   }
 
   function offerToPlayHere(start) {
+    Module.page.noFirstPicture(); // the page's other work goes on without the game
     var here = document.getElementById('again');
     Module.page.say(word('otherTab'));
     here.textContent = word('playHere');

@@ -21,7 +21,9 @@
     viewport.addEventListener('scroll', fit);
   }
   window.addEventListener('scroll', fit);
-  fit();
+  // Until the first picture the page's own fallbacks hold (the whole window, at its top): a
+  // look at the viewport now would lay the page out before the game has started.
+  Module.page.afterFirstPicture(fit);
 
   // Full screen; on a phone that allows it, turned to landscape while in full screen.
   var button = document.getElementById('fullscreen');
