@@ -89,12 +89,11 @@ var pageStart = (function () {
       resolve(null);
       return;
     }
-    var tookOver = false;
-    try {
-      tookOver = sessionStorage.getItem('varstapunto.take-over') === 'yes';
-      sessionStorage.removeItem('varstapunto.take-over');
-    } catch (error) {
-      // no session storage: the offer as usual
+    // The mark is on the tab's history entry, which a reload keeps: no storage of the browser's
+    // is opened for it (the first look at one waits on the browser).
+    var tookOver = Boolean(history.state && history.state.takeOver);
+    if (tookOver) {
+      history.replaceState(null, '');
     }
     if (tookOver && typeof BroadcastChannel === 'function') {
       new BroadcastChannel('varstapunto-game').postMessage('play-here');

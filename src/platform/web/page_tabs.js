@@ -6,7 +6,6 @@
   'use strict';
 
   var kLock = 'varstapunto-game';
-  var kTakeOver = 'varstapunto.take-over'; // read by index.html's pageStart
   var channel = typeof BroadcastChannel === 'function' ? new BroadcastChannel(kLock) : null;
   var word = pageWords.word;
   var letGo = null; // lets the lock go, while this tab plays
@@ -72,11 +71,7 @@
       var release = letGo;
       letGo = null;
       Module.page.stop(word('wentOn'), word('playHere'));
-      try {
-        sessionStorage.setItem(kTakeOver, 'yes'); // "Play here" reloads and takes it back
-      } catch (error) {
-        // the reload offers it instead
-      }
+      history.replaceState({ takeOver: true }, ''); // "Play here" reloads and takes it back
       Module.page.settled().then(release);
     });
   }
