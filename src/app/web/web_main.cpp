@@ -7,7 +7,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 
 #include "app/session.h"
@@ -100,8 +102,7 @@ class CheckingPc : public platform::simulated_pc::SimulatedPc {
     }
 };
 
-RecordCheck checkRecord(platform::FileSystem& files) {
-    const auto record = app::recordFileIn(files);
+RecordCheck checkRecord(const std::optional<std::string>& record) {
     // The default record (every first visit's) needs no run to say that it starts.
     const auto defaultFiles = platform::host::directoryFiles(kDefaultDirectory);
     if (record && record == app::recordFileIn(*defaultFiles)) {
@@ -189,16 +190,18 @@ int main() try {
         // The page says what is wrong, and the game is the player's own.
         web_replay_refused(refusal.c_str());
     }
-    // A stored record no game starts from stays as it is; the game plays from the default.
-    const RecordCheck record = checkRecord(page.files());
-    if (record.kind == RecordCheck::Damaged) {
-        web_record_damaged(record.damage.c_str());
-    } else if (record.kind == RecordCheck::Tampered) {
+    // A stored record no game starts from stays as it is; the game plays from the default. The
+    // record read once, for the check and the session's record line.
+    auto record = pageRecord(page);
+    const RecordCheck check = checkRecord(record);
+    if (check.kind == RecordCheck::Damaged) {
+        web_record_damaged(check.damage.c_str());
+    } else if (check.kind == RecordCheck::Tampered) {
         web_record_tampered();
     }
     // The check and the game's start in tasks of their own: the page stays responsive.
     web_sleep(0);
-    pageState.liftRecord = pageRecord(page);
+    pageState.liftRecord = std::move(record);
     app::web::storedKeptLiftStands();  // known before the game starts
     return play(page, guide);
 } catch (const std::exception& failure) {
