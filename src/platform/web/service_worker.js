@@ -9,10 +9,31 @@ var version = '@VERSION@';
 var files = ['@FILES@'];
 var cacheName = 'varstapunto-' + version;
 
+// The page's own files straight from this version's cache, where the browser routes them
+// (static routing): the browser answers them without a turn of this worker. The same answers
+// as the fetch handler's below, which serves them elsewhere, and every other request.
+function routeFromCache(event) {
+  if (!event.addRoutes) {
+    return Promise.resolve();
+  }
+  var routes = files.map(function (file) {
+    var pathname = new URL(file, self.location.href).pathname;
+    return {
+      condition: { requestMethod: 'GET', urlPattern: { pathname: pathname, search: '' } },
+      source: { cacheName: cacheName },
+    };
+  });
+  return event.addRoutes(routes).catch(function (error) {
+    console.warn('The page files go through the worker: ' + error);
+  });
+}
+
 self.addEventListener('install', function (event) {
   event.waitUntil(
-    caches
-      .open(cacheName)
+    routeFromCache(event)
+      .then(function () {
+        return caches.open(cacheName);
+      })
       .then(function (cache) {
         // Past the browser's HTTP cache, which may still hold an older build's file.
         return cache.addAll(
