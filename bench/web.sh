@@ -5,6 +5,10 @@
 #   - the page's files as served (brotli);
 #   - load to the first picture on the canvas, at a first visit and at a repeat visit (the
 #     game's from its service worker's cache), the median of 7, and the ratio to the floor;
+#     and where the time goes: the median time of each step of the start that the page marks
+#     (performance.mark), beside the floor's navigation steps;
+#   - with BENCH_WEB_BEFORE=DIRECTORY (an earlier build's build/web, copied away), that
+#     build's first pictures too, its loads taking turns with the others';
 #   - the longest task and the tasks over 50 ms while the game loads on a CPU slowed 4x
 #     (median of 5 loads);
 #   - main-thread busy time on the idle title and play screens, and on the floor page
@@ -55,7 +59,23 @@ for _ in $(seq 100); do
 done
 address="$(head -n 1 "$address_file")"
 rm -f "$address_file"
-ADDRESS="$address" SERVED="$served" node --input-type=module - <<'JS'
+before_address=""
+if [ -n "${BENCH_WEB_BEFORE:-}" ]; then
+  before="$(mktemp -d)"
+  trap 'kill "${server_pid:-}" "${before_pid:-}" 2>/dev/null || true; rm -rf "$served" "$before"' EXIT
+  cp -r "$BENCH_WEB_BEFORE/." "$before/"
+  address_file="$(mktemp)"
+  python3 scripts/page_server.py "$before" --port 0 >"$address_file" &
+  before_pid=$!
+  for _ in $(seq 100); do
+    [ -s "$address_file" ] && break
+    sleep 0.1
+  done
+  before_address="$(head -n 1 "$address_file")"
+  rm -f "$address_file"
+fi
+ADDRESS="$address" BEFORE_ADDRESS="$before_address" SERVED="$served" \
+  node --input-type=module - <<'JS'
 import { join } from 'node:path';
 import {
   dataDir, expectPicture, launch, openGame, readIndexedPng,
@@ -108,38 +128,84 @@ async function loadToFirstPicture(page, url) {
   await page.goto(url);
   return shown;
 }
-async function firstPictureTimes(path, { worker }) {
-  const loads = { first: [], repeat: [] };
-  for (let i = 0; i < 7; ++i) {
-    const context = await browser.newContext();
-    await watchFirstPicture(context);
-    for (const visit of ['first', 'repeat']) {
-      const page = await context.newPage();
-      loads[visit].push(await loadToFirstPicture(page, address + path));
-      if (worker) {
-        await expectPicture(page, title);
-      }
-      if (worker && visit === 'first') {
-        await page.evaluate(async () => {
-          await navigator.serviceWorker.ready;
-          while (!navigator.serviceWorker.controller) {
-            await new Promise((resolve) => setTimeout(resolve, 20));
-          }
-        });
-      }
-      await page.close();
+// The steps of a load: the navigation's (the HTML in, parsed) and the page's own marks.
+function stepsOf(page) {
+  return page.evaluate(() => {
+    const navigation = performance.getEntriesByType('navigation')[0];
+    const steps = [['HTML in', navigation.responseEnd], ['HTML parsed', navigation.domInteractive]];
+    for (const mark of performance.getEntriesByType('mark')) {
+      steps.push([mark.name.replace(/^varstapunto: /, ''), mark.startTime]);
     }
-    await context.close();
+    return steps;
+  });
+}
+// Seven contexts each of the game (and of an earlier build's, if given) and of the floor, in
+// turns, each with a first and a repeat visit.
+async function firstPictureTimes(targets) {
+  const loads = targets.map(() => ({ first: [], repeat: [], steps: { first: {}, repeat: {} } }));
+  for (let i = 0; i < 7; ++i) {
+    for (const [index, { url, worker }] of targets.entries()) {
+      const context = await browser.newContext();
+      await watchFirstPicture(context);
+      for (const visit of ['first', 'repeat']) {
+        const page = await context.newPage();
+        const shown = await loadToFirstPicture(page, url);
+        loads[index][visit].push(shown);
+        if (worker) {
+          await expectPicture(page, title);
+        }
+        const steps = await stepsOf(page);
+        if (!steps.some(([step]) => step === 'first picture')) {
+          steps.push(['first picture', shown]);
+        }
+        for (const [step, at] of steps) {
+          (loads[index].steps[visit][step] ??= []).push(at);
+        }
+        if (worker && visit === 'first') {
+          await page.evaluate(async () => {
+            await navigator.serviceWorker.ready;
+            while (!navigator.serviceWorker.controller) {
+              await new Promise((resolve) => setTimeout(resolve, 20));
+            }
+          });
+        }
+        await page.close();
+      }
+      await context.close();
+    }
   }
   return loads;
 }
-const game = await firstPictureTimes('', { worker: true });
-const floor = await firstPictureTimes('canvas.html', { worker: false });
+const before = process.env.BEFORE_ADDRESS;
+const [game, floor, earlier] = await firstPictureTimes([
+  { url: address, worker: true },
+  { url: address + 'canvas.html', worker: false },
+  ...(before ? [{ url: before, worker: true }] : []),
+]);
 for (const visit of ['first', 'repeat']) {
   const [ours, theirs] = [median(game[visit]), median(floor[visit])];
   console.log(`first picture, ${visit} visit: median ${ours.toFixed(0)} ms, floor (canvas ` +
               `page) ${theirs.toFixed(0)} ms, ${ratio(ours, theirs)} (goal ` +
               `${visit === 'first' ? 2 : 1.5}x)`);
+  if (earlier) {
+    const was = median(earlier[visit]);
+    console.log(`  the earlier build (${process.env.BENCH_WEB_BEFORE}), in turns: median ` +
+                `${was.toFixed(0)} ms, ${ratio(was, theirs)}`);
+  }
+}
+// Each step at its median time from the navigation's start, in the order they come.
+function printSteps(what, steps) {
+  const line = Object.entries(steps)
+    .map(([step, times]) => [step, median(times)])
+    .sort((a, b) => a[1] - b[1])
+    .map(([step, at]) => `${step} ${at.toFixed(0)}`)
+    .join(', ');
+  console.log(`  ${what}: ${line}`);
+}
+console.log('where the time goes (ms from the navigation\'s start, medians):');
+for (const visit of ['first', 'repeat']) {
+  printSteps(`the game, ${visit} visit`, game.steps[visit]);
+  printSteps(`the floor, ${visit} visit`, floor.steps[visit]);
 }
 
 // Long tasks while the game loads, on a CPU slowed four times, until a second after the

@@ -65,10 +65,13 @@ parts.push(rest);
 const partNames = [];
 for (let i = parts.length - 1; i >= 0; --i) {
   const next = partNames[0];
-  const text = next
-    ? `${parts[i]}\n(function(){var next=document.createElement("script");` +
-      `next.src="${next}";document.head.appendChild(next)})();\n`
-    : parts[i];
+  // Each part marks its start, for the page's timeline (bench/web.sh prints it).
+  const text =
+    `performance.mark("varstapunto: index.js part ${i + 1}");\n` +
+    (next
+      ? `${parts[i]}\n(function(){var next=document.createElement("script");` +
+        `next.src="${next}";document.head.appendChild(next)})();\n`
+      : parts[i]);
   const name = named('index', 'js', text);
   writeFileSync(path(name), text);
   partNames.unshift(name);

@@ -46,6 +46,7 @@
     var first = !canvas.dataset.frames;
     canvas.dataset.frames = String(Number(canvas.dataset.frames || 0) + 1);
     if (first) {
+      performance.mark('varstapunto: first picture');
       startWhatWaited();
     }
   }
@@ -77,7 +78,13 @@
   var waking = null; // ends the wait in progress
   var kLongestTimer = 2147483647; // a longer setTimeout would end at once: no timer then
 
+  var programStarted = false;
+
   function sleep(milliseconds, forKey, wakeUp) {
+    if (!programStarted) {
+      programStarted = true; // its first wait comes first in main()
+      performance.mark('varstapunto: main');
+    }
     var timer = 0;
     function end() {
       if (waking === end) {
@@ -118,6 +125,7 @@
         })
         .then(function (module) {
           return WebAssembly.instantiate(module, imports).then(function (instance) {
+            performance.mark('varstapunto: wasm instantiated');
             receive(instance, module);
           });
         })

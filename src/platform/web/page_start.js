@@ -6,6 +6,9 @@
 var pageStart = (function () {
   'use strict';
 
+  // The page marks the steps of its start for its timeline (bench/web.sh prints them).
+  performance.mark('varstapunto: page start');
+
   // The build names the wasm by its content here (make_delivery.cjs).
   var start = { wasm: 'index.wasm', compiled: null };
   if (WebAssembly.compileStreaming) {

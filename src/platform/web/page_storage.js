@@ -216,6 +216,7 @@ var pageStorage = (function () {
   }
 
   function seed(error) {
+    performance.mark('varstapunto: record read');
     var paths = storedRecords();
     // No storage at all (refused, or none in this browser): nothing to keep or reset.
     var noStorage = Boolean(error) && !IDBFS.dbs[recordDirectory];
