@@ -154,6 +154,9 @@ int play(platform::web::WebMachine& page, guide::Guide& guide) {
         app::sessionRecording(page, "A session on the page: varstapunto --watch FILE shows it",
                               [](const std::string& message) { web_say(message.c_str()); }));
     pageState.session = &recorder;
+    // The game's own start in a task of its own: on a slow processor no task of the page's
+    // load takes long.
+    web_sleep(0);
     const int status = app::playGame(recorder, guide.lifts());
     pageState.answer = recorder.script();  // the session stays for save-replay after the end
     if (recorder.keptWithRecord()) {
