@@ -21,7 +21,7 @@ constexpr std::int64_t kLongestOperationMicroseconds = 60'000'000;
 constexpr std::size_t kLongestQuotedValue = 40;
 
 // The value as a message shows it: between quotes, control bytes escaped, a long one cut.
-std::string quoted(std::string_view text) {
+std::string quotedValue(std::string_view text) {
     return platform::quotedForMessage(text, kLongestQuotedValue);
 }
 
@@ -33,20 +33,20 @@ std::variant<std::chrono::nanoseconds, UsageError> operationCost(std::string_vie
         return UsageError{
             "--op-time needs a positive number of microseconds (digits and at "
             "most one '.'), not " +
-            quoted(text)};
+            quotedValue(text)};
     }
     if (value->isZero()) {
-        return UsageError{"--op-time needs a positive number of microseconds, not " + quoted(text) +
-                          ", which is zero"};
+        return UsageError{"--op-time needs a positive number of microseconds, not " +
+                          quotedValue(text) + ", which is zero"};
     }
     if (value->above(kLongestOperationMicroseconds)) {
         return UsageError{"--op-time is at most 60000000 microseconds (a minute), not " +
-                          quoted(text)};
+                          quotedValue(text)};
     }
     constexpr int kMicrosecondDigits = 3;  // a microsecond is 10^3 nanoseconds
     if (value->wholeNanoseconds(kMicrosecondDigits) == 0) {
         return UsageError{"--op-time is at least 0.001 microseconds (a nanosecond), not " +
-                          quoted(text)};
+                          quotedValue(text)};
     }
     return std::chrono::nanoseconds(value->nearestNanoseconds(kMicrosecondDigits));
 }
@@ -104,7 +104,7 @@ constexpr OptionDescription kOptions[] = {
     {"--renderer", "", Kind::Value, "HOW", "software or accelerated",
      [](Options& options, std::string_view how) -> std::optional<UsageError> {
          if (how != "software" && how != "accelerated") {
-             return UsageError{"--renderer is software or accelerated, not " + quoted(how)};
+             return UsageError{"--renderer is software or accelerated, not " + quotedValue(how)};
          }
          options.renderer = std::string(how);
          return std::nullopt;
@@ -137,7 +137,7 @@ constexpr OptionDescription kOptions[] = {
          if (!value || text.find('.') != std::string_view::npos || value->isZero() ||
              value->wholeAbove(kMostLifts)) {
              return UsageError{"--lift needs the number of a lift, 1 for the first, not " +
-                               quoted(text)};
+                               quotedValue(text)};
          }
          options.watchedLift = static_cast<int>(value->wholeNanoseconds(0));
          return std::nullopt;
@@ -317,9 +317,9 @@ ParsedOptions parseOptions(int argc, char** argv) {
         const OptionDescription* option = find(argument.name);
         if (option == nullptr) {
             if (name.starts_with("-") && name != "-") {
-                return UsageError{"unknown option " + quoted(name)};
+                return UsageError{"unknown option " + quotedValue(name)};
             }
-            return UsageError{"unexpected argument " + quoted(argv[i])};
+            return UsageError{"unexpected argument " + quotedValue(argv[i])};
         }
         if (option->kind == Kind::Pair) {
             if (argument.attached || i + 2 >= argc) {

@@ -26,7 +26,7 @@ std::unique_ptr<pqxx::connection> connect(const std::string& url) {
     return connection;
 }
 
-Entry entryOf(const pqxx::row& row) {
+Entry entryOfRow(const pqxx::row& row) {
     Entry entry;
     entry.id = row[0].as<std::int64_t>();
     entry.weight = row[1].as<int>();
@@ -42,7 +42,7 @@ std::optional<Entry> firstEntry(const pqxx::result& rows) {
     if (rows.empty()) {
         return std::nullopt;
     }
-    return entryOf(rows[0]);
+    return entryOfRow(rows[0]);
 }
 
 class PostgresStore : public RecordStore {
@@ -133,7 +133,7 @@ class PostgresStore : public RecordStore {
         std::vector<Entry> list;
         list.reserve(rows.size());
         for (const auto& row : rows) {
-            list.push_back(entryOf(row));
+            list.push_back(entryOfRow(row));
         }
         return list;
     }

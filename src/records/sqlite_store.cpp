@@ -136,7 +136,7 @@ class Run {
 };
 
 // The columns of kEntryColumns.
-Entry entryOf(const Run& row) {
+Entry entryOfRun(const Run& row) {
     Entry entry;
     entry.id = row.integer(0);
     entry.weight = static_cast<int>(row.integer(1));
@@ -201,7 +201,7 @@ class SqliteStore : public RecordStore {
         run.bind(assisted ? 1 : 0).bind(limit).bind(offset);
         std::vector<Entry> entries;
         while (run.step()) {
-            entries.push_back(entryOf(run));
+            entries.push_back(entryOfRun(run));
         }
         return entries;
     }
@@ -211,7 +211,7 @@ class SqliteStore : public RecordStore {
         Run run(*connection, kSelectAll);
         std::vector<Entry> entries;
         while (run.step()) {
-            entries.push_back(entryOf(run));
+            entries.push_back(entryOfRun(run));
         }
         return entries;
     }
@@ -231,7 +231,7 @@ class SqliteStore : public RecordStore {
         if (!run.step()) {
             return std::nullopt;
         }
-        return entryOf(run);
+        return entryOfRun(run);
     }
     static std::optional<Entry> scriptEntryOn(Connection& connection, const std::string& sha256) {
         std::int64_t id = 0;

@@ -15,7 +15,6 @@ using std::chrono::nanoseconds;
 // console operation would cost more than the game itself.
 constexpr nanoseconds kAheadAtMost = std::chrono::milliseconds(2);
 
-constexpr int kQuartersAtOne = 4;
 // The state is told at least this often (of the time watched) while the replay plays.
 constexpr nanoseconds kToldEvery = std::chrono::milliseconds(250);
 

@@ -29,12 +29,15 @@
 
 namespace platform::script {
 
+// The speed x1, in the quarters that the speeds below count in.
+inline constexpr int kQuartersAtOne = 4;
+
 // What the viewer sees of the replay's course, for the platform's own signs of it (a title,
 // buttons).
 struct WatchState {
     bool paused = false;
-    int speedQuarters = 4;  // the speed in quarters: 2 is half speed, 16 is x4
-    int lift = 0;           // the lift shown (1 for the first), 0 before the first
+    int speedQuarters = kQuartersAtOne;  // the speed in quarters: 2 is half speed, 16 is x4
+    int lift = 0;                        // the lift shown (1 for the first), 0 before the first
     int lifts = 0;
     bool ended = false;  // the script has played to its end: its last picture stays
     // How long the replay has taken to watch so far, by its own pace at the speeds it was
@@ -55,7 +58,7 @@ class WatchingMachine : public Machine {
     static constexpr Nanoseconds kPreviousLiftWithin = std::chrono::seconds(2);
 
     struct Settings {
-        int speedQuarters = 4;
+        int speedQuarters = kQuartersAtOne;
         // Where each lift's part of the replay starts (simulated time since the start), in
         // time order.
         std::vector<Nanoseconds> lifts;

@@ -4,7 +4,6 @@ namespace platform::script {
 namespace {
 
 std::string speedText(int quarters) {
-    constexpr int kQuartersAtOne = 4;
     if (quarters % kQuartersAtOne == 0) {
         return "x" + std::to_string(quarters / kQuartersAtOne);
     }
@@ -14,7 +13,6 @@ std::string speedText(int quarters) {
 }  // namespace
 
 std::string watchingNote(const WatchState& state, bool finnish) {
-    constexpr int kQuartersAtOne = 4;
     std::string note = finnish ? "Uusinta" : "Replay";
     if (state.speedQuarters != kQuartersAtOne) {
         note += " " + speedText(state.speedQuarters);

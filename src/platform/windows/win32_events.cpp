@@ -10,7 +10,7 @@
 namespace platform::windows {
 namespace {
 
-bool held(int key) {
+bool keyIsDown(int key) {
     return (::GetKeyState(key) & 0x8000) != 0;
 }
 
@@ -60,13 +60,14 @@ void Win32Events::keyDown(unsigned key, bool extended, bool repeat) {
     skipCharacter_ = 0;
     // M and T without Ctrl or Alt, while no key for the game waits (it may be the start of a
     // name: the letters are the name's then).
-    if ((key == 'M' || key == 'T') && !held(VK_CONTROL) && !held(VK_MENU) && keys_.empty() &&
-        windowKeys_.guideKey && windowKeys_.guideKey(static_cast<char>(key), repeat)) {
+    if ((key == 'M' || key == 'T') && !keyIsDown(VK_CONTROL) && !keyIsDown(VK_MENU) &&
+        keys_.empty() && windowKeys_.guideKey &&
+        windowKeys_.guideKey(static_cast<char>(key), repeat)) {
         skipCharacter_ = static_cast<wchar_t>(key);
         return;
     }
-    const TranslatedKey translated =
-        translateKeyPress(pressOf(key, extended, held(VK_CONTROL), held(VK_LMENU), held(VK_MENU)));
+    const TranslatedKey translated = translateKeyPress(
+        pressOf(key, extended, keyIsDown(VK_CONTROL), keyIsDown(VK_LMENU), keyIsDown(VK_MENU)));
     switch (translated.meaning) {
         case KeyMeaning::Key:
             queue(translated.key);

@@ -38,7 +38,7 @@ bool leftByAReplacement(const WIN32_FIND_DATAW& found) {
 
 // Whether some process holds the file open (a temporary being written refuses every open that
 // could remove it).
-bool held(const std::wstring& path) {
+bool heldOpen(const std::wstring& path) {
     const HANDLE handle =
         ::CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -166,7 +166,7 @@ std::vector<std::wstring> staleTemporaries(const std::wstring& directory) {
     do {
         if (leftByAReplacement(entry)) {
             std::wstring path = directory + entry.cFileName;
-            if (!held(path)) {
+            if (!heldOpen(path)) {
                 const ULONGLONG written =
                     (static_cast<ULONGLONG>(entry.ftLastWriteTime.dwHighDateTime) << 32) |
                     entry.ftLastWriteTime.dwLowDateTime;
