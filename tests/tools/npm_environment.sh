@@ -8,3 +8,17 @@ unset npm_root
 if [ -f /etc/ssl/certs/ca-certificates.crt ]; then
   export npm_config_cafile=/etc/ssl/certs/ca-certificates.crt
 fi
+
+# npm_install_locked: the packages of package-lock.json into node_modules/ (npm ci, from the
+# repository's root), unless they are there from these very package.json and lock file: the
+# suites of one run (lint, web) share one install. A stamp beside the packages names the files
+# they came from; npm ci removes it with the rest before it installs again.
+npm_install_locked() {
+  local stamp=node_modules/.installed-from-lock installed_from
+  installed_from="$(sha256sum package.json package-lock.json)"
+  if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$installed_from" ]; then
+    return 0
+  fi
+  npm ci --no-audit --no-fund --loglevel=error
+  echo "$installed_from" >"$stamp"
+}
