@@ -63,4 +63,10 @@ for run in $(seq 50); do
     exit 1
   }
 done
+# A run whose kill came before any save (a lift not won, a save made some other way) checks
+# nothing of a save: most of them must land in one, or the files above prove nothing.
+if ((landed < 25)); then
+  echo "kills: only $landed of 50 kills came after a save began" >&2
+  exit 1
+fi
 echo "50 kills ($landed after a save began): paino.enk and record-lift.keys whole every time"
