@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -11,7 +12,9 @@
 #include "platform/png_file.h"
 #include "tools/icon_drawing.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int drawIcons(int argc, char** argv) {
     if (argc < 3) {
         std::fprintf(stderr, "usage: %s DIRECTORY SIZE...\n", argv[0]);
         return 2;
@@ -41,4 +44,19 @@ int main(int argc, char** argv) {
         }
     }
     return 0;
+}
+
+}  // namespace
+
+// The figure code runs on a simulated PC, which may throw (a key queue past its size, say):
+// that is a failure to report, not an abort.
+int main(int argc, char** argv) {
+    try {
+        return drawIcons(argc, argv);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s: %s\n", argv[0], error.what());
+    } catch (...) {
+        std::fprintf(stderr, "%s: the figure stopped drawing\n", argv[0]);
+    }
+    return 1;
 }

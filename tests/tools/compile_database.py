@@ -1,27 +1,34 @@
 #!/usr/bin/env python3
 """Compile databases for clang-tidy out of several builds' (native and cross), each file in one.
 
-usage: compile_database.py OUTPUT ROOT NAME DATABASE FLAGS [NAME DATABASE FLAGS]...
-For each DATABASE, the files under ROOT that it compiles and no database before it does, so
-that every file is in one, in three compile databases:
-  OUTPUT/NAME/alone/    the files compiled on their own (the product's, and so on)
-  OUTPUT/NAME/batches/  the batches of a unity build (CMake's Unity/unity_N_cxx.cxx), each
-                        written again under OUTPUT/NAME/ with only the files it gives first
+usage: compile_database.py [--jobs N] OUTPUT ROOT NAME DATABASE FLAGS ADDED [NAME DATABASE ...]...
+Each DATABASE is that of a unity build (CMake's Unity/unity_N_cxx.cxx batches). Of the files
+under ROOT that it compiles and no database before it does, so that every file is in one:
+  OUTPUT/NAME/alone/    the files to check on their own: those the build compiles alone, and
+                        those no other file shares a command with
+  OUTPUT/NAME/batches/  batches written under OUTPUT/NAME/, each of the files of one command
+                        (one set of flags, of any number of the build's targets)
   OUTPUT/NAME/batched/  each of those batched files on its own, with its batch's command
+The files of a command go in one batch while they compile together: a batch is parsed first
+(N at once) and one that fails ends before the file whose error it shows, which starts the next
+(a helper of the same name in two files, say); each such split is printed.
 FLAGS empty: its own compiler is a clang that clang-tidy reads as it is. Otherwise the build's
 compiler (a cross compiler, emscripten's or MinGW's) gives way to clang++ with FLAGS (its
-target and system headers), and its response files are read in. Prints how many files each
-database gives.
+target and system headers), and its response files are read in. ADDED: flags put at the end of
+every command of that database. Prints how many files each database gives.
 """
+import concurrent.futures
 import json
 import os
 import re
 import shlex
+import subprocess
 import sys
 
 # A line of a unity batch that CMake writes: the absolute path of one of the target's files.
 BATCH_LINE = re.compile(r'^#include "(/[^"]+)"$')
-CXX_SUFFIXES = (".cpp", ".cc", ".cxx")
+# C++ files, the batches' among them (a database also holds a Windows build's resource file).
+CXX_SOURCES = (".cpp", ".cc", ".cxx")
 
 
 def arguments(entry):
@@ -54,39 +61,120 @@ def batched_files(path):
     return files
 
 
+def flags_of(command, source):
+    """The command without its source file and its output: what files must share to batch."""
+    flags = []
+    words = iter(command)
+    for word in words:
+        if word == "-o":
+            next(words, None)
+        elif word != source:
+            flags.append(word)
+    return tuple(flags)
+
+
 def with_file(command, old, new):
     """The command, its source file OLD given as NEW."""
     return [new if word == old else word for word in command]
 
 
-def write_database(directory, entries):
-    os.makedirs(directory, exist_ok=True)
-    with open(os.path.join(directory, "compile_commands.json"), "w", encoding="utf-8") as f:
-        json.dump(entries, f, indent=1)
+def write_batch(path, files):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        f.writelines(f'#include "{file}"\n' for file in files)
+
+
+def failing_files(directory, command, source, path, files):
+    """The indexes of FILES with an error when they compile in this order as one batch at
+    PATH, each with its first error; empty when the batch compiles."""
+    write_batch(path, files)
+    parse = list(flags_of(command, source)) + [path, "-fsyntax-only", "-ferror-limit=0"]
+    result = subprocess.run(parse, cwd=directory, capture_output=True, text=True, check=False)
+    if result.returncode == 0:
+        return {}
+    failing = {}
+    # An error counts for the last of the batch's files that it and its notes are in (a file
+    # breaks only after the ones before it: a redefinition's note names the first one, a
+    # template's error the file that first included its header, its notes the one that made
+    # it). Of a header, that is the file whose include lines came last.
+    included = re.compile(r"^In file included from " + re.escape(path) + r":([0-9]+):")
+    diagnostic = re.compile(r"^(.+?):[0-9]+:[0-9]+: (fatal error|error|warning|note): ")
+    numbers = {file: number for number, file in enumerate(files)}
+    lines = result.stderr.splitlines()
+    index, error = None, None
+    for text in lines + ["(end):0:0: warning: "]:
+        found = included.match(text)
+        if found:
+            index = int(found.group(1)) - 1
+            continue
+        found = diagnostic.match(text)
+        if not found:
+            continue
+        at = numbers.get(os.path.realpath(found.group(1)), index)
+        if found.group(2) == "note":
+            if error is not None and at is not None:
+                error[0] = max(error[0], at)
+            continue
+        if error is not None:
+            failing.setdefault(error[0], error[1])
+        error = [at, text] if at is not None and found.group(2) != "warning" else None
+    # An error that names none of the files (a flag, say) is the first file's as much as any.
+    return failing or {0: next((text for text in lines if "error:" in text), "")}
+
+
+def split_into_batches(directory, command, source, stem, files):
+    """FILES (of one command) as batches that each compile, and the files moved on: those with
+    an error after the files before them (two helpers of one name, say) wait for a later
+    batch, until a batch of one."""
+    batches, moved = [], []
+    while files:
+        path = f"{stem}_{len(batches)}.cxx"
+        batch, waiting = files, []
+        while len(batch) > 1:
+            failing = failing_files(directory, command, source, path, batch)
+            if not failing:
+                break
+            if 0 in failing:
+                # The first file fails with nothing before it: it is checked on its own, where
+                # its error shows.
+                batch, waiting = batch[:1], batch[1:] + waiting
+                break
+            moved += [f"{batch[index]}: {error}" for index, error in sorted(failing.items())]
+            waiting += [batch[index] for index in sorted(failing)]
+            batch = [file for index, file in enumerate(batch) if index not in failing]
+        if len(batch) > 1:
+            write_batch(path, batch)
+        batches.append((path, batch))
+        files = waiting
+    return batches, moved
 
 
 def main(argv):
     if len(argv) == 2 and argv[1] in ("-h", "--help"):
         print(__doc__.strip())
         return 0
-    if len(argv) < 6 or (len(argv) - 3) % 3:
+    jobs = os.cpu_count() or 1
+    if len(argv) > 2 and argv[1] == "--jobs":
+        jobs = int(argv[2])
+        argv = argv[:1] + argv[3:]
+    if len(argv) < 7 or (len(argv) - 3) % 4:
         print(__doc__.strip(), file=sys.stderr)
         return 2
     output, root = os.path.realpath(argv[1]), os.path.realpath(argv[2])
     seen = set()
-    for at in range(3, len(argv), 3):
-        name, database, flags = argv[at:at + 3]
+    for at in range(3, len(argv), 4):
+        name, database, flags, added = argv[at:at + 4]
         with open(database, encoding="utf-8") as f:
             entries = json.load(f)
-        alone, batches, batched = [], [], []
+        alone, groups = [], {}
         for entry in entries:
             path = os.path.realpath(os.path.join(entry["directory"], entry["file"]))
-            # Ninja's databases also hold the other compilers' files (the .exe's resources).
-            if not path.endswith(CXX_SUFFIXES):
+            if not path.endswith(CXX_SOURCES):
                 continue
             command = arguments(entry)
             if flags:
                 command = ["clang++"] + shlex.split(flags) + command[1:]
+            command += shlex.split(added)
             files = batched_files(path)
             if files is None:
                 if not path.startswith(root + os.sep) or path in seen:
@@ -96,21 +184,33 @@ def main(argv):
                               "arguments": command})
                 continue
             own = [file for file in files if file.startswith(root + os.sep) and file not in seen]
-            if not own:
-                continue
             seen.update(own)
-            # The batch again with only the files it gives first, under OUTPUT (inside ROOT,
-            # where clang-tidy finds the checks' configuration).
-            target = os.path.basename(os.path.dirname(os.path.dirname(path)))
-            batch = os.path.join(output, name, target, os.path.basename(path))
-            os.makedirs(os.path.dirname(batch), exist_ok=True)
-            with open(batch, "w", encoding="utf-8") as f:
-                f.writelines(f'#include "{file}"\n' for file in own)
             source = entry["file"]
-            batches.append({"directory": entry["directory"], "file": batch,
-                            "arguments": with_file(command, source, batch)})
-            batched += [{"directory": entry["directory"], "file": file,
-                         "arguments": with_file(command, source, file)} for file in own]
+            key = (entry["directory"], flags_of(command, source))
+            group = groups.setdefault(key, (entry["directory"], command, source, []))
+            group[3].extend(own)
+        batches, batched = [], []
+        # The batches go inside ROOT, where clang-tidy finds the checks' configuration.
+        with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
+            splitting = [pool.submit(split_into_batches, directory, command, source,
+                                     os.path.join(output, name, f"batch_{number}"), files)
+                         for number, (directory, command, source, files)
+                         in enumerate(groups.values()) if files]
+            for (directory, command, source, _), done in zip(
+                    (group for group in groups.values() if group[3]), splitting):
+                group_batches, moved = done.result()
+                for file in moved:
+                    print(f"{name}: to a later batch: {file}")
+                for path, files in group_batches:
+                    if len(files) == 1:
+                        alone.append({"directory": directory, "file": files[0],
+                                      "arguments": with_file(command, source, files[0])})
+                        continue
+                    batches.append({"directory": directory, "file": path,
+                                    "arguments": with_file(command, source, path)})
+                    batched += [{"directory": directory, "file": file,
+                                 "arguments": with_file(command, source, file)}
+                                for file in files]
         if not alone and not batched:
             sys.exit(f"compile_database.py: {name} ({database}) gives no file of its own")
         print(f"{name}: {len(alone)} files alone, {len(batched)} in {len(batches)} batches"
@@ -119,6 +219,12 @@ def main(argv):
         write_database(os.path.join(output, name, "batches"), batches)
         write_database(os.path.join(output, name, "batched"), batched)
     return 0
+
+
+def write_database(directory, entries):
+    os.makedirs(directory, exist_ok=True)
+    with open(os.path.join(directory, "compile_commands.json"), "w", encoding="utf-8") as f:
+        json.dump(entries, f, indent=1)
 
 
 if __name__ == "__main__":
