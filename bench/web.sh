@@ -50,29 +50,29 @@ for type in gz br; do
     z.brotliCompressSync(f.readFileSync(process.argv[1])))' "$served/canvas.html" \
     "$served/canvas.html.br"; fi
 done
-address_file="$(mktemp)"
-python3 scripts/page_server.py "$served" --port 0 >"$address_file" &
-server_pid=$!
-for _ in $(seq 100); do
-  [ -s "$address_file" ] && break
-  sleep 0.1
-done
-address="$(head -n 1 "$address_file")"
-rm -f "$address_file"
+# serve DIR: the page server on DIR, its address in served_address and its process in
+# served_pid once it listens.
+serve() {
+  local address_file
+  address_file="$(mktemp)"
+  python3 scripts/page_server.py "$1" --port 0 >"$address_file" &
+  served_pid=$!
+  for _ in $(seq 100); do
+    [ -s "$address_file" ] && break
+    sleep 0.1
+  done
+  served_address="$(head -n 1 "$address_file")"
+  rm -f "$address_file"
+}
+serve "$served"
+server_pid=$served_pid address=$served_address
 before_address=""
 if [ -n "${BENCH_WEB_BEFORE:-}" ]; then
   before="$(mktemp -d)"
   trap 'kill "${server_pid:-}" "${before_pid:-}" 2>/dev/null || true; rm -rf "$served" "$before"' EXIT
   cp -r "$BENCH_WEB_BEFORE/." "$before/"
-  address_file="$(mktemp)"
-  python3 scripts/page_server.py "$before" --port 0 >"$address_file" &
-  before_pid=$!
-  for _ in $(seq 100); do
-    [ -s "$address_file" ] && break
-    sleep 0.1
-  done
-  before_address="$(head -n 1 "$address_file")"
-  rm -f "$address_file"
+  serve "$before"
+  before_pid=$served_pid before_address=$served_address
 fi
 ADDRESS="$address" BEFORE_ADDRESS="$before_address" SERVED="$served" \
   node --input-type=module - <<'JS'
