@@ -33,6 +33,8 @@ done
 
 # shellcheck source=tests/tools/x_display.sh
 . "$root/tests/tools/x_display.sh"
+# shellcheck source=bench/start_turns.sh
+. "$root/bench/start_turns.sh"
 work="$(mktemp -d)"
 pids=()
 cleanup() {
@@ -137,22 +139,20 @@ if cc -O2 -o "$work/first_light" "$root/bench/first_light.c" -lXdamage -lX11 2>"
     if [ ${#as_user[@]} -gt 0 ] && first_light user 0 "${as_user[@]}" >/dev/null 2>&1; then
         starters=(game user sdl xlib)
     fi
-    for _ in $(seq "$runs"); do
-        for who in "${starters[@]}"; do
-            case "$who" in
-                game) command=("$binary") ;;
-                user) command=("${as_user[@]}") ;;
-                sdl) command=("$work/plain_sdl_window" "${size[@]}") ;;
-                xlib) command=("$work/plain_window" "${size[@]}") ;;
-            esac
-            # The memory a second after the first lit picture, as the window stands.
-            read -r ms kb < <(first_light "$who" 1000 "${command[@]}" 2>/dev/null) ||
-                { echo "no lit picture from ${command[0]}" >&2; exit 1; }
-            times[$who]+="$ms "
-            memories[$who]+="$kb "
-        done
-    done
-    middle() { tr ' ' '\n' | grep . | sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
+    # shellcheck disable=SC2317  # called by start_turns
+    start_once() {
+        local command
+        case "$1" in
+            game) command=("$binary") ;;
+            user) command=("${as_user[@]}") ;;
+            sdl) command=("$work/plain_sdl_window" "${size[@]}") ;;
+            xlib) command=("$work/plain_window" "${size[@]}") ;;
+        esac
+        # The memory a second after the first lit picture, as the window stands.
+        first_light "$1" 1000 "${command[@]}" 2>/dev/null ||
+            echo "no lit picture from ${command[0]}" >&2
+    }
+    start_turns "$runs" "${starters[@]}"
     echo "Start to the first lit picture on the window (X Damage), median of $runs runs taking turns,"
     echo "and the memory (VmRSS) a second later:"
     for who in "${starters[@]}"; do
@@ -162,10 +162,7 @@ if cc -O2 -o "$work/first_light" "$root/bench/first_light.c" -lXdamage -lX11 2>"
             sdl) label="plain SDL2 window" ;;
             xlib) label="plain Xlib window" ;;
         esac
-        printf '  %-19s %6.1f ms  %5.1f MB  (runs: %s)\n' "$label" \
-            "$(middle <<<"${times[$who]}")" \
-            "$(awk -v kb="$(middle <<<"${memories[$who]}")" 'BEGIN {print kb / 1024}')" \
-            "${times[$who]% }"
+        start_line "$label" 19 "$who"
     done
     awk -v g="$(middle <<<"${times[game]}")" -v s="$(middle <<<"${times[sdl]}")" \
         -v x="$(middle <<<"${times[xlib]}")" -v gm="$(middle <<<"${memories[game]}")" \

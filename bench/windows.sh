@@ -17,6 +17,8 @@ cmake --preset windows -S "$root" >/dev/null
 cmake --build "$root/build/windows" -j"${BENCH_JOBS:-$(nproc)}" --target varstapunto >/dev/null
 # shellcheck source=tests/tools/x_display.sh
 . "$root/tests/tools/x_display.sh"
+# shellcheck source=bench/start_turns.sh
+. "$root/bench/start_turns.sh"
 work="$(mktemp -d)"
 pids=()
 cleanup() {
@@ -40,26 +42,23 @@ x86_64-w64-mingw32-gcc -O2 -o "$work/plain_win32_window.exe" "$root/bench/plain_
 size=(1280 960)  # the game's starting size on a 1920x1080 screen (platform/screen_fit.cpp)
 runs=5
 declare -A times=() memories=()
-for _ in $(seq "$runs"); do
-    for who in game plain; do
-        case "$who" in
-            game) command=(wine "$root/build/windows/src/varstapunto.exe" --dir "$work") ;;
-            plain) command=(wine "$work/plain_win32_window.exe" "${size[@]}") ;;
-        esac
-        read -r ms kb < <(cd "$work" && "$work/first_light" 1000 "${command[@]}" 2>>"$work/err.txt") ||
-            { echo "bench/windows.sh: no lit picture from ${command[1]}: $(tail -3 "$work/err.txt")" >&2; exit 1; }
-        times[$who]+="$ms "
-        memories[$who]+="$kb "
-    done
-done
-middle() { tr ' ' '\n' | grep . | sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
+# shellcheck disable=SC2317  # called by start_turns
+start_once() {
+    local command
+    case "$1" in
+        game) command=(wine "$root/build/windows/src/varstapunto.exe" --dir "$work") ;;
+        plain) command=(wine "$work/plain_win32_window.exe" "${size[@]}") ;;
+    esac
+    (cd "$work" && "$work/first_light" 1000 "${command[@]}" 2>>"$work/err.txt") ||
+        echo "bench/windows.sh: no lit picture from ${command[1]}: $(tail -3 "$work/err.txt")" >&2
+}
+start_turns "$runs" game plain
 echo "Start to the first lit picture on the window (X Damage), median of $runs runs taking turns,"
 echo "and the memory (VmRSS) of the program's process a second later:"
 for who in game plain; do
     label="the game"
     [ "$who" = game ] || label="plain Win32 window"
-    printf '  %-18s %6.1f ms  %5.1f MB  (runs: %s)\n' "$label" "$(middle <<<"${times[$who]}")" \
-        "$(awk -v kb="$(middle <<<"${memories[$who]}")" 'BEGIN {print kb / 1024}')" "${times[$who]% }"
+    start_line "$label" 18 "$who"
 done
 awk -v g="$(middle <<<"${times[game]}")" -v p="$(middle <<<"${times[plain]}")" \
     -v gm="$(middle <<<"${memories[game]}")" -v pm="$(middle <<<"${memories[plain]}")" \
