@@ -8,7 +8,8 @@ under ROOT that it compiles and no database before it does, so that every file i
                         those no other file shares a command with
   OUTPUT/NAME/batches/  batches written under OUTPUT/NAME/, each of the files of one command
                         (one set of flags, of any number of the build's targets)
-  OUTPUT/NAME/batched/  each of those batched files on its own, with its batch's command
+  OUTPUT/NAME/batched/  those batched files to check on their own too, with their batch's
+                        command: the product's, and test files with preprocessor conditions
 The files of a command go in one batch while they compile together: a batch is parsed first
 (N at once) and one that fails ends before the file whose error it shows, which starts the next
 (a helper of the same name in two files, say); each such split is printed.
@@ -79,9 +80,27 @@ def with_file(command, old, new):
 
 
 def write_batch(path, files):
+    # A batch's own includes of .cpp files are what it is for, no fault.
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8") as f:
-        f.writelines(f'#include "{file}"\n' for file in files)
+        f.writelines(f'#include "{file}"  // NOLINT(bugprone-suspicious-include)\n'
+                     for file in files)
+
+
+# A preprocessor condition: what readability-redundant-preprocessor looks at, in a run's main
+# file alone.
+CONDITION = re.compile(r"^\s*#\s*(if|ifdef|ifndef|elif)\b", re.MULTILINE)
+
+
+def parsed_on_its_own(file, root):
+    """Whether a batched FILE is also checked on its own: each of the product's files (src/,
+    bench/), shown to compile with no include missing that the files before it in a batch
+    would give it; and a test file with a preprocessor condition, for the one check that sees
+    only a run's main file. A test file is compiled in batches by every build."""
+    if not file.startswith(os.path.join(root, "tests") + os.sep):
+        return True
+    with open(file, encoding="utf-8") as f:
+        return CONDITION.search(f.read()) is not None
 
 
 def failing_files(directory, command, source, path, files):
@@ -189,7 +208,7 @@ def main(argv):
             key = (entry["directory"], flags_of(command, source))
             group = groups.setdefault(key, (entry["directory"], command, source, []))
             group[3].extend(own)
-        batches, batched = [], []
+        batches, batched, in_batches = [], [], 0
         # The batches go inside ROOT, where clang-tidy finds the checks' configuration.
         with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
             splitting = [pool.submit(split_into_batches, directory, command, source,
@@ -208,13 +227,14 @@ def main(argv):
                         continue
                     batches.append({"directory": directory, "file": path,
                                     "arguments": with_file(command, source, path)})
+                    in_batches += len(files)
                     batched += [{"directory": directory, "file": file,
                                  "arguments": with_file(command, source, file)}
-                                for file in files]
-        if not alone and not batched:
+                                for file in files if parsed_on_its_own(file, root)]
+        if not alone and not in_batches:
             sys.exit(f"compile_database.py: {name} ({database}) gives no file of its own")
-        print(f"{name}: {len(alone)} files alone, {len(batched)} in {len(batches)} batches"
-              f" ({database})")
+        print(f"{name}: {len(alone)} files alone, {in_batches} in {len(batches)} batches"
+              f" ({len(batched)} of them also on their own) ({database})")
         write_database(os.path.join(output, name, "alone"), alone)
         write_database(os.path.join(output, name, "batches"), batches)
         write_database(os.path.join(output, name, "batched"), batched)
