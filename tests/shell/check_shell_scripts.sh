@@ -16,9 +16,10 @@ for script in scripts/* scripts/suites/* bench/* .ci/*; do
   fi
   bash -n "$script" || { echo "$script does not parse" >&2; failed=1; }
 done
-# Files that look like shell scripts but lost their first line are caught too.
+# Files that look like shell scripts but lost their first line are caught too; a file that
+# others source says so in its first line instead, for shellcheck.
 for script in bench/*.sh; do
-  head -n 1 "$script" | grep -q '^#!/usr/bin/env bash$' ||
+  head -n 1 "$script" | grep -qE '^(#!/usr/bin/env bash|# shellcheck shell=bash)$' ||
     { echo "$script does not start with #!/usr/bin/env bash" >&2; failed=1; }
 done
 ((checked > 0)) || { echo "no shell scripts found under $1" >&2; exit 1; }
